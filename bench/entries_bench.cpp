@@ -3,7 +3,6 @@
 // Measured on the operations alone and through the entry list window's command with its grid
 // attached (the dialogs answered at once).
 
-#include "app/session.h"
 #include "data/cursor.h"
 #include "data/filter.h"
 #include "data/tdm.h"
@@ -12,6 +11,7 @@
 #include "entries/entry_list_window.h"
 #include "entries/entry_operations.h"
 #include "entries/registration_dialog.h"
+#include "shell/session.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -42,16 +42,7 @@ struct Competition {
                 freeShooters.push_back(k);
     }
 
-    Cursor& entries() {
-        Cursor& cd = session->tdm().T_CD();
-        if (!cd.isOpen())
-            cd.open();
-        cd.setFilterText(session->competitionFilter());
-        cd.setFiltered(true);
-        cd.setIndexName(QStringLiteral("I_N"));
-        cd.refresh();
-        return cd;
-    }
+    Cursor& entries() { return prepareEntryList(session->tdm(), session->competitionKey()); }
 };
 
 Competition& competition() {

@@ -2,11 +2,11 @@
 // (budget 50 ms), scrolling a screen, sorting by a column title, searching (find nearest,
 // budget 5 ms), and writing the address file of the whole list.
 
-#include "app/session.h"
 #include "data/tdm.h"
 #include "masterdata/address_export.h"
 #include "masterdata/masterdata_prompts.h"
 #include "masterdata/shooter_window.h"
+#include "shell/session.h"
 #include "widgets/data_grid.h"
 
 #include <QApplication>

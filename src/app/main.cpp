@@ -1,12 +1,12 @@
-#include "app/data_folder.h"
-#include "app/error_handler.h"
-#include "app/help_window.h"
 #include "app/main_window.h"
-#include "app/session.h"
 #include "app/single_instance.h"
-#include "app/wait_window.h"
 #include "data/tdm.h"
 #include "entries/demo_data.h"
+#include "shell/data_folder.h"
+#include "shell/error_handler.h"
+#include "shell/help_window.h"
+#include "shell/session.h"
+#include "shell/wait_window.h"
 #include "widgets/error_presenter.h"
 
 #include <QCommandLineParser>

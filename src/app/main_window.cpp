@@ -1,18 +1,19 @@
 #include "main_window.h"
 
-#include "app/about_window.h"
-#include "app/data_folder.h"
-#include "app/help_window.h"
-#include "app/session.h"
-#include "app/settings.h"
-#include "app/wait_window.h"
 #include "competitions/competition_store.h"
 #include "competitions/selection_window.h"
 #include "competitions/setup_window.h"
 #include "data/tdm.h"
 #include "entries/entry_list_window.h"
+#include "entries/entry_operations.h"
 #include "masterdata/club_window.h"
 #include "masterdata/shooter_window.h"
+#include "shell/about_window.h"
+#include "shell/data_folder.h"
+#include "shell/help_window.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/wait_window.h"
 #include "widgets/command_panel.h"
 #include "widgets/help_picture.h"
 
@@ -350,12 +351,9 @@ void TF_MAIN::selectCompetition() {
 }
 
 void TF_MAIN::editCompetitionSetup() {
-    Cursor& competitions = session_.tdm().T_COMPETITION();
-    if (!competitions.isOpen())
-        competitions.open();
-    competitions.refresh();
     // Never edit whatever row the cursor stands on: only the current competition's.
-    if (!competition_store::moveToCompetition(competitions, qint64(session_.competitionKey()))) {
+    if (!competition_store::prepareCompetitionSetup(session_.tdm(),
+                                                    qint64(session_.competitionKey()))) {
         QMessageBox::information(
             this, QStringLiteral("Tallyvex"),
             session_.inLanguage(QStringLiteral("Der ausgewählte Wettkampf ist nicht mehr "
@@ -364,8 +362,6 @@ void TF_MAIN::editCompetitionSetup() {
         return;
     }
     Cursor& classes = session_.tdm().T_CLASSES();
-    if (!classes.isOpen())
-        classes.open();
     AfterSelection closeClasses([&classes] { classes.close(); });
     TF_COMPDETAIL setup(session_, this);
     setup.exec();
@@ -375,13 +371,7 @@ void TF_MAIN::openEntryList() {
     // The entry cursor shows the current competition in last-name order; the list window
     // hides the wait window once it has numbered the entries.
     WaitGuard wait(session_.waitWindow(), session_.language());
-    Cursor& entries = session_.tdm().T_CD();
-    if (!entries.isOpen())
-        entries.open();
-    entries.setFilterText(session_.competitionFilter());
-    entries.setFiltered(true);
-    entries.setIndexName(QStringLiteral("I_N"));
-    entries.refresh();
+    prepareEntryList(session_.tdm(), session_.competitionKey());
     TF_I_LIST list(session_, this);
     list.setShooterDatabaseWindow([this] { openShooterDatabase(); });
     list.prepare();

@@ -1,6 +1,7 @@
 #include "competition_store.h"
 
 #include "data/cursor.h"
+#include "data/tdm.h"
 
 namespace tallyvex::competition_store {
 
@@ -38,6 +39,19 @@ bool moveToCompetition(Cursor& competitions, qint64 key) {
     if (!competitions.isOpen())
         competitions.open();
     return competitions.locate(keyField, key);
+}
+
+bool prepareCompetitionSetup(TDM& tdm, qint64 key) {
+    Cursor& competitions = tdm.T_COMPETITION();
+    if (!competitions.isOpen())
+        competitions.open();
+    competitions.refresh();
+    if (!moveToCompetition(competitions, key))
+        return false;
+    Cursor& classes = tdm.T_CLASSES();
+    if (!classes.isOpen())
+        classes.open();
+    return true;
 }
 
 } // namespace tallyvex::competition_store

@@ -5,6 +5,7 @@
 namespace tallyvex {
 
 class Cursor;
+class TDM;
 
 /// What the competition office does to the list of competitions, on the competition cursor and
 /// without any window: make a new one, delete one, find the one a command is meant for. A
@@ -26,6 +27,12 @@ qint64 deleteCompetition(Cursor& competitions);
 /// Moves the cursor to the competition with that key. False, without moving, when no row carries
 /// it: the caller must then not edit whatever row the cursor happens to stand on.
 bool moveToCompetition(Cursor& competitions, qint64 key);
+
+/// The shared cursors as the setup window opens on them: the competition cursor read afresh and
+/// standing on the competition with that key, the class list open for the class drop-downs.
+/// False, with nothing opened, when no competition carries the key: the setup must then not
+/// open on whatever row the cursor happens to stand on.
+bool prepareCompetitionSetup(TDM& tdm, qint64 key);
 
 } // namespace competition_store
 } // namespace tallyvex

@@ -1,15 +1,15 @@
 #include "setup_window.h"
 
-#include "app/help_window.h"
-#include "app/selection_copy.h"
-#include "app/session.h"
-#include "widgets/help_picture.h"
 #include "data/errors.h"
 #include "data/tdm.h"
+#include "shell/help_window.h"
+#include "shell/selection_copy.h"
+#include "shell/session.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/error_presenter.h"
 #include "widgets/field_binders.h"
+#include "widgets/help_picture.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 namespace tallyvex {
@@ -45,5 +46,9 @@ public:
     using Error::Error;
     QString kind() const override { return QStringLiteral("FileError"); }
 };
+
+/// What the office sees of an error, in the message box and the error log: the kind, " ==> "
+/// and the message. Our own errors by their kind, others by their C++ type.
+QString errorText(const std::exception& error);
 
 } // namespace tallyvex

@@ -1,7 +1,7 @@
 #include "class_choice_dialog.h"
 
-#include "app/session.h"
 #include "data/cursor.h"
+#include "shell/session.h"
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
 #include "widgets/field_binders.h"

@@ -1,7 +1,7 @@
 #include "entry_details_dialog.h"
 
-#include "app/session.h"
 #include "data/cursor.h"
+#include "shell/session.h"
 #include "widgets/field_binders.h"
 
 #include <QFormLayout>

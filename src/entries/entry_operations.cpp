@@ -3,11 +3,23 @@
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/filter.h"
+#include "data/tdm.h"
 #include "data/values.h"
 
 #include <QHash>
 
 namespace tallyvex {
+
+Cursor& prepareEntryList(TDM& tdm, double competitionKey) {
+    Cursor& entries = tdm.T_CD();
+    if (!entries.isOpen())
+        entries.open();
+    entries.setFilterText(QStringLiteral("INOREF='%1'").arg(qint64(competitionKey)));
+    entries.setFiltered(true);
+    entries.setIndexName(QStringLiteral("I_N"));
+    entries.refresh();
+    return entries;
+}
 
 namespace {
 

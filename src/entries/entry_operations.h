@@ -7,6 +7,12 @@ namespace tallyvex {
 
 class Cursor;
 class Database;
+class TDM;
+
+/// The shared entry cursor as the entry list opens on it: the entries of the competition in
+/// last-name order (`I_N`), read afresh. The main window, the command line, the tests and the
+/// benchmarks all start from here.
+Cursor& prepareEntryList(TDM& tdm, double competitionKey);
 
 /// The named order a click on an entry-list column title chooses; empty for the columns that
 /// only refresh (squad position, ID card number, fee).

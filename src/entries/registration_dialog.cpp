@@ -1,7 +1,7 @@
 #include "registration_dialog.h"
 
-#include "app/session.h"
 #include "data/cursor.h"
+#include "shell/session.h"
 #include "widgets/cursor_table_model.h"
 
 #include <QComboBox>

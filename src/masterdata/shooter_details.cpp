@@ -1,9 +1,9 @@
 #include "shooter_details.h"
 
-#include "app/session.h"
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "list_window_parts.h"
+#include "shell/session.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/field_binders.h"

@@ -1,10 +1,10 @@
 #include "shooter_window.h"
 
-#include "app/help_window.h"
-#include "app/session.h"
 #include "data/tdm.h"
 #include "list_window_parts.h"
 #include "masterdata_prompts.h"
+#include "shell/help_window.h"
+#include "shell/session.h"
 #include "shooter_details.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"

@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 namespace tallyvex {
@@ -141,25 +140,6 @@ QString pdfFileName(const QString& title) {
     if (name.isEmpty())
         name = QStringLiteral("Tallyvex");
     return name + QStringLiteral(".pdf");
-}
-
-int printPages(QPainter& painter, QPrinter& printer, const RenderedReport& report,
-               bool startsWithNewPage) {
-    const int count = int(report.pages.size());
-    int from = 1, to = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
-    }
-    const double k = printer.resolution() / 25.4;
-    int printed = 0;
-    for (int p = from; p <= to; ++p) {
-        if (startsWithNewPage || printed > 0)
-            printer.newPage();
-        paintPage(painter, report.pages[std::size_t(p - 1)], k);
-        ++printed;
-    }
-    return printed;
 }
 
 } // namespace tallyvex

@@ -6,7 +6,6 @@
 #include <QImage>
 
 class QPainter;
-class QPrinter;
 
 namespace tallyvex {
 
@@ -27,11 +26,5 @@ void writePdf(const RenderedReport& report, const QString& path);
 /// A file name for a saved printout: the title without characters that would leave the
 /// chosen folder or that file systems refuse.
 QString pdfFileName(const QString& title);
-
-/// Draws the pages a set-up printer asks for (its page range; all when none) on a painter
-/// already open on it. Returns the number of pages drawn; `first` says whether a new page is
-/// needed before the first one.
-int printPages(QPainter& painter, QPrinter& printer, const RenderedReport& report,
-               bool startsWithNewPage = false);
 
 } // namespace tallyvex

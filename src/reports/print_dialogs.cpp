@@ -13,6 +13,30 @@
 
 namespace tallyvex {
 
+namespace {
+/// Draws the pages a set-up printer asks for (its page range; all when none) on a painter
+/// already open on it. Returns the number of pages drawn; startsWithNewPage says whether a new
+/// page is needed before the first one.
+int printPages(QPainter& painter, QPrinter& printer, const RenderedReport& report,
+               bool startsWithNewPage = false) {
+    const int count = int(report.pages.size());
+    int from = 1, to = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
+    }
+    const double k = printer.resolution() / 25.4;
+    int printed = 0;
+    for (int p = from; p <= to; ++p) {
+        if (startsWithNewPage || printed > 0)
+            printer.newPage();
+        paintPage(painter, report.pages[std::size_t(p - 1)], k);
+        ++printed;
+    }
+    return printed;
+}
+} // namespace
+
 void QtPrintDialogs::showPreview(const RenderedReport& report, const ReportContext& context,
                                  QWidget* parent) {
     PrintPreviewDialog dialog(report, context, *this, parent);

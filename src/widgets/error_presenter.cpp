@@ -18,11 +18,7 @@ ErrorPresenter& installed() {
 
 } // namespace
 
-QString errorText(const Error& error) {
-    return error.kind() + QStringLiteral(" ==> ") + error.message();
-}
-
-void presentError(QWidget* parent, const Error& error) {
+void presentError(QWidget* parent, const std::exception& error) {
     installed()(parent, errorText(error));
 }
 

@@ -14,11 +14,8 @@ namespace tallyvex {
 /// handler) and tests can catch the message instead of a modal box.
 using ErrorPresenter = std::function<void(QWidget* parent, const QString& text)>;
 
-/// The text the office sees: the error's kind, " ==> " and its message.
-QString errorText(const Error& error);
-
 /// Shows the error through the installed presenter (a message box unless replaced).
-void presentError(QWidget* parent, const Error& error);
+void presentError(QWidget* parent, const std::exception& error);
 
 /// Installs a presenter; an empty one restores the message box. Returns the previous one.
 ErrorPresenter setErrorPresenter(ErrorPresenter presenter);

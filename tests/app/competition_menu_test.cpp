@@ -1,8 +1,9 @@
-#include "app/data_folder.h"
 #include "app/main_window.h"
-#include "app_fixture.h"
 #include "competitions/selection_window.h"
 #include "competitions/setup_window.h"
+#include "modal.h"
+#include "session_fixture.h"
+#include "shell/data_folder.h"
 #include "widgets/command_panel.h"
 #include "widgets/error_presenter.h"
 #include "widgets/field_binders.h"
@@ -15,23 +16,6 @@
 
 namespace tallyvex::test {
 namespace {
-
-/// Runs `act` on the modal window of type T as soon as the code under test shows it.
-template <class T> void whenShownModally(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w && clock->elapsed() < 3000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (w)
-            act(w);
-    });
-    timer->start(10);
-}
 
 void typeInto(TF_COMPDETAIL* setup, const char* field, const QString& text) {
     auto* edit = qobject_cast<DbEdit*>(setup->fieldControl(QString::fromLatin1(field)));
@@ -60,8 +44,8 @@ protected:
 
 TEST_F(CompetitionMenuTest, ANewKugelCompetitionSetUpInTheSelectionHidesItsCommands) {
     bool setupDone = false;
-    whenShownModally<TF_COMPSELECT>([&](TF_COMPSELECT* selection) {
-        whenShownModally<TF_COMPDETAIL>([&](TF_COMPDETAIL* setup) {
+    ModalAnswer<TF_COMPSELECT> answer([&](TF_COMPSELECT* selection) {
+        ModalAnswer<TF_COMPDETAIL> setupAnswer([&](TF_COMPDETAIL* setup) {
             typeInto(setup, "BEZEICHNUNG1", QStringLiteral("Kugelcup"));
             typeInto(setup, "ROUNDS", QStringLiteral("5"));
             qobject_cast<DbCheckBox*>(setup->fieldControl(QStringLiteral("REDO")))->click();
@@ -87,7 +71,7 @@ TEST_F(CompetitionMenuTest, ANewKugelCompetitionSetUpInTheSelectionHidesItsComma
     // Panel7 opens the setup on the current competition; taking REDO back changes the copy
     // but not the menu of this run.
     QString roundsShown;
-    whenShownModally<TF_COMPDETAIL>([&](TF_COMPDETAIL* setup) {
+    ModalAnswer<TF_COMPDETAIL> reopenAnswer([&](TF_COMPDETAIL* setup) {
         roundsShown = qobject_cast<DbEdit*>(setup->fieldControl(QStringLiteral("ROUNDS")))->text();
         qobject_cast<DbCheckBox*>(setup->fieldControl(QStringLiteral("REDO")))->click();
         setup->panel(QStringLiteral("Panel4"))->click();

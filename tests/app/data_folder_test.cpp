@@ -1,8 +1,8 @@
-#include "app/data_folder.h"
+#include "shell/data_folder.h"
 
-#include "app/help_window.h"
-#include "app/settings.h"
 #include "data/tdm.h"
+#include "shell/help_window.h"
+#include "shell/settings.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/error_handler.h"
+#include "shell/error_handler.h"
 
 #include "data/errors.h"
 

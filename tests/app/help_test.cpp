@@ -1,6 +1,6 @@
-#include "app/help_window.h"
+#include "shell/help_window.h"
 
-#include "app_fixture.h"
+#include "session_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
-#include "app/data_folder.h"
-#include "app/settings.h"
-#include "app_fixture.h"
 #include "data/errors.h"
+#include "session_fixture.h"
+#include "shell/data_folder.h"
+#include "shell/settings.h"
 #include "widgets/command_panel.h"
 
 #include <QLabel>

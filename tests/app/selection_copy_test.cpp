@@ -1,8 +1,8 @@
-#include "app/selection_copy.h"
+#include "shell/selection_copy.h"
 
-#include "app_fixture.h"
 #include "data/errors.h"
 #include "data/values.h"
+#include "session_fixture.h"
 
 #include <QSignalSpy>
 
@@ -13,34 +13,34 @@ using SelectionCopyTest = SessionTest;
 
 TEST_F(SelectionCopyTest, CopiesTheCurrentCompetition) {
     Cursor& c = tdm().T_COMPETITION();
-    addCompetition(c, {{"BEZEICHNUNG1", "Other"}, {"ROUNDS", 2}});
-    addCompetition(c, {{"BEZEICHNUNG1", "Grand Prix"},
-                       {"BEZEICHNUNG2", "Kreismeisterschaft"},
-                       {"MODE", "Trap"},
-                       {"ROUNDS", 5},
-                       {"SAR1", "123456"},
-                       {"SAR8", "654321"},
-                       {"Rundendauer", 45},
-                       {"RICHTER", "H. Maier"},
-                       {"DATUM1", QDate(2024, 5, 18)},
-                       {"Datum4", QDate(2024, 5, 21)},
-                       {"Zeit1", QDateTime(QDate(2024, 5, 18), QTime(8, 30))},
-                       {"Zeit4", QTime(9, 15)},
-                       {"ROUNDSDAY1", 3},
-                       {"ROUNDSDAY4", 2},
-                       {"WETTER", "sonnig"},
-                       {"klasse1", "Herren"},
-                       {"klasse6", "Jugend"},
-                       {"ng1", 35.5},
-                       {"ng6", 12.0},
-                       {"ISSPORTING", true},
-                       {"REPLAY", true},
-                       {"R1", "Runde A"},
-                       {"R8", "Finale"},
-                       {"REDO", true},
-                       {"Nenngeld", 40.0},
-                       {"Nenngeldmanschaft", 90.0},
-                       {"JURY", "Jury"}});
+    add(c, {{"BEZEICHNUNG1", "Other"}, {"ROUNDS", 2}});
+    add(c, {{"BEZEICHNUNG1", "Grand Prix"},
+            {"BEZEICHNUNG2", "Kreismeisterschaft"},
+            {"MODE", "Trap"},
+            {"ROUNDS", 5},
+            {"SAR1", "123456"},
+            {"SAR8", "654321"},
+            {"Rundendauer", 45},
+            {"RICHTER", "H. Maier"},
+            {"DATUM1", QDate(2024, 5, 18)},
+            {"Datum4", QDate(2024, 5, 21)},
+            {"Zeit1", QDateTime(QDate(2024, 5, 18), QTime(8, 30))},
+            {"Zeit4", QTime(9, 15)},
+            {"ROUNDSDAY1", 3},
+            {"ROUNDSDAY4", 2},
+            {"WETTER", "sonnig"},
+            {"klasse1", "Herren"},
+            {"klasse6", "Jugend"},
+            {"ng1", 35.5},
+            {"ng6", 12.0},
+            {"ISSPORTING", true},
+            {"REPLAY", true},
+            {"R1", "Runde A"},
+            {"R8", "Finale"},
+            {"REDO", true},
+            {"Nenngeld", 40.0},
+            {"Nenngeldmanschaft", 90.0},
+            {"JURY", "Jury"}});
     const qint64 key = c.asInt(QStringLiteral("LFN"));
     QSignalSpy changed(session.get(), &Session::competitionChanged);
 
@@ -82,7 +82,7 @@ TEST_F(SelectionCopyTest, CopiesTheCurrentCompetition) {
 
 TEST_F(SelectionCopyTest, StoresAPendingEditFirst) {
     Cursor& c = tdm().T_COMPETITION();
-    addCompetition(c, {{"BEZEICHNUNG1", "Alt"}, {"ROUNDS", 4}});
+    add(c, {{"BEZEICHNUNG1", "Alt"}, {"ROUNDS", 4}});
     c.edit();
     c.setValue(QStringLiteral("BEZEICHNUNG1"), QStringLiteral("Neu"));
     c.setValue(QStringLiteral("ROUNDS"), 6);
@@ -96,9 +96,9 @@ TEST_F(SelectionCopyTest, StoresAPendingEditFirst) {
 
 TEST_F(SelectionCopyTest, EmptyRoundsFailsAfterTheKeyWasTaken) {
     Cursor& c = tdm().T_COMPETITION();
-    addCompetition(c, {{"BEZEICHNUNG1", "Erster"}, {"ROUNDS", 3}, {"klasse1", "Damen"}});
+    add(c, {{"BEZEICHNUNG1", "Erster"}, {"ROUNDS", 3}, {"klasse1", "Damen"}});
     ASSERT_TRUE(selectionCopy(c, *session));
-    addCompetition(c, {{"BEZEICHNUNG1", "Ohne Runden"}, {"klasse1", "Herren"}});
+    add(c, {{"BEZEICHNUNG1", "Ohne Runden"}, {"klasse1", "Herren"}});
     const qint64 key = c.asInt(QStringLiteral("LFN"));
 
     try {

@@ -1,6 +1,6 @@
-#include "app/about_window.h"
-#include "app/wait_window.h"
-#include "app_fixture.h"
+#include "session_fixture.h"
+#include "shell/about_window.h"
+#include "shell/wait_window.h"
 #include "widgets/command_panel.h"
 #include "widgets/full_size_window.h"
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app_fixture.h"
+#include "session_fixture.h"
 #include "widgets/error_presenter.h"
 
+#include "modal.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 namespace tallyvex::test {
 
@@ -32,25 +31,6 @@ protected:
         return tdm().db().scalar(QStringLiteral("SELECT %1 FROM C_COMPETE WHERE LFN = ?")
                                      .arg(QString::fromLatin1(field)),
                                  {key});
-    }
-
-    /// Runs `act` on the modal window of type T as soon as it is shown (the code under test
-    /// waits in its exec()).
-    template <class T> static void whenShownModally(std::function<void(T*)> act) {
-        auto* timer = new QTimer;
-        auto* clock = new QElapsedTimer;
-        clock->start();
-        QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
-            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!w && clock->elapsed() < 3000)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-            if (w)
-                act(w);
-        });
-        timer->start(10);
     }
 
     QStringList shown;

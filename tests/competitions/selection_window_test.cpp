@@ -1,8 +1,8 @@
 #include "competitions/selection_window.h"
 
-#include "app/selection_copy.h"
 #include "competitions/setup_window.h"
 #include "competitions_fixture.h"
+#include "shell/selection_copy.h"
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"
 #include "widgets/field_binders.h"
@@ -17,11 +17,11 @@ protected:
     void SetUp() override {
         CompetitionsTest::SetUp();
         Cursor& c = tdm().T_COMPETITION();
-        addCompetition(c, {{"BEZEICHNUNG1", "Frühjahrscup"}, {"ROUNDS", 4}, {"MODE", "Trap"}});
-        addCompetition(c, {{"BEZEICHNUNG1", "Landesmeisterschaft"},
-                           {"BEZEICHNUNG2", "Compak"},
-                           {"ROUNDS", 8},
-                           {"ISSPORTING", true}});
+        add(c, {{"BEZEICHNUNG1", "Frühjahrscup"}, {"ROUNDS", 4}, {"MODE", "Trap"}});
+        add(c, {{"BEZEICHNUNG1", "Landesmeisterschaft"},
+                {"BEZEICHNUNG2", "Compak"},
+                {"ROUNDS", 8},
+                {"ISSPORTING", true}});
         c.close();
     }
     void open() {
@@ -103,7 +103,7 @@ TEST_F(SelectionWindowTest, TakingACompetitionCopiesItAndClosesTheList) {
 
 TEST_F(SelectionWindowTest, DoubleClickTakesTheRowAndAnEmptyRoundsKeepsTheWindowOpen) {
     Cursor& c = tdm().T_COMPETITION();
-    addCompetition(c, {{"BEZEICHNUNG1", "Ohne Runden"}});
+    add(c, {{"BEZEICHNUNG1", "Ohne Runden"}});
     c.close();
     open();
     window->grid()->setFocus();
@@ -143,7 +143,7 @@ TEST_F(SelectionWindowTest, ANewCompetitionIsCurrentAsSoonAsItsSetupCloses) {
     session->setLanguage(QStringLiteral("EN"));
     open();
     bool sawClasses = false;
-    whenShownModally<TF_COMPDETAIL>([&](TF_COMPDETAIL* setup) {
+    ModalAnswer<TF_COMPDETAIL> answer([&](TF_COMPDETAIL* setup) {
         sawClasses = tdm().T_CLASSES().isOpen();
         auto* name = qobject_cast<DbEdit*>(setup->fieldControl(QStringLiteral("BEZEICHNUNG1")));
         auto* rounds = qobject_cast<DbEdit*>(setup->fieldControl(QStringLiteral("ROUNDS")));
@@ -208,7 +208,7 @@ TEST_F(SelectionWindowTest, DeletingAsksInTheLanguageAndLeavesTheEntries) {
 
 TEST_F(SelectionWindowTest, LeavingAfterAFailedTakeKeepsTheKeyOfTheCopiedCompetition) {
     Cursor& c = tdm().T_COMPETITION();
-    addCompetition(c, {{"BEZEICHNUNG1", "Ohne Runden"}});
+    add(c, {{"BEZEICHNUNG1", "Ohne Runden"}});
     c.close();
     open();
     // A new competition set up: the copy is its own and the system's close is allowed.

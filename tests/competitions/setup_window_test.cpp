@@ -14,10 +14,10 @@ protected:
     void SetUp() override {
         CompetitionsTest::SetUp();
         Cursor& c = tdm().T_COMPETITION();
-        addCompetition(c, {{"BEZEICHNUNG1", "Frühjahrscup"},
-                           {"ROUNDS", 5},
-                           {"ISISSF", true},
-                           {"SAR1", "123456"}});
+        add(c, {{"BEZEICHNUNG1", "Frühjahrscup"},
+                {"ROUNDS", 5},
+                {"ISISSF", true},
+                {"SAR1", "123456"}});
         tdm().T_CLASSES().open();
     }
     void TearDown() override {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/session.h"
 #include "data/cursor.h"
 #include "data/filter.h"
 #include "data/tdm.h"
+#include "entries/entry_operations.h"
+#include "shell/session.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -74,16 +75,7 @@ protected:
     }
 
     /// The shared entry cursor as the main window prepares it for the entry list.
-    Cursor& preparedEntries() {
-        Cursor& cd = tdm().T_CD();
-        if (!cd.isOpen())
-            cd.open();
-        cd.setFilterText(session->competitionFilter());
-        cd.setFiltered(true);
-        cd.setIndexName(QStringLiteral("I_N"));
-        cd.refresh();
-        return cd;
-    }
+    Cursor& preparedEntries() { return prepareEntryList(tdm(), session->competitionKey()); }
 
     /// "field=value" of every visible row, in the cursor's order, for one field pair.
     static QStringList rows(Cursor& c, const char* a, const char* b) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/session.h"
 #include "data/cursor.h"
 #include "data/tdm.h"
 #include "masterdata/masterdata_prompts.h"
 #include "reports/print_dialogs.h"
+#include "shell/session.h"
 #include "widgets/error_presenter.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "masterdata/shooter_window.h"
 
-#include "app/wait_window.h"
 #include "masterdata/address_export.h"
 #include "masterdata/shooter_details.h"
 #include "masterdata_fixture.h"
+#include "shell/wait_window.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"

@@ -1,6 +1,6 @@
 #include "about_window.h"
 
-#include "app/session.h"
+#include "shell/session.h"
 #include "widgets/command_panel.h"
 
 #include <QCloseEvent>

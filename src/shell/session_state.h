@@ -1,8 +1,7 @@
 #pragma once
 
-#include "widgets/full_size_window.h"
-
 #include "reports/report_context.h"
+
 #include <QDate>
 
 #include <QImage>
@@ -14,9 +13,6 @@
 namespace tallyvex {
 
 class TDM;
-class TF_HELP;
-class TF_WAIT;
-enum class HelpTopic;
 
 /// The copy of the current competition's setup that the windows read instead of going back to
 /// the competition table each time. Filled by the selection copy; field names follow the table.
@@ -42,14 +38,14 @@ struct CompetitionCopy {
 };
 
 /// What the office's run of the program knows at any moment: the language, the competition
-/// being worked on and its setup, the currency, the pictures of the printouts and the shared
-/// windows. Every window receives it in its constructor and reads it when shown; a few write
-/// parts of it. It also holds the close permission of the full-size windows.
-class Session final : public QObject, public ClosePermission {
+/// being worked on and its setup, the currency and the pictures of the printouts. The windows
+/// read it through the shell's Session; the operations and the command-line program, which
+/// have no windows, take it as it is.
+class SessionState : public QObject {
     Q_OBJECT
 public:
-    explicit Session(const QString& dataFolder, QObject* parent = nullptr);
-    ~Session() override;
+    explicit SessionState(const QString& dataFolder, QObject* parent = nullptr);
+    ~SessionState() override;
 
     const QString& dataFolder() const { return dataFolder_; }
     /// A file of the data folder.
@@ -90,9 +86,6 @@ public:
     const QString& currency() const { return currency_; }
     void setCurrency(const QString& currency) { currency_ = currency; }
 
-    bool closeAllowed() const override { return closePermission_; }
-    void setCloseAllowed(bool allowed) override { closePermission_ = allowed; }
-
     int entryCount() const { return entryCount_; }
     void setEntryCount(int count) { entryCount_ = count; }
 
@@ -119,12 +112,6 @@ public:
     /// web address.
     ReportContext reportContext() const;
 
-    // The shared windows, created on first use and kept for the whole run.
-    TF_WAIT& waitWindow();
-    TF_HELP& helpWindow();
-    /// Shows the help page of a window's topic in the session's language, modally.
-    void showHelp(HelpTopic topic);
-
 Q_SIGNALS:
     void languageChanged(const QString& language);
     void competitionChanged();
@@ -139,14 +126,11 @@ private:
     CompetitionCopy copy_;
     QString name1_, name2_, mode_;
     QString currency_;
-    bool closePermission_ = true;
     int entryCount_ = 0;
     int shooterHandOverKey_ = 0;
     bool finalBackNumberMode_ = false;
     QString webAddress_;
     QImage logo_, confirmation_, backNumberPicture_;
-    std::unique_ptr<TF_WAIT> wait_;
-    std::unique_ptr<TF_HELP> help_;
 };
 
 } // namespace tallyvex

@@ -3,7 +3,7 @@
 namespace tallyvex {
 
 class Cursor;
-class Session;
+class SessionState;
 
 /// Makes the current row of the competition cursor the session's current competition: stores a
 /// pending edit, takes its key, then the number of rounds, the name lines and the rest of the
@@ -13,6 +13,6 @@ class Session;
 /// An empty ROUNDS raises ConversionError; by then the key is already taken and the rest of the
 /// copy keeps its earlier values. A cursor without a current row changes nothing and returns
 /// false.
-bool selectionCopy(Cursor& competitions, Session& session);
+bool selectionCopy(Cursor& competitions, SessionState& session);
 
 } // namespace tallyvex

@@ -1,8 +1,8 @@
 #include "selection_copy.h"
 
-#include "app/session.h"
 #include "data/cursor.h"
 #include "data/errors.h"
+#include "shell/session_state.h"
 
 namespace tallyvex {
 
@@ -12,7 +12,7 @@ QString numbered(const char* prefix, int i) {
 }
 } // namespace
 
-bool selectionCopy(Cursor& c, Session& session) {
+bool selectionCopy(Cursor& c, SessionState& session) {
     c.post();
     if (c.currentRowId() == 0)
         return false;

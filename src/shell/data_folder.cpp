@@ -1,11 +1,11 @@
 #include "data_folder.h"
 
-#include "app/help_window.h"
-#include "app/pictures.h"
-#include "app/settings.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/tdm.h"
+#include "shell/help_pages.h"
+#include "shell/pictures.h"
+#include "shell/settings.h"
 
 #include <QBuffer>
 #include <QDir>

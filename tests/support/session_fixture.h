@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/session.h"
 #include "data/cursor.h"
 #include "data/tdm.h"
+#include "shell/session.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,9 +19,10 @@ protected:
     }
     TDM& tdm() { return session->tdm(); }
 
-    /// Appends a competition and leaves the cursor on it.
-    static void addCompetition(Cursor& c,
-                               std::initializer_list<std::pair<const char*, QVariant>> values) {
+    using Values = std::initializer_list<std::pair<const char*, QVariant>>;
+
+    /// Appends a row with the given values and stores it; the cursor stands on it.
+    static void add(Cursor& c, Values values) {
         if (!c.isOpen())
             c.open();
         c.append();
