@@ -12,6 +12,7 @@
 #include "entries/entry_operations.h"
 #include "entries/registration_dialog.h"
 #include "shell/session.h"
+#include "widgets/prompts.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -80,18 +81,32 @@ void BM_RegisterShooterWindow(benchmark::State& state) {
     TF_I_LIST list(*c.session, nullptr);
     size_t next = 0;
     qint64 shooter = 0;
-    list.setDialogRunner([&](QDialog& dialog) {
-        if (auto* reg = qobject_cast<TF_NEUERSCHUETZE*>(&dialog)) {
-            Cursor& s = c.session->tdm().T_TEILNEHMER();
-            s.locate(QStringLiteral("Autoincrease"), shooter);
-            reg->chooseLine(s.recNo());
-            reg->confirm();
-        } else if (auto* choice = qobject_cast<TF_AUSWL*>(&dialog)) {
-            choice->chooseCurrent();
+    // The office's answers: the free shooter, the class the cursor stands on, yes to deleting.
+    class Answers final : public Prompts {
+    public:
+        Answers(Competition& c, qint64& shooter) : c_(c), shooter_(shooter) {}
+        bool ask(QWidget*, const QString&, const QString&, Buttons) override { return true; }
+        void inform(QWidget*, const QString&) override {}
+        std::optional<QString> askText(QWidget*, const QString&, const QString&) override {
+            return std::nullopt;
         }
-        return dialog.result();
-    });
-    list.setQuestion([](QWidget*, const QString&, const QString&) { return true; });
+        int runDialog(QDialog& dialog) override {
+            if (auto* reg = qobject_cast<TF_NEUERSCHUETZE*>(&dialog)) {
+                Cursor& s = c_.session->tdm().T_TEILNEHMER();
+                s.locate(QStringLiteral("Autoincrease"), shooter_);
+                reg->chooseLine(s.recNo());
+                reg->confirm();
+            } else if (auto* choice = qobject_cast<TF_AUSWL*>(&dialog)) {
+                choice->chooseCurrent();
+            }
+            return dialog.result();
+        }
+
+    private:
+        Competition& c_;
+        qint64& shooter_;
+    } answers(c, shooter);
+    ScopedPrompts answering(answers);
     list.prepare();
     list.resize(1400, 900);
     list.show();

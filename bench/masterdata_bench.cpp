@@ -4,10 +4,10 @@
 
 #include "data/tdm.h"
 #include "masterdata/address_export.h"
-#include "masterdata/masterdata_prompts.h"
 #include "masterdata/shooter_window.h"
 #include "shell/session.h"
 #include "widgets/data_grid.h"
+#include "widgets/prompts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,12 +49,20 @@ Office& office() {
 }
 
 QString searched;
-ScopedMasterDataPrompts& prompts() {
-    static ScopedMasterDataPrompts p{
-        MasterDataPrompts{[](QWidget*, const QString&, const QString&) { return searched; },
-                          [](QWidget*, const QString&) { return true; },
-                          [](QWidget*, const QString&) {}, [](QDialog&) {}, nullptr}};
-    return p;
+// The office's answers: the searched name in the input box, yes to every question.
+class Answers final : public Prompts {
+public:
+    bool ask(QWidget*, const QString&, const QString&, Buttons) override { return true; }
+    void inform(QWidget*, const QString&) override {}
+    std::optional<QString> askText(QWidget*, const QString&, const QString&) override {
+        return searched;
+    }
+    int runDialog(QDialog& dialog) override { return dialog.result(); }
+};
+
+void installAnswers() {
+    static Answers answers;
+    static ScopedPrompts installed(answers);
 }
 
 void showAndPaint(TF_SHO& w) {
@@ -161,7 +169,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    prompts();
+    installAnswers();
     office();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 #include "competitions/competition_store.h"
 #include "competitions/selection_window.h"
 #include "competitions/setup_window.h"
+#include "data/cursor_guards.h"
 #include "data/tdm.h"
 #include "entries/entry_list_window.h"
 #include "entries/entry_operations.h"
@@ -15,13 +16,14 @@
 #include "shell/settings.h"
 #include "shell/wait_window.h"
 #include "widgets/command_panel.h"
+#include "widgets/commands.h"
 #include "widgets/help_picture.h"
+#include "widgets/prompts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
@@ -79,17 +81,6 @@ QString latin(const char* s) {
     return QString::fromUtf8(s);
 }
 
-/// Runs the closing part of the selection command however the window ended.
-class AfterSelection final {
-public:
-    explicit AfterSelection(std::function<void()> then) : then_(std::move(then)) {}
-    ~AfterSelection() { then_(); }
-    AfterSelection(const AfterSelection&) = delete;
-    AfterSelection& operator=(const AfterSelection&) = delete;
-
-private:
-    std::function<void()> then_;
-};
 } // namespace
 
 const QStringList& TF_MAIN::commandNames() {
@@ -169,8 +160,8 @@ void TF_MAIN::buildTitleBar() {
     };
     german_ = makeLanguageButton("Image3", "DE", "Deutsch");
     english_ = makeLanguageButton("Image5", "EN", "English");
-    connect(german_, &QToolButton::clicked, this, &TF_MAIN::image3Click);
-    connect(english_, &QToolButton::clicked, this, &TF_MAIN::image5Click);
+    connectCommand(german_, this, [this] { image3Click(); });
+    connectCommand(english_, this, [this] { image5Click(); });
 
     layout()->addWidget(bar);
 }
@@ -224,7 +215,7 @@ void TF_MAIN::buildMenuColumn() {
         if (i == topCommands)
             stack->addStretch(1);
         stack->addWidget(panel);
-        connect(panel, &CommandPanel::clicked, this, c.action);
+        connectCommand(panel, this, [this, action = c.action] { (this->*action)(); });
         commands_.insert(panel->objectName(), panel);
         ++i;
     }
@@ -341,7 +332,7 @@ void TF_MAIN::selectCompetition() {
         return;
     setSelectionState();
     // The competition commands open whatever happens in the selection window.
-    AfterSelection after([this] { setChosenState(); });
+    ScopeExit after([this] { setChosenState(); });
     if (selectionWindow_) {
         selectionWindow_();
     } else {
@@ -354,15 +345,15 @@ void TF_MAIN::editCompetitionSetup() {
     // Never edit whatever row the cursor stands on: only the current competition's.
     if (!competition_store::prepareCompetitionSetup(session_.tdm(),
                                                     qint64(session_.competitionKey()))) {
-        QMessageBox::information(
-            this, QStringLiteral("Tallyvex"),
+        prompts().inform(
+            this,
             session_.inLanguage(QStringLiteral("Der ausgewählte Wettkampf ist nicht mehr "
                                                "gespeichert."),
                                 QStringLiteral("The selected competition is no longer stored.")));
         return;
     }
     Cursor& classes = session_.tdm().T_CLASSES();
-    AfterSelection closeClasses([&classes] { classes.close(); });
+    ScopeExit closeClasses([&classes] { classes.close(); });
     TF_COMPDETAIL setup(session_, this);
     setup.exec();
 }

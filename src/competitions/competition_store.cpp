@@ -1,12 +1,13 @@
 #include "competition_store.h"
 
 #include "data/cursor.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
 
 namespace tallyvex::competition_store {
 
 namespace {
-const QString keyField = QStringLiteral("LFN");
+const QString keyField = fields::competition::LFN;
 }
 
 qint64 createCompetition(Cursor& competitions) {

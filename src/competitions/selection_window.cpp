@@ -2,6 +2,7 @@
 
 #include "competitions/competition_store.h"
 #include "competitions/setup_window.h"
+#include "data/cursor_guards.h"
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "shell/help_window.h"
@@ -9,14 +10,15 @@
 #include "shell/session.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
+#include "widgets/commands.h"
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
 #include "widgets/error_presenter.h"
 #include "widgets/help_picture.h"
+#include "widgets/prompts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace tallyvex {
@@ -79,31 +81,10 @@ QVector<GridColumn> selectionColumns() {
     };
 }
 
-bool askOkCancel(QWidget* parent, const QString& title, const QString& text) {
-    return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) == QMessageBox::Ok;
-}
-
-/// Closes the class table again however the setup window ended.
-class ClassesOpen final {
-public:
-    explicit ClassesOpen(Cursor& classes) : classes_(classes) {
-        if (!classes_.isOpen())
-            classes_.open();
-    }
-    ~ClassesOpen() { classes_.close(); }
-    ClassesOpen(const ClassesOpen&) = delete;
-    ClassesOpen& operator=(const ClassesOpen&) = delete;
-
-private:
-    Cursor& classes_;
-};
-
 } // namespace
 
 TF_COMPSELECT::TF_COMPSELECT(Session& session, QWidget* mainWindow)
-    : FullSizeWindow(mainWindow, session), session_(session), mainWindow_(mainWindow),
-      question_(askOkCancel) {
+    : FullSizeWindow(mainWindow, session), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("TF_COMPSELECT"));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(13);
@@ -174,12 +155,14 @@ TF_COMPSELECT::TF_COMPSELECT(Session& session, QWidget* mainWindow)
     deletePanel_->setUsable(false);
     takePanel_->setUsable(false);
 
-    connect(grid_, &DataGrid::gridClicked, this, &TF_COMPSELECT::rowClicked);
-    connect(grid_, &DataGrid::gridDoubleClicked, this, [this] { takeCompetition(false); });
-    connect(newPanel_, &CommandPanel::clicked, this, &TF_COMPSELECT::newCompetition);
-    connect(deletePanel_, &CommandPanel::clicked, this, &TF_COMPSELECT::deleteCompetition);
-    connect(takePanel_, &CommandPanel::clicked, this, [this] { takeCompetition(true); });
-    connect(helpPanel_, &CommandPanel::clicked, this, &TF_COMPSELECT::showHelp);
+    connect(grid_, &DataGrid::gridClicked, this,
+            [this] { runCommand(this, [this] { rowClicked(); }); });
+    connect(grid_, &DataGrid::gridDoubleClicked, this,
+            [this] { runCommand(this, [this] { takeCompetition(false); }); });
+    connectCommand(newPanel_, this, [this] { newCompetition(); });
+    connectCommand(deletePanel_, this, [this] { deleteCompetition(); });
+    connectCommand(takePanel_, this, [this] { takeCompetition(true); });
+    connectCommand(helpPanel_, this, [this] { showHelp(); });
 
     applyLanguage();
 
@@ -262,7 +245,7 @@ void TF_COMPSELECT::newCompetition() {
     session_.setCompetitionKey(double(key));
     keyBeforeFailedTake_.reset();
     {
-        ClassesOpen classes(session_.tdm().T_CLASSES());
+        CursorOpenForScope classes(session_.tdm().T_CLASSES());
         if (setupWindow_) {
             setupWindow_();
         } else {
@@ -281,10 +264,11 @@ void TF_COMPSELECT::deleteCompetition() {
     Cursor& c = competitions();
     if (competition_store::highlightedKey(c) < 1)
         return;
-    const bool go = question_(
+    const bool go = prompts().ask(
         this, session_.inLanguage(QStringLiteral("Löschen?"), QStringLiteral("Delete?")),
         session_.inLanguage(QStringLiteral("Wollen Sie wirklich diesen Wettkampf löschen ?"),
-                            QStringLiteral("Are you sure about deleting marked competition ?")));
+                            QStringLiteral("Are you sure about deleting marked competition ?")),
+        Prompts::Buttons::OkCancel);
     if (!go)
         return;
     const qint64 gone = competition_store::deleteCompetition(c);

@@ -21,8 +21,6 @@ class Session;
 class TF_COMPSELECT : public FullSizeWindow {
     Q_OBJECT
 public:
-    /// Asked before a competition is deleted: parent, title, text; true goes ahead.
-    using Question = std::function<bool(QWidget*, const QString&, const QString&)>;
     /// Stands in for the setup window of a new competition (tests); empty: the real window.
     using SetupWindow = std::function<void()>;
 
@@ -30,7 +28,6 @@ public:
     TF_COMPSELECT(Session& session, QWidget* mainWindow);
     ~TF_COMPSELECT() override;
 
-    void setDeleteQuestion(Question question) { question_ = std::move(question); }
     void setSetupWindow(SetupWindow window) { setupWindow_ = std::move(window); }
 
     DataGrid* grid() const { return grid_; }
@@ -62,7 +59,6 @@ private:
     CommandPanel* deletePanel_ = nullptr;
     CommandPanel* takePanel_ = nullptr;
     CommandPanel* helpPanel_ = nullptr;
-    Question question_;
     SetupWindow setupWindow_;
     // The key whose setup the session copy holds, while a failed take left another key current.
     std::optional<double> keyBeforeFailedTake_;

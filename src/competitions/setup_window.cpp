@@ -7,6 +7,7 @@
 #include "shell/session.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
+#include "widgets/commands.h"
 #include "widgets/error_presenter.h"
 #include "widgets/field_binders.h"
 #include "widgets/help_picture.h"
@@ -115,8 +116,8 @@ TF_COMPDETAIL::TF_COMPDETAIL(Session& session, QWidget* mainWindow)
     barRow->addWidget(closePanel_, 1);
     layout->addWidget(bar);
 
-    connect(helpPanel_, &CommandPanel::clicked, this, &TF_COMPDETAIL::showHelp);
-    connect(closePanel_, &CommandPanel::clicked, this, &TF_COMPDETAIL::closeCommand);
+    connectCommand(helpPanel_, this, [this] { showHelp(); });
+    connectCommand(closePanel_, this, [this] { closeCommand(); });
 
     applyLanguage();
 }

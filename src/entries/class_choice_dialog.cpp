@@ -2,9 +2,11 @@
 
 #include "data/cursor.h"
 #include "shell/session.h"
+#include "widgets/commands.h"
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
 #include "widgets/field_binders.h"
+#include "widgets/list_window.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,14 +42,20 @@ TF_AUSWL::TF_AUSWL(Session& session, Cursor& classes, QWidget* parent)
     grid_->setLanguage(session.language());
     grid_->setEditing(true);
     grid_->installEventFilter(this);
+    // Deleting a class asks first, like every other delete.
+    const QString language = session.language();
+    const auto confirmDelete = [this, language] { return confirmRowDelete(this, language); };
+    grid_->setConfirmDelete(confirmDelete);
     layout->addWidget(grid_, 1);
-    connect(grid_, &DataGrid::gridDoubleClicked, this, &TF_AUSWL::chooseCurrent);
+    connect(grid_, &DataGrid::gridDoubleClicked, this,
+            [this] { runCommand(this, [this] { chooseCurrent(); }); });
 
     navigator_ = new DbNavigator(this);
     navigator_->setObjectName(QStringLiteral("DBNavigator1"));
     navigator_->setCursor(&classes_);
     navigator_->setVisibleButtons(DbNavigator::allButtons());
     navigator_->setLanguage(session.language());
+    navigator_->setConfirmDelete(confirmDelete);
     layout->addWidget(navigator_);
 
     setFixedSize(300, 360);

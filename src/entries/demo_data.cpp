@@ -3,6 +3,7 @@
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/field_names.h"
 #include "data/filter.h"
 #include "data/tdm.h"
 #include "entries/entry_operations.h"
@@ -192,7 +193,7 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
         put(*shooters, "WK_VEREIN",
             clubNames.isEmpty() ? QString() : clubNames[pick(int(clubNames.size()))]);
         shooters->post();
-        people.push_back({shooters->asInt(QStringLiteral("Autoincrease")), woman, born});
+        people.push_back({shooters->asInt(fields::shooter::Autoincrease), woman, born});
         ++summary.shooters;
     }
 
@@ -247,7 +248,7 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
     for (const char* flag : {"REPLAY", "ISSPORTING", "ISISSF", "REDO"})
         put(*competitions, flag, false);
     competitions->post();
-    const double key = double(competitions->asInt(QStringLiteral("LFN")));
+    const double key = double(competitions->asInt(fields::competition::LFN));
     summary.competitionKey = key;
 
     // The entries: shooters drawn at random, each once, registered as the office does it.
@@ -263,7 +264,7 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
     const int wanted = std::min<int>(options.entries, int(people.size()));
     for (int i = 0; i < wanted; ++i) {
         const Person& p = people[order[size_t(i)]];
-        shooters->locate(QStringLiteral("Autoincrease"), p.key);
+        shooters->locate(fields::shooter::Autoincrease, p.key);
         const QString cls = classFor(p.woman, ageOn(p.born, firstDay));
         appendEntry(*entries, *shooters, key, cls, feeOfClass(classNames, fees, cls));
         ++summary.entries;

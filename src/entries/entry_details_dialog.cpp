@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "shell/session.h"
+#include "widgets/commands.h"
 #include "widgets/field_binders.h"
 
 #include <QFormLayout>
@@ -84,7 +85,7 @@ TF_WKS_DETAIL::TF_WKS_DETAIL(Session& session, Cursor& entries, Cursor& classes,
     close_ = new QPushButton(en ? QStringLiteral("Close") : QStringLiteral("SCHLIESSEN"), this);
     close_->setObjectName(QStringLiteral("BitBtn1"));
     close_->setDefault(true);
-    connect(close_, &QPushButton::clicked, this, &TF_WKS_DETAIL::closeDetails);
+    connectCommand(close_, this, [this] { closeDetails(); });
     layout->addWidget(close_, 0, Qt::AlignRight);
     setMinimumWidth(460);
 }

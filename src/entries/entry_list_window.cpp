@@ -1,6 +1,8 @@
 #include "entry_list_window.h"
 
 #include "data/cursor.h"
+#include "data/cursor_guards.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
 #include "entries/class_choice_dialog.h"
 #include "entries/entry_details_dialog.h"
@@ -11,16 +13,15 @@
 #include "shell/wait_window.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
+#include "widgets/commands.h"
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
 #include "widgets/field_binders.h"
-
-#include <QApplication>
+#include "widgets/prompts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -159,14 +160,6 @@ const QVector<GridColumn>& TF_I_LIST::entryColumns() {
 TF_I_LIST::TF_I_LIST(Session& session, QWidget* mainWindow)
     : FullSizeWindow(mainWindow, session), session_(session) {
     setObjectName(QStringLiteral("TF_I_LIST"));
-    question_ = [](QWidget* parent, const QString& title, const QString& text) {
-        return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                     QMessageBox::Cancel) == QMessageBox::Ok;
-    };
-    message_ = [](QWidget* parent, const QString& text) {
-        QMessageBox::information(parent, QApplication::applicationName(), text);
-    };
-    runDialog_ = [](QDialog& dialog) { return dialog.exec(); };
     build();
 }
 
@@ -236,8 +229,11 @@ void TF_I_LIST::build() {
     buildCommandColumn(column);
     body->addWidget(column);
 
-    connect(grid_, &DataGrid::titleClicked, this, &TF_I_LIST::sortByField);
-    connect(grid_, &DataGrid::gridDoubleClicked, this, &TF_I_LIST::editEntryDetails);
+    connect(grid_, &DataGrid::titleClicked, this, [this](const QString& field) {
+        tallyvex::runCommand(this, [this, field] { sortByField(field); });
+    });
+    connect(grid_, &DataGrid::gridDoubleClicked, this,
+            [this] { tallyvex::runCommand(this, [this] { editEntryDetails(); }); });
     buildContextMenu();
     connect(grid_, &DataGrid::contextMenuWanted, this,
             [this](const QPoint& pos) { menu_->popup(pos); });
@@ -268,7 +264,7 @@ void TF_I_LIST::buildCommandColumn(QWidget* column) {
         if (c.hint)
             panel->setToolTip(text(c.hint));
         stack->addWidget(panel);
-        connect(panel, &CommandPanel::clicked, this, [this, name] { runCommand(name); });
+        connectCommand(panel, this, [this, name] { runNamedCommand(name); });
         panels_.insert(name, panel);
         panelOrder_ << name;
     }
@@ -288,14 +284,14 @@ void TF_I_LIST::buildCommandColumn(QWidget* column) {
     auto* help = new CommandPanel(QStringLiteral("PHelp"), QStringLiteral(" H E L P"),
                                   QStringLiteral(" H E L P"), column);
     help->setFixedHeight(30);
-    connect(help, &CommandPanel::clicked, this, &TF_I_LIST::showHelp);
+    connectCommand(help, this, [this] { showHelp(); });
     stack->addWidget(help);
     panels_.insert(help->objectName(), help);
 
     auto* close = new CommandPanel(QStringLiteral("PClose"), QStringLiteral("SCHLIESSEN"),
                                    QStringLiteral("CLOSE"), column);
     close->setFixedHeight(35);
-    connect(close, &CommandPanel::clicked, this, &TF_I_LIST::closeList);
+    connectCommand(close, this, [this] { closeList(); });
     stack->addWidget(close);
     panels_.insert(close->objectName(), close);
 }
@@ -307,7 +303,7 @@ void TF_I_LIST::buildContextMenu() {
         const QString name = QLatin1String(m.name);
         QAction* action = menu_->addAction(text(m.german));
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+        connectCommand(action, this, [this, name] { runNamedCommand(name); });
     }
 }
 
@@ -315,7 +311,7 @@ void TF_I_LIST::setCommand(const QString& name, std::function<void()> action) {
     actions_.insert(name, std::move(action));
 }
 
-void TF_I_LIST::runCommand(const QString& name) {
+void TF_I_LIST::runNamedCommand(const QString& name) {
     QString target = name;
     for (const auto& [menu, panel] : menuAliases)
         if (name == QLatin1String(menu) && !actions_.contains(name))
@@ -383,15 +379,7 @@ void TF_I_LIST::registerShooter() {
     Cursor& shooters = tdm.T_TEILNEHMER();
     Cursor& cd = entries();
     // The shooter database is open only for the registration.
-    struct CloseAfter {
-        Cursor& c;
-        ~CloseAfter() {
-            if (c.isOpen())
-                c.close();
-        }
-    } closeShooters{shooters};
-    if (!shooters.isOpen())
-        shooters.open();
+    CursorOpenForScope shootersOpen(shooters);
     shooters.setIndexName(QStringLiteral("I_NACHNAME"));
     shooters.clearFilter();
     shooters.first();
@@ -407,27 +395,28 @@ void TF_I_LIST::registerShooter() {
             // still open and keeps refusing other ways of closing.
             session_.setCloseAllowed(false);
         });
-        if (runDialog_(dialog) == QDialog::Accepted)
+        if (prompts().runDialog(dialog) == QDialog::Accepted)
             shooterKey = dialog.chosenShooter();
     }
     // Only the shooter picked is registered, never whatever row the cursor stands on.
-    if (shooterKey <= 0 || !shooters.locate(QStringLiteral("Autoincrease"), shooterKey)) {
+    if (shooterKey <= 0 || !shooters.locate(fields::shooter::Autoincrease, shooterKey)) {
         showCount(true);
         return;
     }
     const double key = session_.competitionKey();
     if (shooterIsRegistered(tdm.db(), key, double(shooterKey))) {
         shooters.close();
-        message_(this, session_.inLanguage(
-                           QStringLiteral("ACHTUNG! Dieser Schütze ist bereits für diesen "
-                                          "Wettkampf angemeldet!"),
-                           QStringLiteral("Shooter has already been assigned to competition!")));
+        prompts().inform(this,
+                         session_.inLanguage(
+                             QStringLiteral("ACHTUNG! Dieser Schütze ist bereits für diesen "
+                                            "Wettkampf angemeldet!"),
+                             QStringLiteral("Shooter has already been assigned to competition!")));
         return;
     }
 
     {
         TF_AUSWL choice(session_, tdm.T_CLASSES(), this);
-        runDialog_(choice);
+        prompts().runDialog(choice);
         if (choice.chosenClass())
             pendingClass_ = *choice.chosenClass();
     }
@@ -449,11 +438,12 @@ void TF_I_LIST::registerShooter() {
 void TF_I_LIST::deleteSelectedEntry() {
     Cursor& cd = entries();
     if (cd.recNo() >= 0 &&
-        question_(this, session_.inLanguage(QStringLiteral("Löschen?"), QStringLiteral("Delete?")),
-                  session_.inLanguage(
-                      QStringLiteral("Wollen Sie wirklich diesen Schützen aus dem Wettkampf "
-                                     "löschen ? "),
-                      QStringLiteral("Do you realy want to delete this shooter?")))) {
+        prompts().ask(
+            this, session_.inLanguage(QStringLiteral("Löschen?"), QStringLiteral("Delete?")),
+            session_.inLanguage(QStringLiteral("Wollen Sie wirklich diesen Schützen aus dem "
+                                               "Wettkampf löschen ? "),
+                                QStringLiteral("Do you realy want to delete this shooter?")),
+            Prompts::Buttons::OkCancel)) {
         grid_->endColumnEdit();
         if (deleteEntry(cd)) {
             WaitGuard wait(session_.waitWindow(), session_.language());
@@ -468,9 +458,12 @@ void TF_I_LIST::editEntryDetails() {
     Cursor& cd = entries();
     if (cd.recNo() < 0)
         return;
+    // What was typed into an edit column is stored before the details edit the row; the
+    // details' own Cancel must not take it back.
     grid_->endColumnEdit();
+    checkout();
     TF_WKS_DETAIL details(session_, cd, session_.tdm().T_CLASSES(), this);
-    runDialog_(details);
+    prompts().runDialog(details);
     grid_->syncFromCursor();
 }
 

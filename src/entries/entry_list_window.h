@@ -32,14 +32,6 @@ class Session;
 class TF_I_LIST : public FullSizeWindow {
     Q_OBJECT
 public:
-    /// Asks a question with OK and Cancel; true for OK.
-    using Question =
-        std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
-    /// Shows a message with one OK button.
-    using Message = std::function<void(QWidget* parent, const QString& text)>;
-    /// Runs a dialog modally and returns its result.
-    using DialogRunner = std::function<int(QDialog& dialog)>;
-
     TF_I_LIST(Session& session, QWidget* mainWindow);
     ~TF_I_LIST() override;
 
@@ -73,9 +65,6 @@ public:
     void setShooterDatabaseWindow(std::function<void()> window) {
         shooterWindow_ = std::move(window);
     }
-    void setQuestion(Question question) { question_ = std::move(question); }
-    void setMessage(Message message) { message_ = std::move(message); }
-    void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
 
     DataGrid* grid() const { return grid_; }
     DbNavigator* navigator() const { return navigator_; }
@@ -93,7 +82,7 @@ private:
     void buildCommandColumn(QWidget* column);
     void buildContextMenu();
     void applyLanguage();
-    void runCommand(const QString& name);
+    void runNamedCommand(const QString& name);
     void showCount(bool afterRegistration = false);
     Cursor& entries() const;
 
@@ -109,9 +98,6 @@ private:
     QHash<QString, std::function<void()>> actions_;
     QString pendingClass_;
     std::function<void()> shooterWindow_;
-    Question question_;
-    Message message_;
-    DialogRunner runDialog_;
 };
 
 } // namespace tallyvex

@@ -1,7 +1,9 @@
 #include "entry_operations.h"
 
 #include "data/cursor.h"
+#include "data/cursor_guards.h"
 #include "data/database.h"
+#include "data/field_names.h"
 #include "data/filter.h"
 #include "data/tdm.h"
 #include "data/values.h"
@@ -23,20 +25,7 @@ Cursor& prepareEntryList(TDM& tdm, double competitionKey) {
 
 namespace {
 
-/// Holds back the grids bound to a cursor for a walk, and lets them repaint once at its end,
-/// also when the walk ends in an error.
-class ControlsHeld final {
-public:
-    explicit ControlsHeld(Cursor& c) : c_(c) { c_.disableControls(); }
-    ~ControlsHeld() { c_.enableControls(); }
-    ControlsHeld(const ControlsHeld&) = delete;
-    ControlsHeld& operator=(const ControlsHeld&) = delete;
-
-private:
-    Cursor& c_;
-};
-
-const QString kNumber = QStringLiteral("NUMBER");
+const QString kNumber = fields::entry::NUMBER;
 
 } // namespace
 
@@ -133,14 +122,14 @@ qint64 appendEntry(Cursor& entries, const Cursor& shooter, double competitionKey
                      shooter.isNull(QStringLiteral("Geburtsdatum")) || born == dayZero()
                          ? QString()
                          : born.toString(QStringLiteral("dd.MM.yyyy")));
-    entries.setValue(QStringLiteral("SHOOTER"), shooter.asInt(QStringLiteral("Autoincrease")));
+    entries.setValue(fields::entry::SHOOTER, shooter.asInt(fields::shooter::Autoincrease));
     entries.setValue(QStringLiteral("Klasse"), className);
     entries.setValue(QStringLiteral("NG"), fee);
     for (const char* flag : {"S1", "S2", "F1"})
         entries.setValue(QLatin1String(flag), false);
-    entries.setValue(QStringLiteral("INOREF"), competitionKey);
+    entries.setValue(fields::entry::INOREF, competitionKey);
     entries.post();
-    return entries.asInt(QStringLiteral("AUTOINCREASE"));
+    return entries.asInt(fields::entry::AUTOINCREASE);
 }
 
 bool deleteEntry(Cursor& entries) {
@@ -150,7 +139,7 @@ bool deleteEntry(Cursor& entries) {
     }
     if (entries.recNo() < 0)
         return false;
-    const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
+    const qint64 key = entries.asInt(fields::entry::AUTOINCREASE);
     Database& db = entries.database();
     Transaction tx(db);
     Cursor members(db, QStringLiteral("C_TEAMS2"), QStringLiteral("entryMembers"));
@@ -167,7 +156,7 @@ bool deleteEntry(Cursor& entries) {
 }
 
 bool goToEntry(Cursor& entries, qint64 entryKey) {
-    return entries.locate(QStringLiteral("AUTOINCREASE"), entryKey);
+    return entries.locate(fields::entry::AUTOINCREASE, entryKey);
 }
 
 } // namespace tallyvex

@@ -1,7 +1,9 @@
 #include "registration_dialog.h"
 
 #include "data/cursor.h"
+#include "data/field_names.h"
 #include "shell/session.h"
+#include "widgets/commands.h"
 #include "widgets/cursor_table_model.h"
 
 #include <QComboBox>
@@ -15,7 +17,7 @@
 namespace tallyvex {
 
 namespace {
-const QString kKey = QStringLiteral("Autoincrease");
+const QString kKey = fields::shooter::Autoincrease;
 }
 
 TF_NEUERSCHUETZE::TF_NEUERSCHUETZE(Session& session, Cursor& shooters, QWidget* parent)
@@ -64,7 +66,8 @@ TF_NEUERSCHUETZE::TF_NEUERSCHUETZE(Session& session, Cursor& shooters, QWidget* 
     lookup_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lookup_->setMinimumContentsLength(40);
     lookup_->setCurrentIndex(-1);
-    connect(lookup_, qOverload<int>(&QComboBox::activated), this, &TF_NEUERSCHUETZE::chooseLine);
+    connect(lookup_, qOverload<int>(&QComboBox::activated), this,
+            [this](int line) { runCommand(this, [this, line] { chooseLine(line); }); });
     grid->addWidget(lookup_, 0, 1, 1, 2);
 
     chosenLine_ = new QLabel(this);
@@ -77,14 +80,14 @@ TF_NEUERSCHUETZE::TF_NEUERSCHUETZE(Session& session, Cursor& shooters, QWidget* 
                                   this);
     newShooter_->setObjectName(QStringLiteral("BitBtn3"));
     newShooter_->setAutoDefault(false);
-    connect(newShooter_, &QPushButton::clicked, this, &TF_NEUERSCHUETZE::addNewShooter);
+    connectCommand(newShooter_, this, [this] { addNewShooter(); });
     grid->addWidget(newShooter_, 2, 0, 1, 3);
 
     take_ = new QPushButton(
         en ? QStringLiteral("Add selected shooter") : QStringLiteral("&Schützen übernehmen"), this);
     take_->setObjectName(QStringLiteral("BitBtn1"));
     take_->setDefault(true);
-    connect(take_, &QPushButton::clicked, this, &TF_NEUERSCHUETZE::confirm);
+    connectCommand(take_, this, [this] { confirm(); });
     cancel_ = new QPushButton(en ? QStringLiteral("Cancel") : QStringLiteral("A&bbruch"), this);
     cancel_->setObjectName(QStringLiteral("BitBtn2"));
     cancel_->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #include "address_export.h"
 
 #include "data/cursor.h"
+#include "data/cursor_guards.h"
 #include "data/errors.h"
 
 #include <QDir>
@@ -59,20 +60,6 @@ QByteArray addressLine(const QStringList& values) {
     return line;
 }
 
-namespace {
-// The grid bound to the cursor would otherwise follow every row of the walk.
-class ControlsHeldBack final {
-public:
-    explicit ControlsHeldBack(Cursor& c) : c_(c) { c_.disableControls(); }
-    ~ControlsHeldBack() { c_.enableControls(); }
-    ControlsHeldBack(const ControlsHeldBack&) = delete;
-    ControlsHeldBack& operator=(const ControlsHeldBack&) = delete;
-
-private:
-    Cursor& c_;
-};
-} // namespace
-
 int exportAddresses(Cursor& cursor, AddressList list, const QString& path) {
     const AddressFileDef& def = addressFileDef(list);
     QFile file(path);
@@ -84,7 +71,7 @@ int exportAddresses(Cursor& cursor, AddressList list, const QString& path) {
     QByteArray block;
     int lines = 0;
     {
-        ControlsHeldBack held(cursor);
+        ControlsHeld held(cursor);
         QStringList values;
         for (cursor.first(); !cursor.eof(); cursor.next()) {
             values.clear();

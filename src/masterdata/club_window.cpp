@@ -1,20 +1,17 @@
 #include "club_window.h"
 
+#include "address_commands.h"
 #include "data/tdm.h"
-#include "list_window_parts.h"
-#include "masterdata_prompts.h"
 #include "shell/help_window.h"
 #include "shell/session.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
+#include "widgets/commands.h"
 #include "widgets/data_grid.h"
-#include "widgets/db_navigator.h"
 #include "widgets/field_binders.h"
+#include "widgets/prompts.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace tallyvex {
 
@@ -67,36 +64,18 @@ QString TF_VER::indexOfField(const QString& field) {
 }
 
 TF_VER::TF_VER(Session& session, QWidget* parent)
-    : FullSizeWindow(mainWindowOf(parent), session), session_(session) {
-    setObjectName(QStringLiteral("TF_VER"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colors::windowLime());
-    setPalette(pal);
-
-    auto* layout = new QVBoxLayout(this);
-    banner_ = makeBanner(QStringLiteral("Panel1"), this);
-    banner_->setText(QStringLiteral("Vereinsverwaltung"));
-    layout->addWidget(banner_);
-
-    grid_ = makeListGrid(this, session_, clubs(), gridColumns());
-    layout->addWidget(grid_, 1);
-    navigator_ = makeListNavigator(this, session_, clubs());
-    layout->addWidget(navigator_, 0, Qt::AlignLeft);
-    layout->addWidget(makeCommandBar(this, bottomBar, panels_));
-    panels_[QStringLiteral("Panel8")]->setPicture(
-        style()->standardPixmap(QStyle::SP_FileDialogDetailedView)); // Image2
-
-    auto command = [this](const char* name, void (TF_VER::*action)()) {
-        connect(panels_[QString::fromLatin1(name)], &CommandPanel::clicked, this,
-                [this, action] { runCommand(this, [this, action] { (this->*action)(); }); });
-    };
-    command("Panel17", &TF_VER::showHelp);
-    command("Panel8", &TF_VER::printLabels);
-    command("Panel3", &TF_VER::exportAddresses);
-    command("Panel5", &TF_VER::search);
-    command("Panel4", &TF_VER::closeCommand);
-    connect(grid_, &DataGrid::titleClicked, this, [this](const QString& field) {
+    : ListWindow(parent, session, session.tdm().Vereine(),
+                 {QStringLiteral("TF_VER"), QStringLiteral("Vereinsverwaltung"),
+                  QStringLiteral("Club administration:"), gridColumns(), bottomBar}),
+      session_(session) {
+    panel(QStringLiteral("Panel8"))
+        ->setPicture(style()->standardPixmap(QStyle::SP_FileDialogDetailedView)); // Image2
+    addCommand("Panel17", [this] { showHelp(); });
+    addCommand("Panel8", [this] { printLabels(); });
+    addCommand("Panel3", [this] { exportAddresses(); });
+    addCommand("Panel5", [this] { search(); });
+    addCommand("Panel4", [this] { closeCommand(); });
+    connect(grid(), &DataGrid::titleClicked, this, [this](const QString& field) {
         runCommand(this, [this, field] { sortByField(field); });
     });
 }
@@ -107,58 +86,33 @@ Cursor& TF_VER::clubs() const {
     return session_.tdm().Vereine();
 }
 
-void TF_VER::showEvent(QShowEvent* event) {
-    FullSizeWindow::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    runCommand(this, [this] { showStep(); });
-}
-
 void TF_VER::showStep() {
-    // No cell editor may be open while the rows take their order: the view would hand its
-    // text to whatever row then stands in its place.
-    grid_->setEditing(false);
-    Cursor& c = clubs();
-    if (!c.isOpen())
-        c.open();
-    c.setIndexName(QStringLiteral("I_N"));
-    c.refresh();
-    c.first();
-    grid_->setEditing(true);
-    const bool en = session_.english();
-    banner_->setText(en ? QStringLiteral("Club administration:")
-                        : QStringLiteral("Vereinsverwaltung"));
-    grid_->setLanguage(session_.language());
-    navigator_->setLanguage(session_.language());
-    for (CommandPanel* p : std::as_const(panels_))
-        p->applyLanguage(session_.language());
+    orderRows(QStringLiteral("I_N"), true);
+    applyLanguage(session_.language());
 }
 
 void TF_VER::sortByField(const QString& field) {
     const QString index = indexOfField(field);
     if (index.isEmpty())
         return;
-    closeGridEditor(grid_);
-    Cursor& c = clubs();
-    c.setIndexName(index);
-    c.refresh();
+    orderRows(index);
 }
 
 void TF_VER::search() {
-    closeGridEditor(grid_);
-    const QString text =
-        askText(this, QStringLiteral("QUORVANE-TALLYVEX"), QStringLiteral("Vereinsname:"));
-    clubs().findNearest(text);
+    closeGridEditor();
+    const auto text = prompts().askText(this, QStringLiteral("QUORVANE-TALLYVEX"),
+                                        QStringLiteral("Vereinsname:"));
+    if (text) // a cancelled box searches nothing
+        clubs().findNearest(*text);
 }
 
 void TF_VER::printLabels() {
-    closeGridEditor(grid_);
+    closeGridEditor();
     previewAddressLabels(this, session_, clubs(), AddressList::Clubs);
 }
 
 void TF_VER::exportAddresses() {
-    closeGridEditor(grid_);
+    closeGridEditor();
     exportAddressesOf(this, session_, clubs(), AddressList::Clubs);
 }
 
@@ -167,7 +121,7 @@ void TF_VER::showHelp() {
 }
 
 void TF_VER::closeCommand() {
-    closeGridEditor(grid_);
+    closeGridEditor();
     Cursor& c = clubs();
     if (!FieldLink::commitControls(c))
         return;

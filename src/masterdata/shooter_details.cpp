@@ -2,11 +2,12 @@
 
 #include "data/errors.h"
 #include "data/tdm.h"
-#include "list_window_parts.h"
 #include "shell/session.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
+#include "widgets/commands.h"
 #include "widgets/field_binders.h"
+#include "widgets/list_window.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -124,8 +125,7 @@ TF_SHO_DETAIL::TF_SHO_DETAIL(Session& session, QWidget* parent)
     panel1_->applyLanguage(session.language());
     panel1_->setMinimumHeight(32);
     grid->addWidget(panel1_, row, 0, 1, 2);
-    connect(panel1_, &CommandPanel::clicked, this,
-            [this] { runCommand(this, [this] { storeAndClose(); }); });
+    connectCommand(panel1_, this, [this] { storeAndClose(); });
 
     setFixedSize(sizeHint());
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -1,23 +1,21 @@
 #include "shooter_window.h"
 
+#include "address_commands.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
-#include "list_window_parts.h"
-#include "masterdata_prompts.h"
 #include "shell/help_window.h"
 #include "shell/session.h"
 #include "shooter_details.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
+#include "widgets/commands.h"
 #include "widgets/data_grid.h"
-#include "widgets/db_navigator.h"
 #include "widgets/field_binders.h"
+#include "widgets/prompts.h"
+#include "widgets/widget_guards.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace tallyvex {
 
@@ -77,40 +75,22 @@ QString TF_SHO::indexOfField(const QString& field) {
 }
 
 TF_SHO::TF_SHO(Session& session, QWidget* parent)
-    : FullSizeWindow(mainWindowOf(parent), session), session_(session) {
-    setObjectName(QStringLiteral("TF_SHO"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colors::windowLime());
-    setPalette(pal);
-
-    auto* layout = new QVBoxLayout(this);
-    banner_ = makeBanner(QStringLiteral("Panel1"), this);
-    banner_->setText(QStringLiteral("Schützenverwaltung:"));
-    layout->addWidget(banner_);
-
-    grid_ = makeListGrid(this, session_, shooters(), gridColumns());
-    layout->addWidget(grid_, 1);
-    navigator_ = makeListNavigator(this, session_, shooters());
-    layout->addWidget(navigator_, 0, Qt::AlignLeft);
-    layout->addWidget(makeCommandBar(this, bottomBar, panels_));
-    panels_[QStringLiteral("Panel8")]->setPicture(
-        style()->standardPixmap(QStyle::SP_FileDialogDetailedView)); // Image2
-
-    auto command = [this](const char* name, void (TF_SHO::*action)()) {
-        connect(panels_[QString::fromLatin1(name)], &CommandPanel::clicked, this,
-                [this, action] { runCommand(this, [this, action] { (this->*action)(); }); });
-    };
-    command("Panel17", &TF_SHO::showHelp);
-    command("Panel8", &TF_SHO::printLabels);
-    command("Panel3", &TF_SHO::exportAddresses);
-    command("Panel5", &TF_SHO::searchByLastName);
-    command("Panel_Detailsanzeigen", &TF_SHO::openDetails);
-    command("Panel4", &TF_SHO::closeCommand);
-    connect(grid_, &DataGrid::titleClicked, this, [this](const QString& field) {
+    : ListWindow(parent, session, session.tdm().T_TEILNEHMER(),
+                 {QStringLiteral("TF_SHO"), QStringLiteral("Schützenverwaltung:"),
+                  QStringLiteral("Shooter´s Database:"), gridColumns(), bottomBar}),
+      session_(session) {
+    panel(QStringLiteral("Panel8"))
+        ->setPicture(style()->standardPixmap(QStyle::SP_FileDialogDetailedView)); // Image2
+    addCommand("Panel17", [this] { showHelp(); });
+    addCommand("Panel8", [this] { printLabels(); });
+    addCommand("Panel3", [this] { exportAddresses(); });
+    addCommand("Panel5", [this] { searchByLastName(); });
+    addCommand("Panel_Detailsanzeigen", [this] { openDetails(); });
+    addCommand("Panel4", [this] { closeCommand(); });
+    connect(grid(), &DataGrid::titleClicked, this, [this](const QString& field) {
         runCommand(this, [this, field] { sortByField(field); });
     });
-    connect(grid_, &DataGrid::gridDoubleClicked, this,
+    connect(grid(), &DataGrid::gridDoubleClicked, this,
             [this] { runCommand(this, [this] { openDetails(); }); });
 }
 
@@ -120,37 +100,10 @@ Cursor& TF_SHO::shooters() const {
     return session_.tdm().T_TEILNEHMER();
 }
 
-void TF_SHO::showEvent(QShowEvent* event) {
-    FullSizeWindow::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    runCommand(this, [this] { showStep(); });
-    QTimer::singleShot(0, this, [this] { runCommand(this, [this] { firstActivation(); }); });
-}
-
 void TF_SHO::showStep() {
-    // No cell editor may be open while the rows take their order: the view would hand its
-    // text to whatever row then stands in its place.
-    grid_->setEditing(false);
-    Cursor& c = shooters();
-    if (!c.isOpen())
-        c.open();
-    c.setIndexName(QStringLiteral("I_Nachname"));
-    c.refresh();
-    c.first();
-    grid_->setEditing(true);
-    applyLanguage();
-}
-
-void TF_SHO::applyLanguage() {
-    const bool en = session_.english();
-    banner_->setText(en ? QStringLiteral("Shooter´s Database:")
-                        : QStringLiteral("Schützenverwaltung:"));
-    grid_->setLanguage(session_.language());
-    navigator_->setLanguage(session_.language());
-    for (CommandPanel* p : std::as_const(panels_))
-        p->applyLanguage(session_.language());
+    orderRows(QStringLiteral("I_Nachname"), true);
+    applyLanguage(session_.language());
+    QTimer::singleShot(0, this, [this] { runCommand(this, [this] { firstActivation(); }); });
 }
 
 void TF_SHO::firstActivation() {
@@ -162,7 +115,7 @@ void TF_SHO::firstActivation() {
         return;
     }
     Cursor& c = shooters();
-    closeGridEditor(grid_);
+    closeGridEditor();
     if (!FieldLink::commitControls(c))
         return;
     c.post();
@@ -174,44 +127,33 @@ void TF_SHO::sortByField(const QString& field) {
     const QString index = indexOfField(field);
     if (index.isEmpty())
         return;
-    closeGridEditor(grid_);
-    Cursor& c = shooters();
-    c.setIndexName(index);
-    c.refresh();
+    orderRows(index);
 }
 
 void TF_SHO::searchByLastName() {
-    closeGridEditor(grid_);
-    const QString text =
-        askText(this, QStringLiteral("QUORVANE-V5-SCORING"), QStringLiteral("Last Name:"));
-    shooters().findNearest(text);
+    closeGridEditor();
+    const auto text = prompts().askText(this, QStringLiteral("QUORVANE-V5-SCORING"),
+                                        QStringLiteral("Last Name:"));
+    if (text) // a cancelled box searches nothing
+        shooters().findNearest(*text);
 }
 
 void TF_SHO::openDetails() {
-    closeGridEditor(grid_);
     // The details edit the row themselves. A cell editor left open in the grid would follow
     // the row's text but stay at its place when storing moves the row into its sorted place,
     // and hand that text to the shooter who then stands there.
-    struct GridEditorsClosed {
-        DataGrid* grid;
-        explicit GridEditorsClosed(DataGrid* g) : grid(g) {
-            grid->setEditing(false);
-            grid->reset();
-            grid->syncFromCursor();
-        }
-        ~GridEditorsClosed() { grid->setEditing(true); }
-    } editorsClosed(grid_);
+    GridEditorsClosed editorsClosed(grid());
     TF_SHO_DETAIL details(session_, this);
-    runDialog(details);
+    prompts().runDialog(details);
 }
 
 void TF_SHO::printLabels() {
-    closeGridEditor(grid_);
+    closeGridEditor();
     previewAddressLabels(this, session_, shooters(), AddressList::Shooters);
 }
 
 void TF_SHO::exportAddresses() {
-    closeGridEditor(grid_);
+    closeGridEditor();
     exportAddressesOf(this, session_, shooters(), AddressList::Shooters);
 }
 
@@ -220,14 +162,14 @@ void TF_SHO::showHelp() {
 }
 
 void TF_SHO::closeCommand() {
-    closeGridEditor(grid_);
+    closeGridEditor();
     Cursor& c = shooters();
     if (!FieldLink::commitControls(c))
         return;
     // Stored before the key is read: a shooter typed straight into a new grid row has its key
     // only once it is stored, and the caller must find exactly that shooter.
     c.post();
-    session_.setShooterHandOverKey(c.recNo() >= 0 ? int(c.asInt(QStringLiteral("Autoincrease")))
+    session_.setShooterHandOverKey(c.recNo() >= 0 ? int(c.asInt(fields::shooter::Autoincrease))
                                                   : 0);
     closeWindow();
 }

@@ -1,18 +1,10 @@
 #pragma once
 
-#include "widgets/cursor_table_model.h"
-#include "widgets/full_size_window.h"
-
-#include <QHash>
-
-class QLabel;
+#include "widgets/list_window.h"
 
 namespace tallyvex {
 
-class CommandPanel;
 class Cursor;
-class DataGrid;
-class DbNavigator;
 class Session;
 
 /// The shooter database: the permanent list of shooters the office registers for its
@@ -22,7 +14,7 @@ class Session;
 /// It also creates shooters for the entry list: opened with the session's shooter hand-over
 /// key at -1 it appends a shooter and opens its details at once; its close command leaves the
 /// key of the shooter it stands on in the hand-over key for the caller to pick up.
-class TF_SHO : public FullSizeWindow {
+class TF_SHO : public ListWindow {
     Q_OBJECT
 public:
     TF_SHO(Session& session, QWidget* parent = nullptr);
@@ -33,9 +25,6 @@ public:
     /// The named order a title click on the column of that field chooses; empty for none.
     static QString indexOfField(const QString& field);
 
-    DataGrid* grid() const { return grid_; }
-    DbNavigator* navigator() const { return navigator_; }
-    CommandPanel* panel(const QString& name) const { return panels_.value(name); }
     Cursor& shooters() const;
 
     // The commands of the window.
@@ -52,18 +41,10 @@ public:
     void firstActivation();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showStep() override;
 
 private:
-    void showStep();
-    void applyLanguage();
-
     Session& session_;
-    QLabel* banner_;
-    DataGrid* grid_;
-    DbNavigator* navigator_;
-    QHash<QString, CommandPanel*> panels_;
-    bool shown_ = false;
     bool activated_ = false;
 };
 

@@ -37,6 +37,27 @@ int printPages(QPainter& painter, QPrinter& printer, const RenderedReport& repor
 }
 } // namespace
 
+namespace {
+PrintDialogs*& installedPrintDialogs() {
+    static QtPrintDialogs desktop;
+    static PrintDialogs* current = &desktop;
+    return current;
+}
+} // namespace
+
+PrintDialogs& printDialogs() {
+    return *installedPrintDialogs();
+}
+
+ScopedPrintDialogs::ScopedPrintDialogs(PrintDialogs& replacement)
+    : previous_(installedPrintDialogs()) {
+    installedPrintDialogs() = &replacement;
+}
+
+ScopedPrintDialogs::~ScopedPrintDialogs() {
+    installedPrintDialogs() = previous_;
+}
+
 void QtPrintDialogs::showPreview(const RenderedReport& report, const ReportContext& context,
                                  QWidget* parent) {
     PrintPreviewDialog dialog(report, context, *this, parent);
@@ -60,7 +81,7 @@ QString QtPrintDialogs::choosePdfFolder(const QString& start, const ReportContex
 }
 
 void QtPrintDialogs::inform(const QString& text, QWidget* parent) {
-    QMessageBox::information(parent, QStringLiteral("Tallyvex"), text);
+    QMessageBox::information(parent, QStringLiteral("Quorvane Tallyvex"), text);
 }
 
 std::unique_ptr<QPrinter> printerFor(const RenderedReport& report) {

@@ -41,6 +41,22 @@ public:
     void inform(const QString& text, QWidget* parent) override;
 };
 
+/// The print dialogs in force: the desktop's unless a scope replaced them (a test keeps the
+/// printouts instead of previewing them).
+PrintDialogs& printDialogs();
+
+/// Replaces the print dialogs for one scope; the earlier ones come back at its end.
+class ScopedPrintDialogs final {
+public:
+    explicit ScopedPrintDialogs(PrintDialogs& replacement);
+    ~ScopedPrintDialogs();
+    ScopedPrintDialogs(const ScopedPrintDialogs&) = delete;
+    ScopedPrintDialogs& operator=(const ScopedPrintDialogs&) = delete;
+
+private:
+    PrintDialogs* previous_;
+};
+
 /// A printer prepared for a printout's paper: the page size and orientation of the layout,
 /// drawn on the full sheet (the layout carries its own margins).
 std::unique_ptr<QPrinter> printerFor(const RenderedReport& report);

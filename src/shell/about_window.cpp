@@ -2,6 +2,7 @@
 
 #include "shell/session.h"
 #include "widgets/command_panel.h"
+#include "widgets/commands.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -66,7 +67,7 @@ TFAB::TFAB(Session& session, QWidget* parent)
                               QStringLiteral("Close"), this);
     close_->setFixedHeight(45);
     layout->addWidget(close_);
-    connect(close_, &CommandPanel::clicked, this, &TFAB::closeWindow);
+    connectCommand(close_, this, [this] { closeWindow(); });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -1,12 +1,22 @@
 #include "error_handler.h"
 
+#include "data/cursor_guards.h"
 #include "data/errors.h"
 
 #include <QMessageBox>
 
 namespace tallyvex {
 
-TallyvexApplication::TallyvexApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TallyvexApplication::TallyvexApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationDisplayName(QStringLiteral("Quorvane Tallyvex"));
+    // What a scope guard could not undo goes into the log, without a box: the guard's window
+    // goes on, and the error that made the guard run is shown already.
+    setFailureLog([this](const QString& text) { ErrorLog::append(logFile_, text); });
+}
+
+TallyvexApplication::~TallyvexApplication() {
+    setFailureLog({});
+}
 
 void TallyvexApplication::report(const QString& text) {
     ErrorLog::append(logFile_, text);

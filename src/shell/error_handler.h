@@ -15,6 +15,7 @@ class TallyvexApplication : public QApplication {
     Q_OBJECT
 public:
     TallyvexApplication(int& argc, char** argv);
+    ~TallyvexApplication() override;
 
     /// The log file of the data folder.
     void setLogFile(const QString& path) { logFile_ = path; }

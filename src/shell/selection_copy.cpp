@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/errors.h"
+#include "data/field_names.h"
 #include "shell/session_state.h"
 
 namespace tallyvex {
@@ -17,16 +18,16 @@ bool selectionCopy(Cursor& c, SessionState& session) {
     if (c.currentRowId() == 0)
         return false;
 
-    session.setCompetitionKey(double(c.asInt(QStringLiteral("LFN"))));
-    if (c.isNull(QStringLiteral("ROUNDS"))) {
+    session.setCompetitionKey(double(c.asInt(fields::competition::LFN)));
+    if (c.isNull(fields::competition::ROUNDS)) {
         session.announceCompetition();
         throw ConversionError(
             QStringLiteral("The field ROUNDS of the competition %1 is empty: \"\" is not a valid "
                            "whole number.")
-                .arg(c.asInt(QStringLiteral("LFN"))));
+                .arg(c.asInt(fields::competition::LFN)));
     }
     CompetitionCopy& k = session.competition();
-    k.ROUNDS = int(c.asInt(QStringLiteral("ROUNDS")));
+    k.ROUNDS = int(c.asInt(fields::competition::ROUNDS));
     session.setNameLines(c.asString(QStringLiteral("BEZEICHNUNG1")),
                          c.asString(QStringLiteral("BEZEICHNUNG2")),
                          c.asString(QStringLiteral("MODE")));

@@ -1,5 +1,7 @@
 #include "error_presenter.h"
 
+#include "prompts.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -8,7 +10,7 @@ namespace tallyvex {
 namespace {
 
 void showMessageBox(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QApplication::applicationName(), text);
+    QMessageBox::warning(parent, boxTitle(), text);
 }
 
 ErrorPresenter& installed() {

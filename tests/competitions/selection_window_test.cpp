@@ -2,6 +2,7 @@
 
 #include "competitions/setup_window.h"
 #include "competitions_fixture.h"
+#include "recording_prompts.h"
 #include "shell/selection_copy.h"
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"
@@ -26,10 +27,6 @@ protected:
     }
     void open() {
         window = std::make_unique<TF_COMPSELECT>(*session, nullptr);
-        window->setDeleteQuestion([this](QWidget*, const QString& title, const QString& text) {
-            asked << title << text;
-            return answer;
-        });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -51,8 +48,9 @@ protected:
     }
 
     std::unique_ptr<TF_COMPSELECT> window;
-    QStringList asked;
-    bool answer = true;
+    RecordingPrompts prompts;
+    QStringList& asked = prompts.questions;
+    bool& answer = prompts.answer;
 };
 
 TEST_F(SelectionWindowTest, ColumnsAndCaptionsInBothLanguages) {
@@ -179,7 +177,7 @@ TEST_F(SelectionWindowTest, DeletingAsksInTheLanguageAndLeavesTheEntries) {
 
     answer = false;
     panel("Panel5")->click();
-    EXPECT_EQ(asked, (QStringList{"Löschen?", "Wollen Sie wirklich diesen Wettkampf löschen ?"}));
+    EXPECT_EQ(asked, (QStringList{"Löschen? | Wollen Sie wirklich diesen Wettkampf löschen ?"}));
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT COUNT(*) FROM C_COMPETE")).toInt(), 2);
 
     answer = true;
@@ -203,7 +201,7 @@ TEST_F(SelectionWindowTest, DeletingAsksInTheLanguageAndLeavesTheEntries) {
     clickRow(0);
     answer = false;
     panel("Panel5")->click();
-    EXPECT_EQ(asked, (QStringList{"Delete?", "Are you sure about deleting marked competition ?"}));
+    EXPECT_EQ(asked, (QStringList{"Delete? | Are you sure about deleting marked competition ?"}));
 }
 
 TEST_F(SelectionWindowTest, LeavingAfterAFailedTakeKeepsTheKeyOfTheCopiedCompetition) {

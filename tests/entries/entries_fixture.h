@@ -4,7 +4,7 @@
 #include "data/filter.h"
 #include "data/tdm.h"
 #include "entries/entry_operations.h"
-#include "shell/session.h"
+#include "session_fixture.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -14,12 +14,10 @@ namespace tallyvex::test {
 
 /// A session on a fresh data folder with two competitions (A current, B) and a small shooter
 /// database.
-class EntriesTest : public ::testing::Test {
+class EntriesTest : public SessionTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        session = std::make_unique<Session>(dir.path());
-        session->setDataModule(TDM::open(dir.filePath(QStringLiteral("DBX.db"))));
+        SessionTest::SetUp();
         competitionA = addCompetition(QStringLiteral("Frühjahrspokal"));
         competitionB = addCompetition(QStringLiteral("Herbstpokal"));
         session->setCompetitionKey(competitionA);
@@ -32,8 +30,6 @@ protected:
                        QString()};
         copy.ng = {60.0, 50.0, 35.0, 65.0, 0.0, 0.0};
     }
-
-    TDM& tdm() { return session->tdm(); }
 
     double addCompetition(const QString& name) {
         auto c = tdm().privateCursor(QStringLiteral("C_COMPETE"), QStringLiteral("fixture"));
@@ -85,8 +81,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<Session> session;
     double competitionA = 0, competitionB = 0;
 };
 

@@ -2,12 +2,16 @@
 #include "entries/entry_list_window.h"
 #include "entries/registration_dialog.h"
 #include "entries_fixture.h"
+#include "recording_prompts.h"
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"
+#include "widgets/db_navigator.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace tallyvex;
 using namespace tallyvex::test;
@@ -21,32 +25,23 @@ protected:
     void openList() {
         preparedEntries();
         list = std::make_unique<TF_I_LIST>(*session, nullptr);
-        list->setQuestion([this](QWidget*, const QString& title, const QString& text) {
-            questions << title + QStringLiteral(" | ") + text;
-            return answer;
-        });
-        list->setMessage([this](QWidget*, const QString& text) { messages << text; });
-        list->setDialogRunner([this](QDialog& dialog) {
+        prompts.onDialog = [this](QDialog& dialog) {
             if (auto* reg = qobject_cast<TF_NEUERSCHUETZE*>(&dialog)) {
                 if (pickShooter < 0)
-                    return int(QDialog::Rejected);
+                    return;
                 Cursor& s = tdm().T_TEILNEHMER();
                 EXPECT_EQ(s.indexName().toUpper(), QStringLiteral("I_NACHNAME"));
                 EXPECT_TRUE(s.locate(QStringLiteral("Autoincrease"), pickShooter));
                 reg->chooseLine(s.recNo());
                 reg->confirm();
-                return reg->result();
-            }
-            if (auto* choice = qobject_cast<TF_AUSWL*>(&dialog)) {
+            } else if (auto* choice = qobject_cast<TF_AUSWL*>(&dialog)) {
                 if (!pickClass.isEmpty()) {
                     Cursor& c = tdm().T_CLASSES();
                     EXPECT_TRUE(c.locate(QStringLiteral("Klasse"), pickClass));
                     choice->chooseCurrent();
                 }
-                return choice->result();
             }
-            return int(QDialog::Rejected);
-        });
+        };
         list->prepare();
         list->show(); // the command panels react while they are visible
     }
@@ -82,8 +77,10 @@ protected:
     QString status() const { return list->statusLine()->text(); }
 
     std::unique_ptr<TF_I_LIST> list;
-    QStringList questions, messages;
-    bool answer = true;
+    RecordingPrompts prompts;
+    QStringList& questions = prompts.questions;
+    QStringList& messages = prompts.notices;
+    bool& answer = prompts.answer;
     qint64 pickShooter = -1;
     QString pickClass;
 };
@@ -254,11 +251,48 @@ TEST_F(EntryListTest, ColumnEditModeOpensOneYellowColumn) {
     EXPECT_FALSE(list->startColumnEdit(QStringLiteral("MANSCHAFT")));
 }
 
+TEST_F(EntryListTest, DetailsOpenedWhileAColumnIsEditedKeepWhatWasTyped) {
+    const qint64 entry = addEntry(competitionA, QStringLiteral("Becker"), QStringLiteral("Bonn"));
+    openList();
+    ASSERT_TRUE(list->startColumnEdit(QStringLiteral("VBN")));
+    DataGrid* grid = list->grid();
+    const QModelIndex cell =
+        grid->model()->index(0, grid->tableModel()->columnOfField(QStringLiteral("VBN")));
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("A-4711"));
+
+    // The details are left with Escape: their Cancel drops only what was typed in them.
+    prompts.onDialog = [](QDialog& d) { d.reject(); };
+    list->command(QStringLiteral("PTeilnehmerdetails"))->click();
+    EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT VBN FROM C_COMPDATA WHERE AUTOINCREASE = ?"),
+                                {entry}),
+              QVariant(QStringLiteral("A-4711")));
+}
+
 } // namespace
 
 namespace {
 
 using RegistrationDialogTest = EntriesTest;
+
+TEST_F(RegistrationDialogTest, DeletingAClassInTheChoiceAsksFirst) {
+    Cursor& classes = tdm().T_CLASSES();
+    add(classes, {{"Klasse", "Herren"}});
+    add(classes, {{"Klasse", "Damen"}});
+    RecordingPrompts prompts;
+    TF_AUSWL choice(*session, classes);
+    prompts.answer = false;
+    choice.navigator()->press(DbNavigator::Button::Delete);
+    EXPECT_EQ(classes.recordCount(), 2);
+    prompts.answer = true;
+    choice.navigator()->press(DbNavigator::Button::Delete);
+    EXPECT_EQ(classes.recordCount(), 1);
+    EXPECT_EQ(prompts.questions, QStringList(2, QStringLiteral(" | Datensatz löschen?")));
+}
 
 TEST_F(RegistrationDialogTest, NewShooterPathPicksTheShooterHandedOver) {
     addShooter(QStringLiteral("Becker"), QStringLiteral("Uwe"), QStringLiteral("Linz"));

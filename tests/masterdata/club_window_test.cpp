@@ -73,7 +73,10 @@ TEST_F(ClubWindowTest, SearchAfterSortingByPostcodeComparesPostcodes) {
     click("Panel5");
     EXPECT_EQ(asked, (QStringList{"QUORVANE-TALLYVEX", "Vereinsname:"}));
     EXPECT_EQ(current("Vereinsname"), QStringLiteral("B-Club"));
-    typed.clear();
+    typed.reset(); // cancelled: no search
+    click("Panel5");
+    EXPECT_EQ(current("Vereinsname"), QStringLiteral("B-Club"));
+    typed = QString();
     click("Panel5");
     EXPECT_EQ(current("Vereinsname"), QStringLiteral("C-Club"));
 }

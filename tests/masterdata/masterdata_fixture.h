@@ -1,15 +1,11 @@
 #pragma once
 
-#include "data/cursor.h"
-#include "data/tdm.h"
-#include "masterdata/masterdata_prompts.h"
+#include "recording_prompts.h"
 #include "reports/print_dialogs.h"
-#include "shell/session.h"
+#include "session_fixture.h"
 #include "widgets/error_presenter.h"
 
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace tallyvex::test {
 
@@ -26,15 +22,9 @@ public:
 };
 
 /// A session on a fresh data folder, with every box of the master-data windows answered by
-/// the test: the input box returns `typed` (empty: cancelled), notices and errors are kept.
-class MasterDataTest : public ::testing::Test {
+/// the test (see RecordingPrompts): label printouts and errors are kept.
+class MasterDataTest : public SessionTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        session = std::make_unique<Session>(dir.path());
-        session->setDataModule(TDM::open(dir.filePath(QStringLiteral("DBX.db"))));
-    }
-    TDM& tdm() { return session->tdm(); }
     Cursor& shooters() {
         Cursor& c = tdm().T_TEILNEHMER();
         if (!c.isOpen())
@@ -48,13 +38,6 @@ protected:
         return c;
     }
 
-    using Values = std::initializer_list<std::pair<const char*, QVariant>>;
-    static void add(Cursor& c, Values values) {
-        c.append();
-        for (const auto& [f, v] : values)
-            c.setValue(QString::fromLatin1(f), v);
-        c.post();
-    }
     void addShooter(Values values) { add(shooters(), values); }
     void addClub(Values values) { add(clubs(), values); }
 
@@ -63,22 +46,14 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<Session> session;
-    QString typed;
-    QStringList asked; ///< title and prompt of each input box
-    QStringList notices;
+    RecordingPrompts prompts;
+    std::optional<QString>& typed = prompts.typed;
+    QStringList& asked = prompts.asked;
+    QStringList& notices = prompts.notices;
+    std::function<void(QDialog&)>& onDialog = prompts.onDialog;
     QStringList errors;
     LabelRecorder labels;
-    std::function<void(QDialog&)> onDialog = [](QDialog&) {};
-    ScopedMasterDataPrompts prompts{
-        MasterDataPrompts{[this](QWidget*, const QString& title, const QString& prompt) {
-                              asked << title << prompt;
-                              return typed;
-                          },
-                          [](QWidget*, const QString&) { return true; },
-                          [this](QWidget*, const QString& text) { notices << text; },
-                          [this](QDialog& d) { onDialog(d); }, &labels}};
+    ScopedPrintDialogs labelPreview{labels};
     ScopedErrorPresenter errorCapture{[this](QWidget*, const QString& text) { errors << text; }};
 };
 

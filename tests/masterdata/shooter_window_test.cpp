@@ -139,10 +139,14 @@ TEST_F(ShooterWindowTest, SearchComparesWithTheFieldOfTheSortedColumn) {
     click("Panel5");
     EXPECT_EQ(shooters().asString(QStringLiteral("Nachname")), QStringLiteral("Zeller"));
 
-    // A title without an order keeps the order; a cancelled search goes to the first row.
+    // A title without an order keeps the order; a cancelled search stays where it is, an
+    // empty one goes to the first row.
     clickTitle(QStringLiteral("Geburtsdatum"));
     EXPECT_EQ(shooters().indexName(), QStringLiteral("I_Ort"));
-    typed.clear();
+    typed.reset();
+    click("Panel5");
+    EXPECT_EQ(shooters().asString(QStringLiteral("Ort")), QStringLiteral("Innsbruck"));
+    typed = QString();
     click("Panel5");
     EXPECT_EQ(shooters().asString(QStringLiteral("Ort")), QStringLiteral("Graz"));
 }

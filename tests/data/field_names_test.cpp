@@ -1,0 +1,34 @@
+#include "data/field_names.h"
+#include "data/schema.h"
+
+#include <gtest/gtest.h>
+
+using namespace tallyvex;
+
+// Each named field is spelt exactly as its table defines it.
+TEST(FieldNames, EveryNamedFieldIsAFieldOfItsTable) {
+    const std::pair<const char*, QLatin1StringView> named[] = {
+        {"C_COMPETE", fields::competition::LFN},
+        {"C_COMPETE", fields::competition::ROUNDS},
+        {"C_COMPETE", fields::competition::BEZEICHNUNG1},
+        {"C_COMPETE", fields::competition::BEZEICHNUNG2},
+        {"C_COMPETE", fields::competition::MODE},
+        {"C_SHOOTERS", fields::shooter::Autoincrease},
+        {"C_SHOOTERS", fields::shooter::Nachname},
+        {"C_SHOOTERS", fields::shooter::Vorname},
+        {"C_SHOOTERS", fields::shooter::Ort},
+        {"C_SHOOTERS", fields::shooter::Geburtsdatum},
+        {"C_COMPDATA", fields::entry::AUTOINCREASE},
+        {"C_COMPDATA", fields::entry::INOREF},
+        {"C_COMPDATA", fields::entry::SHOOTER},
+        {"C_COMPDATA", fields::entry::NUMBER},
+        {"C_COMPDATA", fields::entry::NACHNAME},
+        {"C_COMPDATA", fields::entry::Klasse},
+        {"C_Classes", fields::classes::Klasse},
+    };
+    for (const auto& [table, field] : named) {
+        const FieldDef* f = tableDef(QString::fromLatin1(table)).field(field);
+        ASSERT_NE(f, nullptr) << table << "." << field.data();
+        EXPECT_EQ(f->name, QString(field)) << table;
+    }
+}
