@@ -36,7 +36,7 @@ struct Command {
     const char* name;
     const char* german;  ///< caption applied for "DE"
     const char* english; ///< caption applied for "EN"
-    const char* design;  ///< caption before any language is applied
+    const char* initial; ///< caption before any language is applied
     void (TF_MAIN::*action)();
 };
 
@@ -210,7 +210,7 @@ void TF_MAIN::buildMenuColumn() {
     int i = 0;
     for (const auto& c : commandTable) {
         auto* panel = new CommandPanel(latin(c.name), latin(c.german), latin(c.english), column);
-        panel->setCaption(latin(c.design ? c.design : c.german));
+        panel->setCaption(latin(c.initial ? c.initial : c.german));
         panel->setFixedHeight(35);
         if (i == topCommands)
             stack->addStretch(1);

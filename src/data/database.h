@@ -36,8 +36,8 @@ private:
 };
 
 /// The one competition database file of the data folder. Opened in WAL mode with full
-/// synchronisation and an exclusive lock for the whole run: like the single-user engine it
-/// stands in for, no other program can change the file while the office works on it.
+/// synchronisation and an exclusive lock for the whole run: the office's program is the only
+/// one that changes the file while the office works on it.
 class Database final {
 public:
     struct Options {

@@ -6,6 +6,7 @@
 #include "shell/help_window.h"
 #include "shell/session.h"
 #include "shooter_details.h"
+#include "shooter_input.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -62,6 +63,10 @@ QVector<GridColumn> TF_SHO::gridColumns() {
         g.width = c.width;
         if (c.index)
             g.titleColor = colors::panelYellow();
+        if (g.field == QLatin1String(fields::shooter::Geburtsdatum))
+            g.readTyped = [field = g.field](const QString& typed) {
+                return readBirthDate(typed, field);
+            };
         columns << g;
     }
     return columns;

@@ -11,12 +11,12 @@ namespace tallyvex {
 QFont printFont(const ReportFont& f) {
     QString family = QStringLiteral("Liberation Sans");
     bool bold = f.bold;
-    const QString design = f.family.trimmed();
-    if (design.compare(QLatin1String("Arial Narrow"), Qt::CaseInsensitive) == 0)
+    const QString asked = f.family.trimmed();
+    if (asked.compare(QLatin1String("Arial Narrow"), Qt::CaseInsensitive) == 0)
         family = QStringLiteral("Liberation Sans Narrow");
-    else if (design.startsWith(QLatin1String("Courier"), Qt::CaseInsensitive))
+    else if (asked.startsWith(QLatin1String("Courier"), Qt::CaseInsensitive))
         family = QStringLiteral("Liberation Mono");
-    else if (design.compare(QLatin1String("Arial Black"), Qt::CaseInsensitive) == 0)
+    else if (asked.compare(QLatin1String("Arial Black"), Qt::CaseInsensitive) == 0)
         bold = true;
     QFont font(family);
     font.setPointSizeF(f.points > 0 ? f.points : 10.0);

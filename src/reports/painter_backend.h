@@ -9,7 +9,7 @@ class QPainter;
 
 namespace tallyvex {
 
-/// The installed twin of a design font: Arial, Arial Narrow and Courier become the Liberation
+/// The installed twin of a layout's font: Arial, Arial Narrow and Courier become the Liberation
 /// fonts of the same metrics; Arial Black becomes bold Liberation Sans.
 QFont printFont(const ReportFont& font);
 

@@ -18,8 +18,9 @@ class RowSource;
 
 enum class Align { Left, Center, Right };
 
-/// A font as the layouts name it: the design's family ("Arial", "Arial Narrow", "Courier",
-/// "Arial Black") and a size in points. Sizes given in pixels of 1/96 inch are kept as points.
+/// A font as the layouts name it: the family the layout asks for ("Arial", "Arial Narrow",
+/// "Courier", "Arial Black") and a size in points. Sizes given in pixels of 1/96 inch are kept as
+/// points.
 struct ReportFont {
     QString family = QStringLiteral("Arial");
     double points = 10.0;

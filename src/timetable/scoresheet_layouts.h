@@ -45,7 +45,7 @@ public:
     /// Sets the named fields, the logo, the footer's web address, the captions of the UI
     /// language and the dividing lines.
     void fill(const ScoresheetValues& values, const ReportContext& context);
-    /// German design captions, or their English texts.
+    /// The sheet's German captions, or their English texts.
     void applyLanguage(bool english);
     /// Shows or hides `DT1` … `DT6` together.
     void setDividingLines(bool on);

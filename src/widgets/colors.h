@@ -4,9 +4,9 @@
 
 namespace tallyvex::colors {
 
-/// The few colours the office's windows are painted in. The original used the pure screen
-/// colours (clYellow, clLime); these are softer matches that keep black text readable on a
-/// modern screen while still reading as "yellow: usable / fill in" and "green: later".
+/// The few colours the office's windows are painted in: softer than the pure screen yellow and
+/// lime, so black text stays readable, while still reading as "yellow: usable / fill in" and
+/// "green: later".
 
 /// A usable command panel, a sortable column title, the column open for editing.
 inline QColor panelYellow() {
@@ -28,7 +28,7 @@ inline QColor windowLime() {
 inline QColor bannerGreen() {
     return QColor(0x1e, 0x7a, 0x32);
 }
-/// The light green of alternate grid columns (the design gives it as RGB 0, 255, 128).
+/// The light green of alternate grid columns (RGB 0, 255, 128).
 inline QColor cellLightGreen() {
     return QColor(0x00, 0xff, 0x80);
 }

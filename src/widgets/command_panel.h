@@ -23,7 +23,7 @@ public:
     const QString& englishCaption() const { return english_; }
     /// Shows the caption of the language ("DE" or "EN").
     void applyLanguage(const QString& language);
-    /// Shows a caption of its own (the design caption before a language is applied).
+    /// Shows a caption of its own (the caption shown before a language is applied).
     void setCaption(const QString& text);
     QString caption() const;
 

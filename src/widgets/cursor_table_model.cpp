@@ -235,7 +235,11 @@ bool CursorTableModel::setData(const QModelIndex& index, const QVariant& value, 
     if (value.toString() == textAt(index.row(), fi))
         return true;
     try {
-        setCellValue(index.row(), index.column(), value);
+        const GridColumn& column = columns_[index.column()];
+        if (column.readTyped && value.typeId() == QMetaType::QString)
+            setCellValue(index.row(), index.column(), column.readTyped(value.toString()));
+        else
+            setCellValue(index.row(), index.column(), value);
     } catch (const Error& e) {
         presentError(errorParent_, e);
         return false;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 namespace tallyvex {
 
@@ -28,6 +29,9 @@ struct GridColumn {
     /// Background of the title (yellow on the titles that sort); invalid: the default.
     QColor titleColor{};
     bool hidden = false;
+    /// The column's own rule for text typed into a cell (a birth date in full, say): returns the
+    /// value to store or raises ConversionError. Empty: the field's conversion alone.
+    std::function<QVariant(const QString& typed)> readTyped{};
 
     QString title(bool english) const { return english && !titleEn.isNull() ? titleEn : titleDe; }
 };

@@ -369,6 +369,24 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     Q_EMIT gridDoubleClicked();
 }
 
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool editing = QTableView::edit(index, trigger, event);
+    // A cell's editor opens with the first click of a double click and takes the second one:
+    // the grid watches it, so a double click on a row means the same wherever it lands.
+    if (editing)
+        if (QWidget* editor = indexWidget(index))
+            editor->installEventFilter(this);
+    return editing;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched != this && watched != viewport()) {
+        Q_EMIT gridDoubleClicked();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 void DataGrid::contextMenuEvent(QContextMenuEvent* event) {
     Q_EMIT contextMenuWanted(event->globalPos());
     event->accept();

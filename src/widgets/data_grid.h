@@ -15,6 +15,7 @@ namespace tallyvex {
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
+    using QTableView::edit;
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
 
@@ -71,6 +72,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void viewRowChanged(const QModelIndex& current, const QModelIndex& previous);

@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, CaptionsInBothLanguages) {
         {"Panel10", "Schützendatenbank", "Shooter`s database"},
         {"Panel19", "Ende", "Quit Tallyvex"},
     };
-    // Before any language is applied the design captions show.
+    // Before any language is applied the initial captions show.
     EXPECT_EQ(panel("Panel19")->caption(), QStringLiteral("Programmende"));
     EXPECT_EQ(panel("Panel6")->caption(), QStringLiteral("Wettkampf auswählen  / anlegen"));
 
@@ -223,7 +223,7 @@ TEST_F(MainWindowTest, ShowStepReadsSettingsAndStopsAtAMissingPicture) {
     Session other(dir.path());
     TF_MAIN broken(other);
     EXPECT_THROW(broken.showStep(), FileError);
-    // The steps after the pictures were not done: design captions, no currency.
+    // The steps after the pictures were not done: initial captions, no currency.
     EXPECT_EQ(broken.command(QStringLiteral("Panel19"))->caption(), QStringLiteral("Programmende"));
     EXPECT_TRUE(other.currency().isEmpty());
 }

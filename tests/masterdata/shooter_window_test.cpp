@@ -207,6 +207,29 @@ TEST_F(ShooterWindowTest, DetailsOfferTheClubsAndStoreTheChosenOne) {
               QStringLiteral("BSV Wien"));
 }
 
+TEST_F(ShooterWindowTest, ADoubleClickOnARowOpensItsDetails) {
+    addShooter({{"Nachname", "Adler"}, {"Ort", "Wien"}});
+    addShooter({{"Nachname", "Bauer"}, {"Ort", "Graz"}});
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QStringList opened;
+    onDialog = [&](QDialog&) { opened << shooters().asString(QStringLiteral("Nachname")); };
+
+    // The first click opens the cell's editor; the second click of the double click then
+    // lands on the editor, as it does for the office.
+    DataGrid* g = window->grid();
+    const QPoint pos =
+        g->visualRect(g->model()->index(1, g->tableModel()->columnOfField(QStringLiteral("Ort"))))
+            .center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, pos);
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor)) << "no cell editor was opened";
+    QTest::mouseDClick(editor, Qt::LeftButton, {}, editor->rect().center());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Bauer")});
+}
+
 TEST_F(ShooterWindowTest, DetailsClosedByTheTitleBarKeepTheTypedTextPendingUnstored) {
     addShooter({{"Nachname", "Alt"}, {"Ort", "Graz"}});
     open();
@@ -228,7 +251,7 @@ TEST_F(ShooterWindowTest, DetailsClosedByTheTitleBarKeepTheTypedTextPendingUnsto
     EXPECT_FALSE(tdm().Vereine().isOpen());
 }
 
-TEST_F(ShooterWindowTest, DetailsTakeABirthDateOnlyWithItsFourDigitYear) {
+TEST_F(ShooterWindowTest, DetailsAndGridTakeABirthDateOnlyWithItsFourDigitYear) {
     struct Case {
         const char* typed;
         QDate stored; ///< invalid: refused, the row keeps its date
@@ -265,6 +288,21 @@ TEST_F(ShooterWindowTest, DetailsTakeABirthDateOnlyWithItsFourDigitYear) {
         const QDate expected = c.stored.isValid() ? c.stored : QDate(1950, 1, 1);
         EXPECT_EQ(shooters().state(), Cursor::State::Browse);
         shooters().refresh(); // read back what was stored
+        EXPECT_EQ(shooters().asDate(QStringLiteral("Geburtsdatum")), expected);
+        shooters().edit();
+        shooters().setValue(QStringLiteral("Geburtsdatum"), QDate(1950, 1, 1));
+        shooters().post();
+
+        // The same text typed into the grid's cell.
+        errors.clear();
+        CursorTableModel* model = window->grid()->tableModel();
+        const QModelIndex cell =
+            model->index(0, model->columnOfField(QStringLiteral("Geburtsdatum")));
+        EXPECT_EQ(model->setData(cell, QString::fromLatin1(c.typed), Qt::EditRole),
+                  c.stored.isValid());
+        EXPECT_EQ(errors.isEmpty(), c.stored.isValid());
+        shooters().post();
+        shooters().refresh();
         EXPECT_EQ(shooters().asDate(QStringLiteral("Geburtsdatum")), expected);
         shooters().edit();
         shooters().setValue(QStringLiteral("Geburtsdatum"), QDate(1950, 1, 1));

@@ -23,7 +23,7 @@ TEST_F(CursorRowsTest, ReportFollowsTheCursorsOrderAndFilter) {
     RenderedReport report = renderReport(layout, &rows, {});
     ASSERT_EQ(report.pages.size(), 1u);
     EXPECT_EQ(report.pages[0].texts(), (QStringList{"Maier", "Huber", "Adler"}));
-    EXPECT_TRUE(shooters.eof()); // printing walks the cursor, as on the design
+    EXPECT_TRUE(shooters.eof()); // printing walks the cursor itself
 
     shooters.setFilterText("Nachname='Adler'");
     shooters.setFiltered(true);

@@ -247,9 +247,9 @@ TEST(ReportEngine, GroupHeaderPrintsWhenTheKeyChangesAndSummaryEndsTheList) {
     EXPECT_EQ(report.pages[0].texts(), (QStringList{"A", "1", "2", "B", "3", "Ende"}));
 }
 
-TEST(PainterBackend, DesignFontsMapToTheInstalledTwins) {
+TEST(PainterBackend, LayoutFontsMapToTheInstalledTwins) {
     struct Case {
-        const char* design;
+        const char* asked;
         bool bold;
         const char* family;
         bool printedBold;
@@ -259,10 +259,10 @@ TEST(PainterBackend, DesignFontsMapToTheInstalledTwins) {
                          Case{"Courier", false, "Liberation Mono", false},
                          Case{"Courier New", false, "Liberation Mono", false},
                          Case{"Arial Black", false, "Liberation Sans", true}}) {
-        SCOPED_TRACE(c.design);
-        ReportFont design = ReportFont::pt(12, c.bold);
-        design.family = QString::fromLatin1(c.design);
-        const QFont font = printFont(design);
+        SCOPED_TRACE(c.asked);
+        ReportFont asked = ReportFont::pt(12, c.bold);
+        asked.family = QString::fromLatin1(c.asked);
+        const QFont font = printFont(asked);
         EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.family));
         EXPECT_EQ(font.bold(), c.printedBold);
         EXPECT_DOUBLE_EQ(font.pointSizeF(), 12.0);

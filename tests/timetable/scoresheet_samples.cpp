@@ -7,7 +7,7 @@
 #include <cstdio>
 
 // Writes SCORESHEET-DE.pdf (50 clays, dividing lines on), SCORESHEET-EN.pdf (25 clays) and
-// CPS-DE.pdf into the folder given, for comparing the sheets against their design; with
+// CPS-DE.pdf into the folder given, for people to look at; with
 // --preview-shot also preview.png, a picture of the print preview showing the Compak sheet.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
