@@ -67,13 +67,12 @@ const char* const womenFirstNames[] = {"Jutta", "Bärbel", "Käthe", "Sabine", "
                                        "Chloé", "Zoë",    "Petra", "Simone", "Lena"};
 const char* const titles[] = {"Dr.", "Ing.", "Mag.", "Prof."};
 
+// Club names short enough for a shooter's club field (25 characters), with the club's country.
 const char* const clubTemplates[][2] = {
-    {"Schützengesellschaft Grünwald", "SG GRÜ"},  {"Wurftaubenclub Löwenstein", "WTC LÖW"},
-    {"Jagdschützen Müllheim", "JS MÜL"},          {"Trapclub Südtirol", "TC STI"},
-    {"Flintenschützen Österreich-Süd", "FS ÖSÜ"}, {"SV Nürnberg-Fürth", "SV NÜF"},
-    {"Tontaubenverein Bodensee", "TTV BOD"},      {"Skeet- und Trapclub Zürich", "STC ZÜR"},
-    {"Wurfscheibenclub Kärnten", "WSC KÄR"},      {"Schießsportverein Weißach", "SSV WEI"},
-    {"Jagdclub Großhöflein", "JC GRH"},           {"Trapschützen Lübeck", "TS LÜB"},
+    {"SG Grünwald", "GER"},  {"WTC Löwenstein", "GER"}, {"JS Müllheim", "GER"},
+    {"TC Südtirol", "ITA"},  {"FS Graz-Süd", "AUT"},    {"SV Nürnberg-Fürth", "GER"},
+    {"TTV Bodensee", "GER"}, {"STC Zürich", "SUI"},     {"WSC Kärnten", "AUT"},
+    {"SSV Weißach", "GER"},  {"JC Großhöflein", "AUT"}, {"TS Lübeck", "GER"},
 };
 
 struct DemoClass {
@@ -88,7 +87,16 @@ const DemoClass demoClasses[6] = {
 
 const QDate firstDay(2025, 6, 14);
 
+/// Sets a field; a demo text longer than its field is a mistake of the demo, not something to
+/// cut silently (the office would see a name cut short).
 void put(Cursor& c, const char* field, const QVariant& value) {
+    const FieldDef* f = c.table().field(QLatin1String(field));
+    if (f && f->isText() && f->width > 0 && value.toString().size() > f->width)
+        throw RangeError(QStringLiteral("The demo text '%1' is longer than the %2 characters of "
+                                        "%3.%4.")
+                             .arg(value.toString())
+                             .arg(f->width)
+                             .arg(c.table().name, f->name));
     c.setValue(QLatin1String(field), value);
 }
 
@@ -138,7 +146,10 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
     QStringList clubNames;
     const int clubCount = int(std::size(clubTemplates));
     for (int i = 0; i < options.clubs; ++i) {
-        const auto& nation = nations()[size_t(i % 3 == 2 ? 1 : 0)];
+        const char* const country = clubTemplates[i % clubCount][1];
+        const auto& nation =
+            *std::find_if(nations().begin(), nations().end(),
+                          [&](const Nation& n) { return qstrcmp(n.code, country) == 0; });
         const auto& town = nation.towns[size_t(pick(int(nation.towns.size())))];
         QString name = QString::fromUtf8(clubTemplates[i % clubCount][0]);
         if (i >= clubCount)
@@ -146,7 +157,7 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
         clubNames << name;
         clubs->append();
         put(*clubs, "Vereinsname", name);
-        put(*clubs, "Abkuerzung", QString::fromUtf8(clubTemplates[i % clubCount][1]));
+        put(*clubs, "Abkuerzung", QString::fromLatin1(country));
         put(*clubs, "Strasse", QStringLiteral("Schießstandweg %1").arg(1 + pick(40)));
         put(*clubs, "Postleitzahl", QString::fromUtf8(town.first));
         put(*clubs, "Ort", QString::fromUtf8(town.second));
@@ -216,8 +227,7 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
     competitions->append();
     put(*competitions, "MODE", QStringLiteral("Trap"));
     put(*competitions, "BEZEICHNUNG1", QStringLiteral("Großer Preis von Grünwald 2025"));
-    put(*competitions, "BEZEICHNUNG2",
-        QStringLiteral("Internationaler Trap-Wettbewerb über 125 Wurfscheiben"));
+    put(*competitions, "BEZEICHNUNG2", QStringLiteral("Internationales Trap, 125 Wurfscheiben"));
     put(*competitions, "RICHTER", QStringLiteral("Jürgen Weiß"));
     put(*competitions, "WETTER", QStringLiteral("sonnig, leichter Südwind"));
     put(*competitions, "JURY", QStringLiteral("B. Köhler, R. Lefèvre, S. Jørgensen"));

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace tallyvex {
@@ -115,6 +116,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new CursorTable
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(true); // the last column fills the rest
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -173,13 +175,24 @@ void DataGrid::setColumns(const QVector<GridColumn>& columns) {
 
 void DataGrid::setLanguage(const QString& uiLanguage) {
     model_->setLanguage(uiLanguage);
+    applyColumnLayout();
+}
+
+int DataGrid::titleWidth(int column) const {
+    const QHeaderView* header = horizontalHeader();
+    const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QFont font = header->font();
+    font.setBold(true); // a title may be shown bold; it must fit then too
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * margin + 6;
 }
 
 void DataGrid::applyColumnLayout() {
     applyingLayout_ = true;
     const auto& cols = model_->columns();
+    // Each column is as wide as its typical value and never narrower than its title.
     for (int i = 0; i < cols.size(); ++i) {
-        setColumnWidth(i, widths_.value(i, cols[i].width));
+        setColumnWidth(i, std::max(widths_.value(i, cols[i].width), titleWidth(i)));
         setColumnHidden(i, cols[i].hidden);
     }
     applyingLayout_ = false;
@@ -291,13 +304,20 @@ void DataGrid::syncFromCursor() {
         while (col < model_->columnCount() - 1 && isColumnHidden(col))
             ++col;
         const QModelIndex idx = model_->index(row, col);
+        // A row out of sight (a search, a jump) is brought into the middle, where the eye
+        // finds it with the rows around it; a row in sight stays where it is. Judged before
+        // the view makes the row current, which scrolls it just into sight at an edge.
+        const QRect cell = visualRect(idx);
+        const bool inSight =
+            cell.isValid() && cell.top() >= 0 && cell.bottom() <= viewport()->height();
         if (idx != currentIndex())
             selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
         QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
         if (rowSelect_)
             how |= QItemSelectionModel::Rows;
         selectionModel()->select(idx, how);
-        scrollTo(idx);
+        scrollTo(idx,
+                 inSight ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
     } else {
         selectionModel()->clearCurrentIndex();
         selectionModel()->clearSelection();

@@ -78,6 +78,7 @@ protected:
 private:
     void viewRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void applyColumnLayout();
+    int titleWidth(int column) const;
     void applyEditTriggers();
     void focusMoved(QWidget* now);
     bool tryAction(const std::function<void()>& action);

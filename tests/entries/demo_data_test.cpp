@@ -1,6 +1,7 @@
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/filter.h"
+#include "data/schema.h"
 #include "data/tdm.h"
 #include "entries/demo_data.h"
 
@@ -27,6 +28,22 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<TDM> tdm;
 };
+
+TEST_F(DemoDataTest, EveryTextFitsItsField) {
+    fillDemoData(*tdm, DemoOptions{.clubs = 30, .shooters = 400, .entries = 200});
+    for (const TableDef& table : schemaTables()) {
+        for (const FieldDef& f : table.fields) {
+            if (!f.isText() || f.width <= 0)
+                continue;
+            const qint64 longest =
+                tdm->db()
+                    .scalar(QStringLiteral("SELECT max(length(\"%1\")) FROM \"%2\"")
+                                .arg(f.name, table.name))
+                    .toLongLong();
+            EXPECT_LE(longest, f.width) << table.name.toStdString() << "." << f.name.toStdString();
+        }
+    }
+}
 
 TEST_F(DemoDataTest, FillsARealisticCompetition) {
     EXPECT_FALSE(holdsCompetitions(*tdm));

@@ -132,6 +132,25 @@ TEST_F(DataGridTest, ColumnEditModeEndsWhenAnotherColumnBecomesCurrent) {
     EXPECT_FALSE(grid->startColumnEdit(QStringLiteral("VBN"))) << "a field the grid does not show";
 }
 
+TEST_F(DataGridTest, NoTitleIsCutInEitherLanguage) {
+    grid->setColumns({{"NACHNAME", "Nachname", "Last name:", 160},
+                      {"TOTAL", "Ergebniss:", "Result", 20},
+                      {"PLZ", "Postleitzahl:", "Zip-Code", 20},
+                      {"GEBDAT", "Geburtsdatum:", "Date of birth", 20}});
+    for (const char* language : {"DE", "EN"}) {
+        grid->setLanguage(QString::fromLatin1(language));
+        QFont bold = grid->horizontalHeader()->font();
+        bold.setBold(true);
+        for (int col = 1; col < 4; ++col) {
+            const QString title =
+                grid->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+            EXPECT_GT(grid->columnWidth(col), QFontMetrics(bold).horizontalAdvance(title))
+                << language << " " << title.toStdString();
+        }
+        EXPECT_EQ(grid->columnWidth(0), 160) << "a column wider than its title keeps its width";
+    }
+}
+
 TEST_F(DataGridTest, ReadOnlyColumnsStayClosedWhileEditingIsOn) {
     grid->setColumns(
         {{"NUMBER", "N°.:", "N°.:", 40, true}, {"NACHNAME", "Nachname", "Last name:"}});
@@ -264,3 +283,32 @@ TEST_F(GridEditorReorderTest, TextTypedBeforeATitleClickIsStoredInItsOwnRow) {
     EXPECT_EQ(shooters->indexName(), "I_Ort");
     EXPECT_EQ(shooters->asString(QStringLiteral("Nachname")), "Berger");
 }
+
+namespace {
+
+TEST_F(WidgetTest, ARowFoundOutOfSightIsScrolledIntoTheMiddle) {
+    addShooters(500);
+    Cursor shooters(*db, QStringLiteral("C_SHOOTERS"));
+    shooters.setIndexName(QStringLiteral("I_Nachname"));
+    shooters.open();
+    auto* grid = new DataGrid(window.get());
+    grid->setColumns({{"Nachname", "Nachname", "Last name:", 200}});
+    grid->setCursor(&shooters);
+    grid->resize(400, 300);
+    showWindow();
+
+    for (const char* wanted : {"Name000400", "Name000100"}) {
+        shooters.findNearest(QString::fromLatin1(wanted));
+        QApplication::processEvents();
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        const int middle = grid->viewport()->height() / 2;
+        EXPECT_LE(std::abs(cell.center().y() - middle), cell.height()) << wanted;
+    }
+    // A row already in sight does not make the rows jump.
+    const int top = grid->rowAt(0);
+    shooters.next();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->rowAt(0), top);
+}
+
+} // namespace
