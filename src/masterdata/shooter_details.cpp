@@ -3,6 +3,7 @@
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "list_window_parts.h"
+#include "masterdata_lists.h"
 #include "shell/session.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
@@ -11,7 +12,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScreen>
 
 namespace tallyvex {
@@ -38,23 +38,13 @@ const DetailRow detailRows[] = {
     {"Klub:", "Club:", "WK_VEREIN", Control::Club},
 };
 
-/// A birth date lies in the past century as often as in this one, so the year is never
-/// guessed: "12.05.65" or "12.05" would store a date in the future. It is typed in full.
+/// A birth date is typed with its year in full (see typedBirthDate).
 class BirthDateEdit final : public DbDateEdit {
 public:
     using DbDateEdit::DbDateEdit;
 
 protected:
-    QVariant typedValue() const override {
-        static const QRegularExpression fullYear(
-            QStringLiteral("^\\s*\\d{1,2}[./-]\\d{1,2}[./-]\\d{4}\\s*$"));
-        if (!text().trimmed().isEmpty() && !fullYear.match(text()).hasMatch())
-            throw ConversionError(
-                QStringLiteral("'%1' is not a valid date of birth for field '%2'. Type day, "
-                               "month and the year in four digits (dd.mm.yyyy).")
-                    .arg(text(), link_.field()));
-        return DbDateEdit::typedValue();
-    }
+    QVariant typedValue() const override { return typedBirthDate(text(), link_.field()); }
 };
 
 void paintYellow(QWidget* w) {

@@ -2,6 +2,7 @@
 
 #include "data/tdm.h"
 #include "list_window_parts.h"
+#include "masterdata_lists.h"
 #include "masterdata_prompts.h"
 #include "shell/help_window.h"
 #include "shell/session.h"
@@ -22,28 +23,6 @@
 namespace tallyvex {
 
 namespace {
-struct ShooterColumn {
-    const char* field;
-    const char* german;
-    const char* english;
-    const char* index; ///< chosen by a click on the title; null: the title does not sort
-    int width;
-};
-
-const ShooterColumn shooterColumns[] = {
-    {"Nachname", "Nachname", "Last name:", "I_Nachname", 150},
-    {"Vorname", "Vorname", "First name:", "I_Vorname", 130},
-    {"TITEL", "Titel", "B.N°:", nullptr, 70},
-    {"Geburtsdatum", "Geburtsdatum", "Date of Birth", nullptr, 100},
-    {"Strasse", "Strasse", "Street", nullptr, 160},
-    {"Postleitzahl", "Postleitzahl", "ZIP", "I_PLZ", 85},
-    {"Ort", "Ort:", "Town", "I_Ort", 130},
-    {"Land", "Land", "Country", "I_LAND", 60},
-    {"WK_BUNDESLAND", "Bundesland", "State", "I_BUNDESLAND", 85},
-    {"WK_VERBANDSNUMMER", "Verbandsnummer", "Reg.N°", "I_WETTKAMPF", 110},
-    {"WK_VEREIN", "Verein", "Club", "I_Verein", 170},
-};
-
 const PanelCaption bottomBar[] = {
     {"Panel17", " H E L P", " H E L P"},
     {"Panel8", "Etiketten drucken", "Print labels"},
@@ -56,13 +35,13 @@ const PanelCaption bottomBar[] = {
 
 QVector<GridColumn> TF_SHO::gridColumns() {
     QVector<GridColumn> columns;
-    for (const ShooterColumn& c : shooterColumns) {
+    for (const ListColumn& c : shooterListColumns()) {
         GridColumn g;
-        g.field = QString::fromUtf8(c.field);
-        g.titleDe = QString::fromUtf8(c.german);
-        g.titleEn = QString::fromUtf8(c.english);
+        g.field = c.field;
+        g.titleDe = c.german;
+        g.titleEn = c.english;
         g.width = c.width;
-        if (c.index)
+        if (!c.order.isEmpty())
             g.titleColor = colors::panelYellow();
         columns << g;
     }
@@ -70,10 +49,7 @@ QVector<GridColumn> TF_SHO::gridColumns() {
 }
 
 QString TF_SHO::indexOfField(const QString& field) {
-    for (const ShooterColumn& c : shooterColumns)
-        if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0)
-            return c.index ? QString::fromLatin1(c.index) : QString();
-    return {};
+    return orderOfColumn(shooterListColumns(), field);
 }
 
 TF_SHO::TF_SHO(Session& session, QWidget* parent)
@@ -133,12 +109,7 @@ void TF_SHO::showStep() {
     // No cell editor may be open while the rows take their order: the view would hand its
     // text to whatever row then stands in its place.
     grid_->setEditing(false);
-    Cursor& c = shooters();
-    if (!c.isOpen())
-        c.open();
-    c.setIndexName(QStringLiteral("I_Nachname"));
-    c.refresh();
-    c.first();
+    prepareShooterList(session_.tdm());
     grid_->setEditing(true);
     applyLanguage();
 }
