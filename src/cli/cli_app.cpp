@@ -480,6 +480,8 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
     const QString folder = resolveDataFolder(invocation.value(QStringLiteral("data-dir")));
     const double waitSeconds = invocation.value(QStringLiteral("wait")).toDouble();
     const QString language = invocation.value(QStringLiteral("lang")).trimmed().toUpper();
+    // Declared first, so the folder is let go only after the database is closed.
+    std::unique_ptr<QLockFile> lock;
     Run run(std::move(invocation), io, folder);
     if (!language.isEmpty())
         run.session().setLanguage(language);
@@ -494,7 +496,7 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
         if (cmd.needs == CommandDef::Needs::Nothing)
             return cmd.run(run);
         const QDeadlineTimer deadline(qint64(waitSeconds * 1000));
-        const auto lock = holdFolder(folder, deadline);
+        lock = holdFolder(folder, deadline);
         if (cmd.needs == CommandDef::Needs::Folder)
             return cmd.run(run);
         bool firstStart = false;

@@ -156,7 +156,7 @@ std::vector<CommandDef> entryCommands() {
         {noun,
          "register",
          "SHOOTER",
-         "register a shooter (by his key) for the competition",
+         "register a shooter (by the shooter's key) for the competition",
          {"class", "order"},
          1,
          1,

@@ -122,8 +122,8 @@ int print(Run& run) {
 
     const RenderedReport report = found->render(run);
     const int pages = int(report.pages.size());
-    const QString written = run.tr(QStringLiteral("%1 geschrieben: %2 (%3 Seiten)"),
-                                   QStringLiteral("%1 written: %2 (%3 pages)"));
+    const QString written = run.tr(QStringLiteral("%1 geschrieben: %2 (Seiten: %3)"),
+                                   QStringLiteral("%1 written: %2 (pages: %3)"));
     if (a.has(QStringLiteral("pdf"))) {
         const QString path = a.value(QStringLiteral("pdf"));
         writePdf(report, path);
@@ -160,7 +160,8 @@ std::vector<CommandDef> printCommands() {
     return {{"print",
              {},
              "[NAME]",
-             "make a printout (without NAME: list them) as PDF, PNG pictures or JSON data",
+             "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
+             "club-labels, scoresheet, sporting-scoresheet (without NAME: list them)",
              {"pdf", "png", "json", "dpi", "order", "round", "squad", "stand", "date", "time",
               "shooter", "name", "lines"},
              0,
