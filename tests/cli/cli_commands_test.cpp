@@ -67,6 +67,21 @@ TEST_F(CliDemoTest, CommandsAnswerWithTheWindowsMessagesAndExitCodes) {
          "\"Wollen Sie wirklich diesen Schützen aus dem Wettkampf löschen ?\" (Löschen?)"},
         {{"entries", "delete", entry, "--yes"}, 0, "Anzahl Schützen:60", ""},
         {{"entries", "edit", "1", "TOTAL=3"}, 1, "", "kein Feld der Teilnehmerdetails"},
+        {{"entries", "edit", "1", "Klasse=Junioren", "ROTTE=3"}, 0, "Eintrag 1 gespeichert.", ""},
+        {{"entries", "edit", "1", "ROTTE=10000"}, 1, "", "RangeError ==>"},
+        {{"shooters", "edit", free, "Geburtsdatum=12.05.65"}, 1, "", "year in four digits"},
+        {{"clubs", "add", "Vereinsname=SV Kleinzell", "Abkuerzung=AUT"},
+         0,
+         "Angelegt mit dem Schlüssel 11.",
+         ""},
+        {{"clubs", "export-addresses", "--order", "Abkuerzung"},
+         0,
+         "Alle Adressdaten wurden exportiert in:",
+         ""},
+        {{"--lang", "EN", "shooters", "export-addresses"},
+         0,
+         "All shooters have been exported",
+         ""},
         {{"competitions", "set", "1", "ROUNDS=9"}, 1, "", "RangeError ==> \"Anzahl Runden:\""},
         {{"competitions", "set", "1", "SHOOTINGDAYS=0"}, 1, "", "zwischen 1 und 4"},
         {{"--lang", "EN", "competitions", "set", "1", "SAR1=111111"},
@@ -123,6 +138,14 @@ TEST_F(CliDemoTest, CommandsAnswerWithTheWindowsMessagesAndExitCodes) {
         stored(QStringLiteral("SELECT count(*) FROM C_COMPDATA WHERE AUTOINCREASE = ?"), {entry})
             .toInt(),
         0);
+    // Changing the class in the details leaves the fee for the next fee walk.
+    EXPECT_EQ(stored(QStringLiteral("SELECT Klasse || ' ' || ROTTE || ' ' || NG FROM C_COMPDATA "
+                                    "WHERE AUTOINCREASE = 1"))
+                  .toString(),
+              QStringLiteral("Junioren 3 50.0"));
+    QFile clubsFile(path(QStringLiteral("tallyvex_vereine_adressdaten.txt")));
+    ASSERT_TRUE(clubsFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(clubsFile.readAll().contains("\"SV Kleinzell\",\"\",\"\",\"\",\"\",\"AUT\"\r\n"));
     EXPECT_EQ(stored(QStringLiteral("SELECT SAR2 || ' ' || Rundendauer || ' ' || ROUNDS FROM "
                                     "C_COMPETE WHERE LFN = 1"))
                   .toString(),
