@@ -73,7 +73,12 @@ int main(int argc, char** argv) {
     // One copy per user and data folder; a second start shows nothing and ends.
     SingleInstanceGuard guard(folder);
     if (!guard.claim()) {
-        guard.notifyRunningCopy();
+        // Nobody answers while tallyvex-cli works on the folder; it ends by itself.
+        if (!guard.notifyRunningCopy())
+            std::fprintf(stderr,
+                         "tallyvex: the data folder %s is in use by another program "
+                         "(tallyvex-cli); start again when it has finished.\n",
+                         qPrintable(QDir::toNativeSeparators(folder)));
         return 0;
     }
 
