@@ -65,7 +65,9 @@ int exportTable(Run& run) {
     Cursor c(run.tdm().db(), t.name, QStringLiteral("tableExport"));
     Filter filter;
     for (const auto& [field, value] : assignments(run.args().values(QStringLiteral("where")))) {
-        const Filter one = Filter::equals(namedField(t, field).name, value);
+        // Values are written as the export writes them ("2025-05-03" for a date).
+        const FieldDef& f = namedField(t, field);
+        const Filter one = Filter::equals(f.name, inputFromPlain(f, value));
         filter = filter.isEmpty() ? one : (filter && one);
     }
     c.setFilter(filter);

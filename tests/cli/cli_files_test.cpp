@@ -79,7 +79,8 @@ TEST_F(CliFilesTest, WholeRowsGoOutAndComeBackWithTheirKeys) {
                    "Zeit1=09:30", "ISSPORTING=ja", "ng1=12,5"})
                   .code,
               0);
-    const Result out = cli({"tables", "export", "C_COMPETE", "--where", "LFN=1"});
+    const Result out =
+        cli({"tables", "export", "C_COMPETE", "--where", "LFN=1", "--where", "DATUM1=2025-05-03"});
     ASSERT_EQ(out.code, 0) << out.err;
     const QJsonObject row = QJsonDocument::fromJson(out.out.toUtf8()).array().first().toObject();
     EXPECT_EQ(row["LFN"].toInt(), 1);
