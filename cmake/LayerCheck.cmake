@@ -1,5 +1,5 @@
-# The operations of every subsystem, the report engine and the run's state without windows must
-# stay free of Qt Widgets: the command-line program links them alone and has no display.
+# The operations of every subsystem, the report engine, the run's state without windows and the
+# command-line program itself must stay free of Qt Widgets: tallyvex-cli has no display.
 # Configuring fails as soon as a link line breaks that rule.
 
 function(_tallyvex_collect_links target out_var)
@@ -28,7 +28,7 @@ endfunction()
 
 function(tallyvex_check_layers)
   get_property(dirs DIRECTORY ${CMAKE_SOURCE_DIR}/src PROPERTY SUBDIRECTORIES)
-  set(targets tallyvex_data tallyvex_reports tallyvex_shell_core)
+  set(targets tallyvex_data tallyvex_reports tallyvex_shell_core tallyvex_cli tallyvex-cli)
   foreach(dir IN LISTS dirs)
     get_property(dir_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(t IN LISTS dir_targets)

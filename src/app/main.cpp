@@ -73,7 +73,12 @@ int main(int argc, char** argv) {
     // One copy per user and data folder; a second start shows nothing and ends.
     SingleInstanceGuard guard(folder);
     if (!guard.claim()) {
-        guard.notifyRunningCopy();
+        // Nobody answers while tallyvex-cli works on the folder; it ends by itself.
+        if (!guard.notifyRunningCopy())
+            std::fprintf(stderr,
+                         "tallyvex: the data folder %s is in use by another program "
+                         "(tallyvex-cli); start again when it has finished.\n",
+                         qPrintable(QDir::toNativeSeparators(folder)));
         return 0;
     }
 
@@ -96,19 +101,12 @@ int main(int argc, char** argv) {
         try {
             auto tdm = TDM::open(databasePath(folder));
             if (holdsCompetitions(*tdm)) {
-                std::fprintf(stderr,
-                             "tallyvex: the data folder %s already holds competitions; the demo "
-                             "data were not added and nothing was changed.\n",
-                             qPrintable(QDir::toNativeSeparators(folder)));
+                std::fprintf(stderr, "tallyvex: %s\n", qPrintable(demoRefusedMessage(folder)));
                 return 1;
             }
             prepareDatabase(*tdm, firstStart);
             const DemoSummary demo = fillDemoData(*tdm);
-            std::fprintf(stdout,
-                         "tallyvex: demo data written to %s: %d clubs, %d shooters, %d classes "
-                         "and one competition with %d entries.\n",
-                         qPrintable(QDir::toNativeSeparators(folder)), demo.clubs, demo.shooters,
-                         demo.classes, demo.entries);
+            std::fprintf(stdout, "tallyvex: %s\n", qPrintable(demoWrittenMessage(folder, demo)));
             session.setDataModule(std::move(tdm));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tallyvex: the demo data could not be written: %s\n", e.what());

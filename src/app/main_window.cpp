@@ -253,6 +253,13 @@ void TF_MAIN::setChosenState() {
         return;
     }
     selectionDone_ = true;
+    // The command-line program works on the competition chosen here unless told another. The
+    // choice is kept in the settings file; failing to write it costs the office nothing here.
+    try {
+        storeLastCompetition(session_.dataFolder(), qint64(session_.competitionKey()));
+    } catch (const std::exception& e) {
+        qWarning("Tallyvex: %s", e.what());
+    }
     for (const char* name : competitionCommands)
         command(latin(name))->setUsable(true);
     command(QStringLiteral("Panel6"))->setUsable(false);
@@ -345,11 +352,7 @@ void TF_MAIN::editCompetitionSetup() {
     // Never edit whatever row the cursor stands on: only the current competition's.
     if (!competition_store::prepareCompetitionSetup(session_.tdm(),
                                                     qint64(session_.competitionKey()))) {
-        prompts().inform(
-            this,
-            session_.inLanguage(QStringLiteral("Der ausgewählte Wettkampf ist nicht mehr "
-                                               "gespeichert."),
-                                QStringLiteral("The selected competition is no longer stored.")));
+        prompts().inform(this, competition_store::noLongerStoredMessage(session_.english()));
         return;
     }
     Cursor& classes = session_.tdm().T_CLASSES();

@@ -1,11 +1,11 @@
 #include "single_instance.h"
 
-#include <QCryptographicHash>
+#include "shell/folder_lock.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QThread>
-#include <unistd.h>
 
 namespace tallyvex {
 
@@ -23,10 +23,7 @@ SingleInstanceGuard::~SingleInstanceGuard() {
 }
 
 QString SingleInstanceGuard::keyFor(const QString& dataFolder) {
-    const QByteArray folder = QDir::cleanPath(QDir(dataFolder).absolutePath()).toUtf8();
-    const QByteArray hash =
-        QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
-    return QStringLiteral("tallyvex-%1-%2").arg(uint(::getuid())).arg(QString::fromLatin1(hash));
+    return dataFolderKey(dataFolder);
 }
 
 bool SingleInstanceGuard::claim() {

@@ -55,4 +55,31 @@ bool prepareCompetitionSetup(TDM& tdm, qint64 key) {
     return true;
 }
 
+const QVector<ListColumn>& competitionListColumns() {
+    static const QVector<ListColumn> columns{
+        {"LFN", "N°.:", "N°.:", {}, 50},
+        {"MODE", "Wettkampfart", "Type of competition:", {}, 250, true},
+        {"BEZEICHNUNG1", "Wettkampf-Name:", "Competition name-line1", {}, 300},
+        {"BEZEICHNUNG2", "Wettkampf-Name - 2. Zeile:", "Competition name-line2", {}, 300},
+        {"DATUM1", "Tag 1:", "Day 1:", {}, 100},
+        {"DATUM2", "Tag 2:", "Day 2:", {}, 100},
+        {"DATUM3", "Tag 3:", "Day 3:", {}, 100},
+        {"Datum4", "Tag 4:", "Day 4:", {}, 0},
+    };
+    return columns;
+}
+
+QuestionText deleteCompetitionQuestion(bool english) {
+    if (english)
+        return {QStringLiteral("Delete?"),
+                QStringLiteral("Are you sure about deleting marked competition ?")};
+    return {QStringLiteral("Löschen?"),
+            QStringLiteral("Wollen Sie wirklich diesen Wettkampf löschen ?")};
+}
+
+QString noLongerStoredMessage(bool english) {
+    return english ? QStringLiteral("The selected competition is no longer stored.")
+                   : QStringLiteral("Der ausgewählte Wettkampf ist nicht mehr gespeichert.");
+}
+
 } // namespace tallyvex::competition_store

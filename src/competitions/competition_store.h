@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/list_columns.h"
+#include "shell/question_text.h"
+
 #include <QtGlobal>
 
 namespace tallyvex {
@@ -33,6 +36,15 @@ bool moveToCompetition(Cursor& competitions, qint64 key);
 /// False, with nothing opened, when no competition carries the key: the setup must then not
 /// open on whatever row the cursor happens to stand on.
 bool prepareCompetitionSetup(TDM& tdm, qint64 key);
+
+/// The columns of the competition list, in the natural order of the competitions.
+const QVector<ListColumn>& competitionListColumns();
+
+/// The question before a competition is deleted.
+QuestionText deleteCompetitionQuestion(bool english);
+
+/// The notice when the competition chosen for the run is no longer stored.
+QString noLongerStoredMessage(bool english);
 
 } // namespace competition_store
 } // namespace tallyvex

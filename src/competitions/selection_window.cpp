@@ -26,59 +26,27 @@ namespace tallyvex {
 namespace {
 
 QVector<GridColumn> selectionColumns() {
-    const QColor green = colors::cellLightGreen();
-    const Qt::Alignment centred = Qt::AlignCenter;
-    return {
-        {.field = QStringLiteral("LFN"),
-         .titleDe = QStringLiteral("N°.:"),
-         .titleEn = QStringLiteral("N°.:"),
-         .width = 50,
-         .readOnly = true,
-         .alignment = centred,
-         .color = colors::silver()},
-        {.field = QStringLiteral("MODE"),
-         .titleDe = QStringLiteral("Wettkampfart"),
-         .titleEn = QStringLiteral("Type of competition:"),
-         .width = 250,
-         .readOnly = true,
-         .hidden = true},
-        {.field = QStringLiteral("BEZEICHNUNG1"),
-         .titleDe = QStringLiteral("Wettkampf-Name:"),
-         .titleEn = QStringLiteral("Competition name-line1"),
-         .width = 300,
-         .readOnly = true,
-         .color = green},
-        {.field = QStringLiteral("BEZEICHNUNG2"),
-         .titleDe = QStringLiteral("Wettkampf-Name - 2. Zeile:"),
-         .titleEn = QStringLiteral("Competition name-line2"),
-         .width = 300,
-         .readOnly = true},
-        {.field = QStringLiteral("DATUM1"),
-         .titleDe = QStringLiteral("Tag 1:"),
-         .titleEn = QStringLiteral("Day 1:"),
-         .width = 100,
-         .readOnly = true,
-         .alignment = centred,
-         .color = green},
-        {.field = QStringLiteral("DATUM2"),
-         .titleDe = QStringLiteral("Tag 2:"),
-         .titleEn = QStringLiteral("Day 2:"),
-         .width = 100,
-         .readOnly = true,
-         .alignment = centred},
-        {.field = QStringLiteral("DATUM3"),
-         .titleDe = QStringLiteral("Tag 3:"),
-         .titleEn = QStringLiteral("Day 3:"),
-         .width = 100,
-         .readOnly = true,
-         .alignment = centred,
-         .color = green},
-        {.field = QStringLiteral("Datum4"),
-         .titleDe = QStringLiteral("Tag 4:"),
-         .titleEn = QStringLiteral("Day 4:"),
-         .readOnly = true,
-         .alignment = centred},
-    };
+    // Day columns and the first name line alternate light green with the window colour.
+    const QStringList green{"BEZEICHNUNG1", "DATUM1", "DATUM3"};
+    QVector<GridColumn> columns;
+    for (const ListColumn& c : competition_store::competitionListColumns()) {
+        GridColumn g{.field = c.field,
+                     .titleDe = c.german,
+                     .titleEn = c.english,
+                     .readOnly = true,
+                     .hidden = c.hidden};
+        if (c.width > 0)
+            g.width = c.width;
+        if (c.field == QLatin1String("LFN"))
+            g.color = colors::silver();
+        else if (green.contains(c.field))
+            g.color = colors::cellLightGreen();
+        if (c.field == QLatin1String("LFN") ||
+            c.field.startsWith(QLatin1String("DATUM"), Qt::CaseInsensitive))
+            g.alignment = Qt::AlignCenter;
+        columns << g;
+    }
+    return columns;
 }
 
 } // namespace
@@ -264,11 +232,8 @@ void TF_COMPSELECT::deleteCompetition() {
     Cursor& c = competitions();
     if (competition_store::highlightedKey(c) < 1)
         return;
-    const bool go = prompts().ask(
-        this, session_.inLanguage(QStringLiteral("Löschen?"), QStringLiteral("Delete?")),
-        session_.inLanguage(QStringLiteral("Wollen Sie wirklich diesen Wettkampf löschen ?"),
-                            QStringLiteral("Are you sure about deleting marked competition ?")),
-        Prompts::Buttons::OkCancel);
+    const QuestionText ask = competition_store::deleteCompetitionQuestion(session_.english());
+    const bool go = prompts().ask(this, ask.title, ask.text, Prompts::Buttons::OkCancel);
     if (!go)
         return;
     const qint64 gone = competition_store::deleteCompetition(c);

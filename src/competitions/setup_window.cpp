@@ -1,5 +1,6 @@
 #include "setup_window.h"
 
+#include "competitions/competition_setup.h"
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "shell/help_window.h"
@@ -33,6 +34,28 @@ QFrame* block(QWidget* parent, const char* name) {
     return f;
 }
 
+/// A field the setup's rules check when it is left, beyond the range of its table: a refused
+/// value is shown and the field keeps the focus, as with every other refusal of a control.
+template <class Control> class RuledField final : public Control {
+public:
+    using Control::Control;
+    void setLanguageOf(const Session* session) { session_ = session; }
+    void storeField() override {
+        if (const FieldDef* f = this->link().fieldDef()) {
+            QVariant typed;
+            if constexpr (std::is_base_of_v<DbComboBox, Control>)
+                typed = this->currentText();
+            else
+                typed = this->typedValue();
+            competition_setup::checkSetupInput(*f, typed, session_ && session_->english());
+        }
+        Control::storeField();
+    }
+
+private:
+    const Session* session_ = nullptr;
+};
+
 void paintField(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, colour);
@@ -43,10 +66,7 @@ void paintField(QWidget* w, const QColor& colour) {
 } // namespace
 
 const QStringList& TF_COMPDETAIL::sequences() {
-    static const QStringList list = {"123456", "216543", "234561", "321654", "341256",
-                                     "345612", "432165", "456123", "561234", "563412",
-                                     "564321", "612345", "654321"};
-    return list;
+    return competition_setup::sequences();
 }
 
 TF_COMPDETAIL::TF_COMPDETAIL(Session& session, QWidget* mainWindow)
@@ -178,16 +198,20 @@ QWidget* TF_COMPDETAIL::buildGeneral(QWidget* parent) {
     line("Wettkampfname 1:", "Competition name-line1:", bound<DbEdit>(panel, "BEZEICHNUNG1", true));
     line("Wettkampfname 2:", "Competition name-line2:", bound<DbEdit>(panel, "BEZEICHNUNG2", true));
     line("Int. Name:", "Int. Name:", bound<DbEdit>(panel, "MODE", true));
-    line("Anzahl Runden:", "# of rounds:", bound<DbEdit>(panel, "ROUNDS", true));
+    auto ruled = [this](auto* control) {
+        control->setLanguageOf(&session_);
+        return control;
+    };
+    line("Anzahl Runden:", "# of rounds:", ruled(bound<RuledField<DbEdit>>(panel, "ROUNDS", true)));
     line("Team-Wertung über:", "# rounds for teams", bound<DbEdit>(panel, "TEAMCOUNT", true),
          "Runden", "rounds");
     line("Anzahl Wettkampftage:", "# of competition days",
-         bound<DbEdit>(panel, "SHOOTINGDAYS", true));
+         ruled(bound<RuledField<DbEdit>>(panel, "SHOOTINGDAYS", true)));
     auto* clays = bound<DbComboBox>(panel, "Anzahlwurfscheiben", true);
     clays->setItems({QStringLiteral("25"), QStringLiteral("50")});
     line("Anzahl Wurfscheiben", "# of clays", clays, "pro Runde", "per round");
-    line("Dauer pro Rotte:", "time in min. per round", bound<DbEdit>(panel, "Rundendauer", true),
-         "min", "min");
+    line("Dauer pro Rotte:", "time in min. per round",
+         ruled(bound<RuledField<DbEdit>>(panel, "Rundendauer", true)), "min", "min");
     line("Richter:", "name of referees:", bound<DbEdit>(panel, "RICHTER", false));
     line("Jury:", "jury members:", bound<DbEdit>(panel, "JURY", false));
     line("Seitenrichter:", "side referees:", bound<DbEdit>(panel, "Seitenrichter", false));
@@ -264,7 +288,8 @@ QWidget* TF_COMPDETAIL::buildSequences(QWidget* parent) {
         const QByteArray en = QStringLiteral("Round %1:").arg(i).toUtf8();
         g->addWidget(label(panel, de.constData(), en.constData()), i, 0);
         const QByteArray field = QStringLiteral("SAR%1").arg(i).toLatin1();
-        auto* list = bound<DbComboBox>(panel, field.constData(), true);
+        auto* list = bound<RuledField<DbComboBox>>(panel, field.constData(), true);
+        list->setLanguageOf(&session_);
         list->setItems(items);
         list->setTypingAllowed(true);
         g->addWidget(list, i, 1);
@@ -340,11 +365,8 @@ void TF_COMPDETAIL::closeCommand() {
             return;
         }
         // The row is stored by now; only the number of rounds is missing.
-        presentError(this, ConversionError(session_.inLanguage(
-                               QStringLiteral("\"Anzahl Runden:\" ist leer. Bitte tragen Sie die "
-                                              "Anzahl der Runden als ganze Zahl ein."),
-                               QStringLiteral("\"# of rounds:\" is empty. Please enter the number "
-                                              "of rounds as a whole number."))));
+        presentError(this,
+                     ConversionError(competition_setup::emptyRoundsMessage(session_.english())));
         if (QWidget* rounds = fieldControl(QStringLiteral("ROUNDS")))
             rounds->setFocus(Qt::OtherFocusReason);
         return;

@@ -182,9 +182,9 @@ void Database::prepareSchema() {
                 QStringLiteral("The file %1 is not a Tallyvex database. It was left unchanged.")
                     .arg(path_));
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            throw StorageError(QStringLiteral("The database %1 is in use by another program. "
-                                              "Close it and start again.")
-                                   .arg(path_));
+            throw DatabaseInUseError(QStringLiteral("The database %1 is in use by another program. "
+                                                    "Close it and start again.")
+                                         .arg(path_));
         throw StorageError(
             QStringLiteral("The database %1 cannot be read: %2").arg(path_, e.message()));
     }
@@ -236,9 +236,9 @@ void Database::prepareSchema() {
     } catch (const StorageError& e) {
         const int code = sqlite3_errcode(db_);
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            throw StorageError(QStringLiteral("The database %1 is in use by another program. "
-                                              "Close it and start again.")
-                                   .arg(path_));
+            throw DatabaseInUseError(QStringLiteral("The database %1 is in use by another program. "
+                                                    "Close it and start again.")
+                                         .arg(path_));
         throw StorageError(
             QStringLiteral("The database %1 cannot be prepared: %2").arg(path_, e.message()));
     }

@@ -26,6 +26,13 @@ public:
     QString kind() const override { return QStringLiteral("StorageError"); }
 };
 
+/// The database file is held by another program: the window program or another copy working
+/// on the same data folder. Nothing was read or changed; trying again later may succeed.
+class DatabaseInUseError : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 /// A text that should be a number, date or time is not one.
 class ConversionError : public Error {
 public:

@@ -30,6 +30,20 @@ std::optional<QDate> parseDate(const QString& text);
 /// Reads a time typed as "hh:nn" (or "hh:nn:ss", or "hh.nn").
 std::optional<QTime> parseTime(const QString& text);
 
+/// Reads a date as the office types it into a date field (in a window or on the command
+/// line): day and month are required ("24.12" is this year's
+/// 24 December), a two-digit year is a year of the 2000s, "." is today and an empty text is no
+/// date. Returns nullopt for anything else.
+std::optional<QDate> readTypedDate(const QString& text, const QDate& today);
+/// Reads a start time typed as "hh:nn" ("9:05" too); nullopt when it is none.
+std::optional<QTime> readTypedTime(const QString& text);
+/// The value of a date field for the typed text: null for the empty text, else the date read
+/// by readTypedDate. Raises ConversionError naming the text and the field.
+QVariant typedDateValue(const QString& text, const QString& field);
+/// The value of a start-time field for the typed text, by readTypedTime; null for the empty
+/// text. Raises ConversionError naming the text and the field.
+QVariant typedTimeValue(const QString& text, const QString& field);
+
 /// Turns a value handed to a field into what is stored for it: texts cut to the field's width,
 /// numbers checked to be numbers (a text that is none raises ConversionError naming field and
 /// value), dates and times counted in days, booleans 0/1. Null and the empty text are stored as

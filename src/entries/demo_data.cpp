@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -282,6 +283,22 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
     renumberEntries(*entries);
     tx.commit();
     return summary;
+}
+
+QString demoRefusedMessage(const QString& dataFolder) {
+    return QStringLiteral("the data folder %1 already holds competitions; the demo data were not "
+                          "added and nothing was changed.")
+        .arg(QDir::toNativeSeparators(dataFolder));
+}
+
+QString demoWrittenMessage(const QString& dataFolder, const DemoSummary& demo) {
+    return QStringLiteral("demo data written to %1: %2 clubs, %3 shooters, %4 classes and one "
+                          "competition with %5 entries.")
+        .arg(QDir::toNativeSeparators(dataFolder))
+        .arg(demo.clubs)
+        .arg(demo.shooters)
+        .arg(demo.classes)
+        .arg(demo.entries);
 }
 
 } // namespace tallyvex

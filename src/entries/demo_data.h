@@ -36,4 +36,9 @@ bool holdsCompetitions(TDM& tdm);
 /// database already holds a competition, leaving it unchanged.
 DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options = DemoOptions{});
 
+/// The notice when the demo data set is refused because the folder holds competitions.
+QString demoRefusedMessage(const QString& dataFolder);
+/// The notice after the demo data set was written.
+QString demoWrittenMessage(const QString& dataFolder, const DemoSummary& demo);
+
 } // namespace tallyvex

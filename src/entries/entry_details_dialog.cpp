@@ -1,6 +1,7 @@
 #include "entry_details_dialog.h"
 
 #include "data/cursor.h"
+#include "entries/entry_operations.h"
 #include "shell/session.h"
 #include "widgets/commands.h"
 #include "widgets/field_binders.h"
@@ -43,28 +44,8 @@ TF_WKS_DETAIL::TF_WKS_DETAIL(Session& session, Cursor& entries, Cursor& classes,
     layout->addWidget(note2);
 
     auto* form = new QFormLayout;
-    struct Row {
-        const char* field;
-        const char* de;
-        const char* en;
-    };
-    static const Row rows[] = {
-        {"NACHNAME", "Nachname:", "Last name:"},
-        {"VORNAME", "Vorname:", "First name:"},
-        {"TITEL", "Titel", "Titel:"},
-        {"PLZ", "Postleitzahl:", "Zip-Code:"},
-        {"ORT", "Stadt:", "City:"},
-        {"LLANDK", "Land:", "Country:"},
-        {"GEBDAT", "Geburtsdatum", "Day of birth:"},
-        {"LBK", "Bundesland:", "State:"},
-        {"VBN", "WK-Ausweis-N°:", "Competition license #:"},
-        {"Klasse", "Klasse:", "Class:"},
-        {"STARTNUMMER", "Startnummer:", "Back number:"},
-        {"STARTNUMMERNEU", "Rottenposition:", "Squad position:"},
-        {"ROTTE", "Rotte:", "Squad:"},
-    };
-    for (const Row& r : rows) {
-        const QString field = QLatin1String(r.field);
+    for (const ListColumn& r : entryDetailFields()) {
+        const QString& field = r.field;
         QWidget* control = nullptr;
         if (field == QLatin1String("Klasse")) {
             auto* box = new DbComboBox(this);
@@ -78,7 +59,7 @@ TF_WKS_DETAIL::TF_WKS_DETAIL(Session& session, Cursor& entries, Cursor& classes,
             control = edit;
         }
         control->setObjectName(QStringLiteral("DB") + field);
-        form->addRow(QString::fromUtf8(en ? r.en : r.de), control);
+        form->addRow(r.title(en), control);
     }
     layout->addLayout(form);
 

@@ -118,37 +118,14 @@ QFrame* groupBar(QWidget* parent) {
 
 const QVector<GridColumn>& TF_I_LIST::entryColumns() {
     static const QVector<GridColumn> columns = [] {
-        struct C {
-            const char* field;
-            const char* de;
-            const char* en;
-            int width;
-        };
-        static const C list[] = {
-            {"NUMBER", "N°.:", "N°.:", 40},
-            {"STARTNUMMER", "Start-#:", "Start-N°:", 56},
-            {"STARTNUMMERNEU", "Rot.Pos.", "Sq.pos:", 56},
-            {"ROTTE", "Rotte", "Squad:", 48},
-            {"NACHNAME", "Nachname", "Last name:", 130},
-            {"VORNAME", "Vorname", "First name:", 110},
-            {"Klasse", "Klasse:", "Class:", 90},
-            {"VBN", "WK-Ausweis", "Comp.ID", 90},
-            {"TOTAL", "Ergebniss:", "Result", 64},
-            {"PLZ", "Postleitzahl:", "Zip-Code", 72},
-            {"GEBDAT", "Geburtsdatum:", "Date of birth", 88},
-            {"ORT", "Ort:", "Town:", 140},
-            {"LLANDK", "Land:", "Country", 48},
-            {"TITEL", "Titel", "Title:", 56},
-            {"NG", "Nenngeld:", "entry fee", 80},
-        };
         QVector<GridColumn> out;
-        for (const C& c : list) {
+        for (const ListColumn& c : entryListColumns()) {
             GridColumn col;
-            col.field = QLatin1String(c.field);
-            col.titleDe = text(c.de);
-            col.titleEn = text(c.en);
+            col.field = c.field;
+            col.titleDe = c.german;
+            col.titleEn = c.english;
             col.width = c.width;
-            if (!entryOrderForField(col.field).isEmpty())
+            if (!c.order.isEmpty())
                 col.titleColor = colors::panelYellow();
             out << col;
         }
@@ -406,11 +383,7 @@ void TF_I_LIST::registerShooter() {
     const double key = session_.competitionKey();
     if (shooterIsRegistered(tdm.db(), key, double(shooterKey))) {
         shooters.close();
-        prompts().inform(this,
-                         session_.inLanguage(
-                             QStringLiteral("ACHTUNG! Dieser Schütze ist bereits für diesen "
-                                            "Wettkampf angemeldet!"),
-                             QStringLiteral("Shooter has already been assigned to competition!")));
+        prompts().inform(this, alreadyRegisteredMessage(session_.english()));
         return;
     }
 
@@ -437,13 +410,8 @@ void TF_I_LIST::registerShooter() {
 
 void TF_I_LIST::deleteSelectedEntry() {
     Cursor& cd = entries();
-    if (cd.recNo() >= 0 &&
-        prompts().ask(
-            this, session_.inLanguage(QStringLiteral("Löschen?"), QStringLiteral("Delete?")),
-            session_.inLanguage(QStringLiteral("Wollen Sie wirklich diesen Schützen aus dem "
-                                               "Wettkampf löschen ? "),
-                                QStringLiteral("Do you realy want to delete this shooter?")),
-            Prompts::Buttons::OkCancel)) {
+    const QuestionText ask = deleteEntryQuestion(session_.english());
+    if (cd.recNo() >= 0 && prompts().ask(this, ask.title, ask.text, Prompts::Buttons::OkCancel)) {
         grid_->endColumnEdit();
         if (deleteEntry(cd)) {
             WaitGuard wait(session_.waitWindow(), session_.language());

@@ -8,8 +8,6 @@
 #include "data/tdm.h"
 #include "data/values.h"
 
-#include <QHash>
-
 namespace tallyvex {
 
 Cursor& prepareEntryList(TDM& tdm, double competitionKey) {
@@ -29,22 +27,62 @@ const QString kNumber = fields::entry::NUMBER;
 
 } // namespace
 
-QString entryOrderForField(const QString& field) {
-    static const QHash<QString, QString> orders{
-        {QStringLiteral("NACHNAME"), QStringLiteral("I_N")},
-        {QStringLiteral("VORNAME"), QStringLiteral("I_V")},
-        {QStringLiteral("GEBDAT"), QStringLiteral("I_GEB")},
-        {QStringLiteral("ORT"), QStringLiteral("I_O")},
-        {QStringLiteral("PLZ"), QStringLiteral("I_P")},
-        {QStringLiteral("NUMBER"), QStringLiteral("I_NN")},
-        {QStringLiteral("LLANDK"), QStringLiteral("I_LK")},
-        {QStringLiteral("STARTNUMMER"), QStringLiteral("I_SS")},
-        {QStringLiteral("ROTTE"), QStringLiteral("I_ROT")},
-        {QStringLiteral("KLASSE"), QStringLiteral("I_KL")},
-        {QStringLiteral("TITEL"), QStringLiteral("I_TT")},
-        {QStringLiteral("TOTAL"), QStringLiteral("I_TOTAL")},
+const QVector<ListColumn>& entryListColumns() {
+    static const QVector<ListColumn> columns{
+        {"NUMBER", "N°.:", "N°.:", "I_NN", 40},
+        {"STARTNUMMER", "Start-#:", "Start-N°:", "I_SS", 56},
+        {"STARTNUMMERNEU", "Rot.Pos.", "Sq.pos:", {}, 56},
+        {"ROTTE", "Rotte", "Squad:", "I_ROT", 48},
+        {"NACHNAME", "Nachname", "Last name:", "I_N", 130},
+        {"VORNAME", "Vorname", "First name:", "I_V", 110},
+        {"Klasse", "Klasse:", "Class:", "I_KL", 90},
+        {"VBN", "WK-Ausweis", "Comp.ID", {}, 90},
+        {"TOTAL", "Ergebniss:", "Result", "I_TOTAL", 64},
+        {"PLZ", "Postleitzahl:", "Zip-Code", "I_P", 72},
+        {"GEBDAT", "Geburtsdatum:", "Date of birth", "I_GEB", 88},
+        {"ORT", "Ort:", "Town:", "I_O", 140},
+        {"LLANDK", "Land:", "Country", "I_LK", 48},
+        {"TITEL", "Titel", "Title:", "I_TT", 56},
+        {"NG", "Nenngeld:", "entry fee", {}, 80},
     };
-    return orders.value(field.toUpper());
+    return columns;
+}
+
+QString entryOrderForField(const QString& field) {
+    return orderOfColumn(entryListColumns(), field);
+}
+
+const QVector<ListColumn>& entryDetailFields() {
+    static const QVector<ListColumn> fields{
+        {"NACHNAME", "Nachname:", "Last name:"},
+        {"VORNAME", "Vorname:", "First name:"},
+        {"TITEL", "Titel", "Titel:"},
+        {"PLZ", "Postleitzahl:", "Zip-Code:"},
+        {"ORT", "Stadt:", "City:"},
+        {"LLANDK", "Land:", "Country:"},
+        {"GEBDAT", "Geburtsdatum", "Day of birth:"},
+        {"LBK", "Bundesland:", "State:"},
+        {"VBN", "WK-Ausweis-N°:", "Competition license #:"},
+        {"Klasse", "Klasse:", "Class:"},
+        {"STARTNUMMER", "Startnummer:", "Back number:"},
+        {"STARTNUMMERNEU", "Rottenposition:", "Squad position:"},
+        {"ROTTE", "Rotte:", "Squad:"},
+    };
+    return fields;
+}
+
+QString alreadyRegisteredMessage(bool english) {
+    return english ? QStringLiteral("Shooter has already been assigned to competition!")
+                   : QStringLiteral("ACHTUNG! Dieser Schütze ist bereits für diesen Wettkampf "
+                                    "angemeldet!");
+}
+
+QuestionText deleteEntryQuestion(bool english) {
+    if (english)
+        return {QStringLiteral("Delete?"),
+                QStringLiteral("Do you realy want to delete this shooter?")};
+    return {QStringLiteral("Löschen?"),
+            QStringLiteral("Wollen Sie wirklich diesen Schützen aus dem Wettkampf löschen ? ")};
 }
 
 QString entryCountText(bool english, int count, bool afterRegistration) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/list_columns.h"
+#include "shell/question_text.h"
+
 #include <QString>
 #include <array>
 
@@ -14,9 +17,21 @@ class TDM;
 /// benchmarks all start from here.
 Cursor& prepareEntryList(TDM& tdm, double competitionKey);
 
+/// The columns of the entry list, with the order a click on each title chooses.
+const QVector<ListColumn>& entryListColumns();
+
 /// The named order a click on an entry-list column title chooses; empty for the columns that
 /// only refresh (squad position, ID card number, fee).
 QString entryOrderForField(const QString& field);
+
+/// The fields of an entry the details dialog edits, with their labels, in its order.
+const QVector<ListColumn>& entryDetailFields();
+
+/// The notice when a shooter is registered a second time for the competition.
+QString alreadyRegisteredMessage(bool english);
+
+/// The question before an entry is deleted.
+QuestionText deleteEntryQuestion(bool english);
 
 /// The status line of the entry list: "Anzahl Schützen:" and the count. After a registration the
 /// English line reads "N° of shooters:", as the office has always seen it.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 namespace tallyvex {
 
@@ -45,6 +46,22 @@ QByteArray toWindows1252(const QString& text) {
     for (char32_t c : text.toUcs4())
         out.append(toCp1252(c));
     return out;
+}
+
+QString fromOfficeBytes(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    text.clear();
+    text.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = uchar(b);
+        const char32_t c = u >= 0x80 && u < 0xA0 ? cp1252High[u - 0x80] : char32_t(u);
+        // The five unused places of the code page are kept as the replacement character.
+        text += c ? QChar(char16_t(c)) : QChar(QChar::ReplacementCharacter);
+    }
+    return text;
 }
 
 QByteArray addressLine(const QStringList& values) {

@@ -21,6 +21,9 @@ const AddressFileDef& addressFileDef(AddressList list);
 /// Text in the Windows code page 1252, the one mail-merge programs on the office's machines
 /// read. A character the code page cannot hold becomes "?".
 QByteArray toWindows1252(const QString& text);
+/// Text of a file the office brings: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is
+/// dropped), else the Windows code page 1252 that older office programs write.
+QString fromOfficeBytes(const QByteArray& bytes);
 
 /// One line of an address file: each value in double quotes, separated by commas, ended by
 /// CR LF. A quote inside a value is doubled, so the line still reads as six fields.

@@ -2,6 +2,7 @@
 
 #include "address_commands.h"
 #include "data/tdm.h"
+#include "masterdata_lists.h"
 #include "shell/help_window.h"
 #include "shell/session.h"
 #include "widgets/colors.h"
@@ -16,23 +17,6 @@
 namespace tallyvex {
 
 namespace {
-struct ClubColumn {
-    const char* field;
-    const char* german;
-    const char* english;
-    const char* index; ///< null: the title does not sort
-    int width;
-};
-// The column titled "Land" shows the short field `Abkuerzung`, not the number `Land`.
-const ClubColumn clubColumns[] = {
-    {"Vereinsname", "Vereinsname", "Club name:", "I_N", 280},
-    {"Ansprechperson", "Ansprechperson", "Attn:", nullptr, 200},
-    {"Abkuerzung", "Land", "Country", "I_A", 90},
-    {"Postleitzahl", "Postleitzahl", "Zip-Code:", "I_P", 90},
-    {"Ort", "Ort:", "Town:", nullptr, 200},
-    {"Strasse", "Strasse", "Street:", nullptr, 200},
-};
-
 const PanelCaption bottomBar[] = {
     {"Panel17", " H E L P", " H E L P"},
     {"Panel8", "Etiketten drucken", "Print labels"},
@@ -44,23 +28,20 @@ const PanelCaption bottomBar[] = {
 
 QVector<GridColumn> TF_VER::gridColumns() {
     QVector<GridColumn> columns;
-    for (const ClubColumn& c : clubColumns) {
+    for (const ListColumn& c : clubListColumns()) {
         GridColumn g;
-        g.field = QString::fromLatin1(c.field);
-        g.titleDe = QString::fromUtf8(c.german);
-        g.titleEn = QString::fromUtf8(c.english);
+        g.field = c.field;
+        g.titleDe = c.german;
+        g.titleEn = c.english;
         g.width = c.width;
-        g.titleColor = c.index ? colors::panelYellow() : colors::silver();
+        g.titleColor = c.order.isEmpty() ? colors::silver() : colors::panelYellow();
         columns << g;
     }
     return columns;
 }
 
 QString TF_VER::indexOfField(const QString& field) {
-    for (const ClubColumn& c : clubColumns)
-        if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0)
-            return c.index ? QString::fromLatin1(c.index) : QString();
-    return {};
+    return orderOfColumn(clubListColumns(), field);
 }
 
 TF_VER::TF_VER(Session& session, QWidget* parent)
@@ -87,7 +68,7 @@ Cursor& TF_VER::clubs() const {
 }
 
 void TF_VER::showStep() {
-    orderRows(QStringLiteral("I_N"), true);
+    arrangeRows([this] { prepareClubList(session_.tdm()); });
     applyLanguage(session_.language());
 }
 

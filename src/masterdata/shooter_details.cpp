@@ -2,8 +2,8 @@
 
 #include "data/errors.h"
 #include "data/tdm.h"
+#include "masterdata_lists.h"
 #include "shell/session.h"
-#include "shooter_input.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -39,13 +39,13 @@ const DetailRow detailRows[] = {
     {"Klub:", "Club:", "WK_VEREIN", Control::Club},
 };
 
-/// The birth date is typed in full, as everywhere (see readBirthDate).
+/// A birth date is typed with its year in full (see typedBirthDate).
 class BirthDateEdit final : public DbDateEdit {
 public:
     using DbDateEdit::DbDateEdit;
 
 protected:
-    QVariant typedValue() const override { return readBirthDate(text(), link_.field()); }
+    QVariant typedValue() const override { return typedBirthDate(text(), link_.field()); }
 };
 
 void paintYellow(QWidget* w) {

@@ -3,10 +3,10 @@
 #include "address_commands.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
+#include "masterdata_lists.h"
 #include "shell/help_window.h"
 #include "shell/session.h"
 #include "shooter_details.h"
-#include "shooter_input.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -21,28 +21,6 @@
 namespace tallyvex {
 
 namespace {
-struct ShooterColumn {
-    const char* field;
-    const char* german;
-    const char* english;
-    const char* index; ///< chosen by a click on the title; null: the title does not sort
-    int width;
-};
-
-const ShooterColumn shooterColumns[] = {
-    {"Nachname", "Nachname", "Last name:", "I_Nachname", 150},
-    {"Vorname", "Vorname", "First name:", "I_Vorname", 130},
-    {"TITEL", "Titel", "B.N°:", nullptr, 70},
-    {"Geburtsdatum", "Geburtsdatum", "Date of Birth", nullptr, 100},
-    {"Strasse", "Strasse", "Street", nullptr, 160},
-    {"Postleitzahl", "Postleitzahl", "ZIP", "I_PLZ", 85},
-    {"Ort", "Ort:", "Town", "I_Ort", 130},
-    {"Land", "Land", "Country", "I_LAND", 60},
-    {"WK_BUNDESLAND", "Bundesland", "State", "I_BUNDESLAND", 85},
-    {"WK_VERBANDSNUMMER", "Verbandsnummer", "Reg.N°", "I_WETTKAMPF", 110},
-    {"WK_VEREIN", "Verein", "Club", "I_Verein", 170},
-};
-
 const PanelCaption bottomBar[] = {
     {"Panel17", " H E L P", " H E L P"},
     {"Panel8", "Etiketten drucken", "Print labels"},
@@ -55,17 +33,17 @@ const PanelCaption bottomBar[] = {
 
 QVector<GridColumn> TF_SHO::gridColumns() {
     QVector<GridColumn> columns;
-    for (const ShooterColumn& c : shooterColumns) {
+    for (const ListColumn& c : shooterListColumns()) {
         GridColumn g;
-        g.field = QString::fromUtf8(c.field);
-        g.titleDe = QString::fromUtf8(c.german);
-        g.titleEn = QString::fromUtf8(c.english);
+        g.field = c.field;
+        g.titleDe = c.german;
+        g.titleEn = c.english;
         g.width = c.width;
-        if (c.index)
+        if (!c.order.isEmpty())
             g.titleColor = colors::panelYellow();
         if (g.field == QLatin1String(fields::shooter::Geburtsdatum))
             g.readTyped = [field = g.field](const QString& typed) {
-                return readBirthDate(typed, field);
+                return typedBirthDate(typed, field);
             };
         columns << g;
     }
@@ -73,10 +51,7 @@ QVector<GridColumn> TF_SHO::gridColumns() {
 }
 
 QString TF_SHO::indexOfField(const QString& field) {
-    for (const ShooterColumn& c : shooterColumns)
-        if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0)
-            return c.index ? QString::fromLatin1(c.index) : QString();
-    return {};
+    return orderOfColumn(shooterListColumns(), field);
 }
 
 TF_SHO::TF_SHO(Session& session, QWidget* parent)
@@ -106,7 +81,7 @@ Cursor& TF_SHO::shooters() const {
 }
 
 void TF_SHO::showStep() {
-    orderRows(QStringLiteral("I_Nachname"), true);
+    arrangeRows([this] { prepareShooterList(session_.tdm()); });
     applyLanguage(session_.language());
     QTimer::singleShot(0, this, [this] { runCommand(this, [this] { firstActivation(); }); });
 }

@@ -13,7 +13,8 @@
 namespace tallyvex {
 
 // Drawing primitives of a rendered page. Positions are millimetres from the paper's top-left
-// corner; each primitive keeps the name of the element it came from, so tests can find it.
+// corner; each primitive keeps the name of the element it came from and of its band, and a text
+// the row field it prints, so tests and scripts can find a printed value by name.
 
 struct TextItem {
     QString name;
@@ -23,6 +24,8 @@ struct TextItem {
     Align align = Align::Left;
     QColor background; ///< invalid: transparent
     bool autoSize = false;
+    QString band{};
+    QString field{}; ///< the row field a data-bound text prints; empty for other texts
 };
 
 struct LineItem {
@@ -30,6 +33,7 @@ struct LineItem {
     QLineF line;
     QColor colour = Qt::black;
     double width = px(1);
+    QString band{};
 };
 
 struct RectItem {
@@ -38,12 +42,14 @@ struct RectItem {
     QColor fill;    ///< invalid: not filled
     QColor outline; ///< invalid: no outline
     double width = px(1);
+    QString band{};
 };
 
 struct ImageItem {
     QString name;
     QRectF box;
     QImage image;
+    QString band{};
 };
 
 using Primitive = std::variant<TextItem, LineItem, RectItem, ImageItem>;

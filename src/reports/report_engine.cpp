@@ -159,6 +159,7 @@ private:
 
     void drawBand(const ReportBand& band, const RowSource* row, double x, double width) {
         auto& items = out_.pages.back().items;
+        const std::size_t firstItem = items.size();
         const QRectF bandRect(x, y_, width, band.height);
         if (band.colour.isValid())
             items.emplace_back(RectItem{band.name, bandRect, band.colour, QColor(), 0});
@@ -185,8 +186,10 @@ private:
                     text = row ? row->text(e.field) : QString();
                 else
                     text = systemText(e);
-                items.emplace_back(
-                    TextItem{e.name, box, text, e.font, e.align, e.background, e.autoSize});
+                TextItem item{e.name, box, text, e.font, e.align, e.background, e.autoSize};
+                if (e.kind == ReportElement::Kind::Field)
+                    item.field = e.field;
+                items.emplace_back(std::move(item));
                 break;
             }
             case ReportElement::Kind::Line: {
@@ -220,6 +223,8 @@ private:
         if (f.right)
             items.emplace_back(LineItem{
                 frameName, QLineF(bandRect.topRight(), bandRect.bottomRight()), f.colour, f.width});
+        for (std::size_t i = firstItem; i < items.size(); ++i)
+            std::visit([&band](auto& item) { item.band = band.name; }, items[i]);
     }
 
     ReportLayout& layout_;

@@ -1,8 +1,11 @@
 #include "settings.h"
 
+#include "data/errors.h"
 #include "data/tdm.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace tallyvex {
@@ -28,6 +31,65 @@ QString readWebAddress(const QString& dataFolder) {
     QSettings ini(settingsPath(dataFolder), QSettings::IniFormat);
     const QString text = ini.value(QStringLiteral("webAddress")).toString().trimmed();
     return text.isEmpty() ? defaultWebAddress() : text;
+}
+
+namespace {
+const QString kLastCompetition = QStringLiteral("lastCompetition");
+} // namespace
+
+qint64 readLastCompetition(const QString& dataFolder) {
+    QSettings ini(settingsPath(dataFolder), QSettings::IniFormat);
+    bool ok = false;
+    const qint64 key = ini.value(kLastCompetition).toString().trimmed().toLongLong(&ok);
+    return ok && key > 0 ? key : 0;
+}
+
+void storeLastCompetition(const QString& dataFolder, qint64 key) {
+    const QString path = settingsPath(dataFolder);
+    QByteArray text;
+    if (QFile in(path); in.exists()) {
+        if (!in.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("The settings file %1 cannot be read: %2")
+                                .arg(QDir::toNativeSeparators(path), in.errorString()));
+        text = in.readAll();
+    }
+    // QSettings would write the file anew without the comments; only our line is replaced,
+    // or added at the end of the [General] section.
+    const QByteArray line = kLastCompetition.toLatin1() + '=' + QByteArray::number(key);
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    bool replaced = false;
+    qsizetype generalEnd = -1;
+    bool inGeneral = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray t = lines[i].trimmed();
+        if (t.startsWith('[')) {
+            inGeneral = t == "[General]";
+            if (inGeneral)
+                generalEnd = i;
+            continue;
+        }
+        if (inGeneral)
+            generalEnd = i;
+        if (inGeneral && t.startsWith(kLastCompetition.toLatin1()) &&
+            t.mid(kLastCompetition.size()).trimmed().startsWith('=')) {
+            lines[i] = line;
+            replaced = true;
+        }
+    }
+    if (!replaced) {
+        if (generalEnd < 0) {
+            generalEnd = lines.size();
+            lines.append("[General]");
+        }
+        lines.insert(generalEnd + 1, line);
+    }
+    const QByteArray out = lines.join('\n') + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+        throw FileError(QStringLiteral("The settings file %1 cannot be written: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 namespace {

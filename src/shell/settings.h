@@ -16,6 +16,13 @@ QByteArray defaultSettingsFile();
 /// The web address of tallyvex.ini (key webAddress), else the default.
 QString readWebAddress(const QString& dataFolder);
 
+/// The competition the office chose last in the window program (key lastCompetition of
+/// tallyvex.ini); the command-line program works on it unless told another. 0 when none.
+qint64 readLastCompetition(const QString& dataFolder);
+/// Stores that choice in tallyvex.ini, keeping every other line of the file as it is (the
+/// office's comments included). Raises FileError when the file cannot be written.
+void storeLastCompetition(const QString& dataFolder, qint64 key);
+
 /// The settings row of GENERELL as the start reads it.
 struct GeneralSettings {
     QString currency;

@@ -243,35 +243,6 @@ void DbEdit::keyPressEvent(QKeyEvent* event) {
 
 // --- dates and times -------------------------------------------------------------------------
 
-std::optional<QDate> readTypedDate(const QString& text, const QDate& today) {
-    const QString s = text.trimmed();
-    if (s == QLatin1String("."))
-        return today;
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,2})[./-](\\d{1,2})(?:[./-](\\d{2}|\\d{4})?)?$"));
-    const auto m = re.match(s);
-    if (!m.hasMatch())
-        return std::nullopt;
-    int year = today.year();
-    if (const QString y = m.captured(3); !y.isEmpty())
-        year = y.size() == 2 ? 2000 + y.toInt() : y.toInt();
-    const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
-std::optional<QTime> readTypedTime(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QTime t(m.captured(1).toInt(), m.captured(2).toInt());
-    if (!t.isValid())
-        return std::nullopt;
-    return t;
-}
-
 DbDateEdit::DbDateEdit(QWidget* parent) : DbEdit(parent), button_(new QToolButton(this)) {
     button_->setObjectName(QStringLiteral("calendarButton"));
     button_->setCursor(Qt::ArrowCursor);
@@ -290,14 +261,7 @@ void DbDateEdit::resizeEvent(QResizeEvent* event) {
 }
 
 QVariant DbDateEdit::typedValue() const {
-    if (text().trimmed().isEmpty())
-        return QVariant();
-    const auto d = readTypedDate(text(), QDate::currentDate());
-    if (!d)
-        throw ConversionError(QStringLiteral("'%1' is not a valid date for field '%2'. Type day "
-                                             "and month (dd.mm.yyyy), or \".\" for today.")
-                                  .arg(text(), link_.field()));
-    return *d;
+    return typedDateValue(text(), link_.field());
 }
 
 void DbDateEdit::showCalendar() {
@@ -335,14 +299,7 @@ DbTimeEdit::DbTimeEdit(QWidget* parent) : DbEdit(parent) {
 }
 
 QVariant DbTimeEdit::typedValue() const {
-    if (text().trimmed().isEmpty())
-        return QVariant();
-    const auto t = readTypedTime(text());
-    if (!t)
-        throw ConversionError(QStringLiteral("'%1' is not a valid time for field '%2'. Type "
-                                             "hours and minutes as hh:nn.")
-                                  .arg(text(), link_.field()));
-    return *t;
+    return typedTimeValue(text(), link_.field());
 }
 
 // --- DbCheckBox ------------------------------------------------------------------------------

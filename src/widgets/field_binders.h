@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/cursor.h"
+#include "data/values.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,13 +108,6 @@ protected:
     FieldLink link_;
     bool pending_ = false;
 };
-
-/// Reads a date typed into a date field: day and month are required ("24.12" is this year's
-/// 24 December), a two-digit year is a year of the 2000s, "." is today and an empty text is no
-/// date. Returns nullopt for anything else.
-std::optional<QDate> readTypedDate(const QString& text, const QDate& today);
-/// Reads a start time typed as "hh:nn" ("9:05" too); nullopt when it is none.
-std::optional<QTime> readTypedTime(const QString& text);
 
 /// A date field with a calendar pop-up and the office's date input rules.
 class DbDateEdit : public DbEdit {

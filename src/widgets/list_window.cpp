@@ -4,6 +4,7 @@
 #include "command_panel.h"
 #include "commands.h"
 #include "data/cursor.h"
+#include "data/cursor_guards.h"
 #include "data_grid.h"
 #include "db_navigator.h"
 #include "help_picture.h"
@@ -130,19 +131,22 @@ void ListWindow::closeGridEditor() {
     grid_->commitEditor();
 }
 
-void ListWindow::orderRows(const QString& indexName, bool toFirstRow) {
+void ListWindow::arrangeRows(const std::function<void()>& arrange) {
     closeGridEditor();
     grid_->setEditing(false);
-    struct EditingBack {
-        DataGrid* grid;
-        ~EditingBack() { grid->setEditing(true); }
-    } editingBack{grid_};
-    if (!cursor_.isOpen())
-        cursor_.open();
-    cursor_.setIndexName(indexName);
-    cursor_.refresh();
-    if (toFirstRow)
-        cursor_.first();
+    ScopeExit editingBack([this] { grid_->setEditing(true); });
+    arrange();
+}
+
+void ListWindow::orderRows(const QString& indexName, bool toFirstRow) {
+    arrangeRows([&] {
+        if (!cursor_.isOpen())
+            cursor_.open();
+        cursor_.setIndexName(indexName);
+        cursor_.refresh();
+        if (toFirstRow)
+            cursor_.first();
+    });
 }
 
 void ListWindow::showEvent(QShowEvent* event) {

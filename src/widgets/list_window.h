@@ -87,6 +87,9 @@ protected:
     /// Sets the cursor's order with no cell editor open, so the editor's text is not written
     /// into the row that takes its place; the cursor is read afresh.
     void orderRows(const QString& indexName, bool toFirstRow = false);
+    /// Runs a step that puts the rows in another order or reads them afresh (the window's
+    /// preparation) with no cell editor open, for the same reason.
+    void arrangeRows(const std::function<void()>& arrange);
 
     void showEvent(QShowEvent* event) override;
 

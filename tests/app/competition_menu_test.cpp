@@ -4,6 +4,7 @@
 #include "modal.h"
 #include "session_fixture.h"
 #include "shell/data_folder.h"
+#include "shell/settings.h"
 #include "widgets/command_panel.h"
 #include "widgets/error_presenter.h"
 #include "widgets/field_binders.h"
@@ -62,6 +63,7 @@ TEST_F(CompetitionMenuTest, ANewKugelCompetitionSetUpInTheSelectionHidesItsComma
     EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
     EXPECT_TRUE(window->competitionChosen());
     EXPECT_EQ(session->competitionKey(), 1.0);
+    EXPECT_EQ(readLastCompetition(dir.path()), 1) << "the command line works on it next";
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("L_NAME1"))->text(),
               QStringLiteral("Kugelcup"));
     for (const char* hidden : {"Pstat", "Panel2", "Panel16", "Panel9", "Panel14"})

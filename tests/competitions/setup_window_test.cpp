@@ -101,6 +101,23 @@ TEST_F(SetupWindowTest, ListsOfSequencesClaysAndClasses) {
     EXPECT_EQ(sar->currentText(), QStringLiteral("123456"));
     EXPECT_EQ(sar->lineEdit()->maxLength(), 6);
 
+    // Typed text is taken only when it is one of the sequences: any other would leave the
+    // round's scoresheets blank.
+    auto typeSequence = [&](const char* typed) {
+        shown.clear();
+        sar->setFocus();
+        sar->lineEdit()->selectAll();
+        QTest::keyClicks(sar->lineEdit(), QString::fromLatin1(typed));
+        control("BEZEICHNUNG2")->setFocus();
+    };
+    typeSequence("123465");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("\"123465\" ist keine Reihenfolge der Liste")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(sar->hasFocus());
+    typeSequence("216543");
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+
     // Choosing the empty entry stores an empty sequence.
     sar->setFocus();
     sar->activated(0);
@@ -139,8 +156,10 @@ TEST_F(SetupWindowTest, DatesTimesAndRangesFollowTheInputRules) {
         const char* field;
         const char* text;
     };
-    for (const Refused r : {Refused{"ROUNDSDAY1", "11"}, Refused{"ROUNDSDAY3", "11"},
-                            Refused{"ROUNDS", "five"}, Refused{"DATUM3", "12"}}) {
+    for (const Refused r :
+         {Refused{"ROUNDSDAY1", "11"}, Refused{"ROUNDSDAY3", "11"}, Refused{"ROUNDS", "five"},
+          Refused{"ROUNDS", "9"}, Refused{"ROUNDS", "0"}, Refused{"SHOOTINGDAYS", "5"},
+          Refused{"Rundendauer", "0"}, Refused{"DATUM3", "12"}}) {
         shown.clear();
         type(r.field, QString::fromUtf8(r.text));
         EXPECT_EQ(shown.size(), 1) << r.field;

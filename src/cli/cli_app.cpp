@@ -1,0 +1,611 @@
+#include "cli_app.h"
+
+#include "competitions/competition_store.h"
+#include "data/cursor.h"
+#include "data/errors.h"
+#include "data/tdm.h"
+#include "shell/data_folder.h"
+#include "shell/error_log.h"
+#include "shell/folder_lock.h"
+#include "shell/selection_copy.h"
+#include "shell/settings.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QThread>
+#include <algorithm>
+#include <map>
+
+namespace tallyvex::cli {
+
+// --- the pieces every command uses ---------------------------------------------------------
+
+QStringList Invocation::values(const QString& name) const {
+    QStringList v = options.values(name);
+    std::reverse(v.begin(), v.end()); // QMultiHash hands out the latest first
+    return v;
+}
+
+Run::Run(Invocation args, Output& io, QString folder)
+    : args_(std::move(args)), io_(io), folder_(std::move(folder)), session_(folder_) {}
+
+Run::~Run() = default;
+
+QString Run::format() const {
+    return args_.has(QStringLiteral("format")) ? args_.value(QStringLiteral("format"))
+                                               : QStringLiteral("table");
+}
+
+double Run::takeCompetition(qint64 key) {
+    if (session_.hasCompetition() && qint64(session_.competitionKey()) == key)
+        return double(key);
+    Cursor& competitions = tdm().T_COMPETITION();
+    if (!competitions.isOpen())
+        competitions.open();
+    competitions.refresh();
+    if (!competition_store::moveToCompetition(competitions, key))
+        throw Refusal(
+            competition_store::noLongerStoredMessage(english()) +
+            tr(QStringLiteral(" (Wettkampf %1)"), QStringLiteral(" (competition %1)")).arg(key));
+    // Taking it as the selection window does: an empty number of rounds refuses.
+    selectionCopy(competitions, session_);
+    return double(key);
+}
+
+double Run::competition() {
+    qint64 key = 0;
+    if (args_.has(QStringLiteral("competition")))
+        key = keyArgument(args_.value(QStringLiteral("competition")),
+                          QStringLiteral("--competition"));
+    else
+        key = readLastCompetition(folder_);
+    if (key < 1)
+        throw Refusal(tr(QStringLiteral("Kein Wettkampf ausgewählt. Geben Sie --competition "
+                                        "NUMMER an oder wählen Sie einen mit \"tallyvex-cli "
+                                        "competitions use NUMMER\"."),
+                         QStringLiteral("No competition chosen. Give --competition KEY, or "
+                                        "choose one with \"tallyvex-cli competitions use KEY\".")));
+    return takeCompetition(key);
+}
+
+double Run::competitionIfAny() {
+    try {
+        return competition();
+    } catch (const Refusal&) {
+    } catch (const ConversionError&) {
+    }
+    return 0;
+}
+
+void Run::requireYes(const QString& title, const QString& question) const {
+    if (args_.has(QStringLiteral("yes")))
+        return;
+    throw Refusal(tr(QStringLiteral("Das Programm fragt hier \"%1\" (%2). Mit --yes wird die "
+                                    "Frage mit OK beantwortet; ohne wurde nichts geändert."),
+                     QStringLiteral("The program asks \"%1\" (%2) here. Give --yes to answer OK; "
+                                    "nothing was changed."))
+                      .arg(question.trimmed(), title));
+}
+
+void Run::runAfterCommit() {
+    for (auto& step : afterCommit_)
+        step();
+    afterCommit_.clear();
+}
+
+QVector<QPair<QString, QString>> assignments(const QStringList& words) {
+    QVector<QPair<QString, QString>> out;
+    for (const QString& w : words) {
+        const qsizetype eq = w.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw UsageError(QStringLiteral("\"%1\" is no FIELD=VALUE.").arg(w));
+        out.append({w.left(eq).trimmed(), w.mid(eq + 1)});
+    }
+    return out;
+}
+
+qint64 keyArgument(const QString& word, const QString& what) {
+    bool ok = false;
+    const qint64 key = word.trimmed().toLongLong(&ok);
+    if (!ok || key < 0)
+        throw UsageError(QStringLiteral("%1 takes a whole number, not \"%2\".").arg(what, word));
+    return key;
+}
+
+void applyOrder(Run& run, Cursor& cursor, const QVector<ListColumn>& columns) {
+    if (!run.args().has(QStringLiteral("order")))
+        return;
+    const QString field = run.args().value(QStringLiteral("order"));
+    QStringList shown;
+    for (const ListColumn& c : columns)
+        if (!c.hidden)
+            shown << c.field;
+    if (!shown.contains(field, Qt::CaseInsensitive))
+        throw UsageError(QStringLiteral("--order takes a field of the list (%1), not \"%2\".")
+                             .arg(shown.join(QStringLiteral(", ")), field));
+    // A title that does not sort only reads the rows again, as a click on it does.
+    const QString order = orderOfColumn(columns, field);
+    if (!order.isEmpty())
+        cursor.setIndexName(order);
+    cursor.refresh();
+}
+
+// --- the command line ----------------------------------------------------------------------
+
+namespace {
+
+struct OptionDef {
+    QString value; ///< the name of its value; empty for a switch
+    QString help;
+    bool repeatable = false;
+};
+
+const std::map<QString, OptionDef>& optionDefs() {
+    static const std::map<QString, OptionDef> defs{
+        {"data-dir", {"DIR", "the data folder (else $TALLYVEX_HOME, else the XDG data folder)"}},
+        {"lang",
+         {"DE|EN", "language of messages, captions and printouts (default: the stored one)"}},
+        {"competition",
+         {"KEY",
+          "the competition to work on (default: the one chosen last in the window program)"}},
+        {"format", {"FORMAT", "listings as table (default), csv or json"}},
+        {"yes", {{}, "answer the program's question (delete? clear?) with OK"}},
+        {"wait",
+         {"SECONDS",
+          "wait that long for a data folder that the window program or another copy holds"}},
+        {"help", {{}, "show what a command does and takes"}},
+        {"version", {{}, "print the version"}},
+        {"class", {"NAME", "the class of the new entry"}},
+        {"order", {"FIELD", "the order a click on that column's title chooses in the window"}},
+        {"pdf", {"FILE", "write the printout as PDF"}},
+        {"png", {"DIR", "write each page as a PNG picture into DIR"}},
+        {"json", {"FILE", "write the pages as data (drawing primitives, see the README)"}},
+        {"dpi", {"N", "resolution of the PNG pictures (default 150)"}},
+        {"round", {"TEXT", "the round on the scoresheet"}},
+        {"squad", {"TEXT", "the squad on the scoresheet"}},
+        {"stand", {"TEXT", "the range on the scoresheet"}},
+        {"date", {"TEXT", "the date on the scoresheet"}},
+        {"time", {"TEXT", "the time on the scoresheet"}},
+        {"shooter", {"TEXT", "a shooter line of the scoresheet, place 1 to 6 in order", true}},
+        {"name", {"TEXT", "the competition name on the scoresheet (default: the current one)"}},
+        {"lines", {{}, "draw the dividing lines of the boxes (50-clay rounds)"}},
+        {"strict", {{}, "add nothing when one line is refused"}},
+        {"replace", {{}, "empty the table first"}},
+        {"where", {"FIELD=VALUE", "only rows whose field holds the value", true}},
+        {"force", {{}, "replace an existing file"}},
+        {"repair", {{}, "repair what can be repaired (see the README)"}},
+    };
+    return defs;
+}
+
+const QStringList& globalOptions() {
+    static const QStringList names{"data-dir", "lang", "competition", "format",
+                                   "yes",      "wait", "help",        "version"};
+    return names;
+}
+
+const std::vector<CommandDef>& commands() {
+    static const std::vector<CommandDef> all = [] {
+        std::vector<CommandDef> list;
+        for (auto group : {folderCommands, competitionCommands, masterDataCommands, entryCommands,
+                           printCommands, tableCommands})
+            for (CommandDef& c : group())
+                list.push_back(std::move(c));
+        return list;
+    }();
+    return all;
+}
+
+QStringList nouns() {
+    QStringList n;
+    for (const CommandDef& c : commands())
+        if (!n.contains(c.noun))
+            n << c.noun;
+    return n;
+}
+
+QStringList verbsOf(const QString& noun) {
+    QStringList v;
+    for (const CommandDef& c : commands())
+        if (c.noun == noun && !c.verb.isEmpty())
+            v << c.verb;
+    return v;
+}
+
+const CommandDef* findCommand(const QString& noun, const QString& verb) {
+    for (const CommandDef& c : commands())
+        if (c.noun == noun && c.verb == verb)
+            return &c;
+    return nullptr;
+}
+
+QString optionLine(const QString& name) {
+    const OptionDef& d = optionDefs().at(name);
+    QString head = QStringLiteral("  --") + name;
+    if (!d.value.isEmpty())
+        head += QLatin1Char(' ') + d.value;
+    return head.leftJustified(26) + QLatin1Char(' ') + d.help + QLatin1Char('\n');
+}
+
+QString commandLine(const CommandDef& c) {
+    QString head = c.name();
+    if (!c.arguments.isEmpty())
+        head += QLatin1Char(' ') + c.arguments;
+    return head;
+}
+
+QString topHelp() {
+    QString t = QStringLiteral(
+        "tallyvex-cli: the competition office of a clay-target range, without a window.\n\n"
+        "Usage: tallyvex-cli [OPTIONS] COMMAND [ARGUMENTS]\n\nCommands:\n");
+    for (const CommandDef& c : commands())
+        t += QStringLiteral("  ") + commandLine(c).leftJustified(46) + QLatin1Char(' ') +
+             c.summary + QLatin1Char('\n');
+    t += QStringLiteral("\nOptions of every command:\n");
+    for (const QString& o : globalOptions())
+        t += optionLine(o);
+    t += QStringLiteral(
+        "\nExit codes: 0 done; 1 refused by the program's rules; 2 wrong usage; 3 the data "
+        "folder is in use by the window program or another copy; 4 storage or file error.\n"
+        "\"tallyvex-cli COMMAND --help\" tells more about a command.\n");
+    return t;
+}
+
+QString nounHelp(const QString& noun) {
+    QString t = QStringLiteral("Usage: tallyvex-cli %1 VERB [ARGUMENTS] [OPTIONS]\n\n").arg(noun);
+    for (const CommandDef& c : commands())
+        if (c.noun == noun)
+            t += QStringLiteral("  ") + commandLine(c).leftJustified(46) + QLatin1Char(' ') +
+                 c.summary + QLatin1Char('\n');
+    return t;
+}
+
+QString commandHelp(const CommandDef& c) {
+    QString t =
+        QStringLiteral("Usage: tallyvex-cli %1 [OPTIONS]\n\n%2\n").arg(commandLine(c), c.summary);
+    if (!c.options.isEmpty()) {
+        t += QStringLiteral("\nOptions:\n");
+        for (const QString& o : c.options)
+            t += optionLine(o);
+    }
+    t += QStringLiteral("\nOptions of every command:\n");
+    for (const QString& o : globalOptions())
+        t += optionLine(o);
+    return t;
+}
+
+/// Optimal string alignment distance: a letter missing, added, changed or two swapped each
+/// count one.
+int distance(const QString& a, const QString& b) {
+    const qsizetype n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
+    for (qsizetype i = 0; i <= n; ++i)
+        d[size_t(i)][0] = int(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][size_t(j)] = int(j);
+    for (qsizetype i = 1; i <= n; ++i)
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int v = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                              d[size_t(i - 1)][size_t(j - 1)] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                v = std::min(v, d[size_t(i - 2)][size_t(j - 2)] + 1);
+            d[size_t(i)][size_t(j)] = v;
+        }
+    return d[size_t(n)][size_t(m)];
+}
+
+QString didYouMean(const QString& word, const QStringList& candidates, const QString& prefix = {}) {
+    const QString best = closestWord(word, candidates);
+    return best.isEmpty() ? QString() : QStringLiteral(" Did you mean \"%1%2\"?").arg(prefix, best);
+}
+
+struct Parsed {
+    const CommandDef* command = nullptr;
+    QString noun; ///< a noun given without its verb (for --help)
+    Invocation invocation;
+    QStringList unknownOptions;
+    bool help = false;
+    bool version = false;
+};
+
+Parsed parse(const QStringList& arguments) {
+    Parsed p;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString a = arguments[i];
+        if (a == QLatin1String("--")) {
+            positional += arguments.mid(i + 1);
+            break;
+        }
+        if (a == QLatin1String("-h")) {
+            p.help = true;
+            continue;
+        }
+        if (!a.startsWith(QLatin1String("--"))) {
+            positional << a;
+            continue;
+        }
+        QString name = a.mid(2);
+        QString value;
+        bool hasValue = false;
+        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+            hasValue = true;
+        }
+        const auto def = optionDefs().find(name);
+        if (def == optionDefs().end()) {
+            p.unknownOptions << name;
+            continue;
+        }
+        if (def->second.value.isEmpty()) {
+            if (hasValue)
+                throw UsageError(QStringLiteral("--%1 takes no value.").arg(name));
+        } else if (!hasValue) {
+            if (i + 1 >= arguments.size())
+                throw UsageError(
+                    QStringLiteral("--%1 needs a value (%2).").arg(name, def->second.value));
+            value = arguments[++i];
+        }
+        if (!def->second.repeatable && p.invocation.options.contains(name))
+            throw UsageError(QStringLiteral("--%1 is given twice.").arg(name));
+        p.invocation.options.insert(name, value);
+    }
+    p.help = p.help || p.invocation.has(QStringLiteral("help"));
+    p.version = p.invocation.has(QStringLiteral("version"));
+    if (!positional.isEmpty() && positional.first() == QLatin1String("help")) {
+        p.help = true;
+        positional.removeFirst();
+    }
+    if (positional.isEmpty())
+        return p;
+
+    const QString noun = positional.takeFirst();
+    if (!nouns().contains(noun))
+        throw UsageError(
+            QStringLiteral("There is no command \"%1\".%2").arg(noun, didYouMean(noun, nouns())));
+    const QStringList verbs = verbsOf(noun);
+    QString verb;
+    if (!verbs.isEmpty()) {
+        if (positional.isEmpty()) {
+            p.noun = noun;
+            if (p.help)
+                return p;
+            throw UsageError(QStringLiteral("\"%1\" needs one of: %2.")
+                                 .arg(noun, verbs.join(QStringLiteral(", "))));
+        }
+        verb = positional.takeFirst();
+        if (!verbs.contains(verb))
+            throw UsageError(
+                QStringLiteral("\"%1\" has no command \"%2\".%3")
+                    .arg(noun, verb, didYouMean(verb, verbs, noun + QLatin1Char(' '))));
+    }
+    p.command = findCommand(noun, verb);
+    p.invocation.words = positional;
+    return p;
+}
+
+void checkUsage(const Parsed& p) {
+    const CommandDef& c = *p.command;
+    QStringList allowed = globalOptions() + c.options;
+    for (const QString& name : p.unknownOptions)
+        throw UsageError(QStringLiteral("\"%1\" takes no option --%2.%3")
+                             .arg(c.name(), name, didYouMean(name, allowed, QStringLiteral("--"))));
+    for (auto it = p.invocation.options.cbegin(); it != p.invocation.options.cend(); ++it)
+        if (!allowed.contains(it.key()))
+            throw UsageError(
+                QStringLiteral("\"%1\" takes no option --%2.%3")
+                    .arg(c.name(), it.key(), didYouMean(it.key(), allowed, QStringLiteral("--"))));
+    const auto n = p.invocation.words.size();
+    if (n < c.minWords || (c.maxWords >= 0 && n > c.maxWords))
+        throw UsageError(QStringLiteral("Usage: tallyvex-cli %1").arg(commandLine(c)));
+    const Invocation& inv = p.invocation;
+    if (inv.has(QStringLiteral("lang"))) {
+        const QString lang = inv.value(QStringLiteral("lang")).trimmed().toUpper();
+        if (lang != QLatin1String("DE") && lang != QLatin1String("EN"))
+            throw UsageError(QStringLiteral("--lang takes DE or EN, not \"%1\".")
+                                 .arg(inv.value(QStringLiteral("lang"))));
+    }
+    if (inv.has(QStringLiteral("format"))) {
+        const QString f = inv.value(QStringLiteral("format"));
+        QStringList formats{"table", "csv", "json"};
+        if (c.options.contains(QStringLiteral("format")))
+            formats = {"json", "csv"}; // a command with a format of its own (table export)
+        if (!formats.contains(f))
+            throw UsageError(QStringLiteral("--format takes %1, not \"%2\".")
+                                 .arg(formats.join(QLatin1Char('|')), f));
+    }
+    if (inv.has(QStringLiteral("wait"))) {
+        bool ok = false;
+        const double s = inv.value(QStringLiteral("wait")).toDouble(&ok);
+        if (!ok || s < 0)
+            throw UsageError(QStringLiteral("--wait takes a number of seconds, not \"%1\".")
+                                 .arg(inv.value(QStringLiteral("wait"))));
+    }
+}
+
+// --- holding the data folder ---------------------------------------------------------------
+
+/// The window program or another copy holds the folder.
+class FolderHeld : public Refusal {
+public:
+    using Refusal::Refusal;
+};
+
+QString heldMessage(const QString& folder, qint64 pid) {
+    QString who;
+    if (pid > 0)
+        who = QStringLiteral(" (process %1)").arg(pid);
+    return QStringLiteral("The data folder %1 is in use by the Tallyvex window program or another "
+                          "tallyvex-cli%2. Close it and try again, or give --wait SECONDS. "
+                          "Nothing was changed.")
+        .arg(QDir::toNativeSeparators(folder), who);
+}
+
+/// Claims the folder as the window program does, so neither starts on it while the other works.
+std::unique_ptr<QLockFile> holdFolder(const QString& folder, const QDeadlineTimer& deadline) {
+    auto lock = std::make_unique<QLockFile>(dataFolderLockPath(folder));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(int(std::min<qint64>(deadline.remainingTime(), INT_MAX))))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, app;
+        lock->getLockInfo(&pid, &host, &app);
+        throw FolderHeld(heldMessage(folder, pid));
+    }
+    // The lock cannot be made at all (no temporary folder): the database's own lock still
+    // keeps two programs apart.
+    return nullptr;
+}
+
+std::unique_ptr<TDM> openDatabase(const QString& folder, const QDeadlineTimer& deadline) {
+    Database::Options options;
+    options.busyTimeoutMs = 200;
+    for (;;) {
+        try {
+            return std::make_unique<TDM>(Database::open(databasePath(folder), options));
+        } catch (const DatabaseInUseError&) {
+            if (deadline.hasExpired())
+                throw FolderHeld(heldMessage(folder, 0));
+            QThread::msleep(200);
+        }
+    }
+}
+
+int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
+    const QString folder = resolveDataFolder(invocation.value(QStringLiteral("data-dir")));
+    const double waitSeconds = invocation.value(QStringLiteral("wait")).toDouble();
+    const QString language = invocation.value(QStringLiteral("lang")).trimmed().toUpper();
+    // Declared first, so the folder is let go only after the database is closed.
+    std::unique_ptr<QLockFile> lock;
+    Run run(std::move(invocation), io, folder);
+    if (!language.isEmpty())
+        run.session().setLanguage(language);
+    auto fail = [&](const std::exception& e) {
+        const QString text = errorText(e);
+        run.complain(text);
+        const QString log = QDir(folder).filePath(QStringLiteral("qtv.log"));
+        ErrorLog::append(log, text);
+        return int(StorageFailed);
+    };
+    try {
+        if (cmd.needs == CommandDef::Needs::Nothing)
+            return cmd.run(run);
+        const QDeadlineTimer deadline(qint64(waitSeconds * 1000));
+        lock = holdFolder(folder, deadline);
+        if (cmd.needs == CommandDef::Needs::Folder)
+            return cmd.run(run);
+        bool firstStart = false;
+        if (cmd.needs == CommandDef::Needs::NewFolder)
+            firstStart = prepareDataFolder(folder);
+        else if (!QFile::exists(databasePath(folder)))
+            throw FileError(QStringLiteral("The data folder %1 holds no database. Prepare it "
+                                           "with \"tallyvex-cli --data-dir %1 init\".")
+                                .arg(QDir::toNativeSeparators(folder)));
+        run.session().setDataModule(openDatabase(folder, deadline));
+        if (cmd.needs == CommandDef::Needs::NewFolder)
+            prepareDatabase(run.tdm(), firstStart);
+        const GeneralSettings settings = readGeneralSettings(run.tdm());
+        run.session().setCurrency(settings.currency);
+        if (language.isEmpty())
+            run.session().setLanguage(settings.language);
+        run.session().setWebAddress(readWebAddress(folder));
+
+        int code = Done;
+        if (cmd.writes) {
+            Transaction tx(run.tdm().db());
+            code = cmd.run(run);
+            tx.commit();
+        } else {
+            code = cmd.run(run);
+        }
+        run.runAfterCommit();
+        return code;
+    } catch (const UsageError& e) {
+        run.complain(QStringLiteral("tallyvex-cli: ") + e.message());
+        return WrongUsage;
+    } catch (const FolderHeld& e) {
+        run.complain(e.message());
+        return FolderInUse;
+    } catch (const Refusal& e) {
+        run.complain(e.message());
+        return Refused;
+    } catch (const ConversionError& e) {
+        // A value a field refuses: the window shows it and keeps the field open.
+        run.complain(errorText(e));
+        return Refused;
+    } catch (const RangeError& e) {
+        run.complain(errorText(e));
+        return Refused;
+    } catch (const std::exception& e) {
+        return fail(e);
+    }
+}
+
+} // namespace
+
+QString closestWord(const QString& word, const QStringList& candidates) {
+    const QString w = word.toLower();
+    QStringList starting;
+    for (const QString& c : candidates)
+        if (!w.isEmpty() && c.toLower().startsWith(w))
+            starting << c;
+    if (starting.size() == 1)
+        return starting.first();
+    QString best;
+    int bestDistance = INT_MAX;
+    for (const QString& c : candidates) {
+        const int d = distance(w, c.toLower());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    const int allowed = std::max(2, int(w.size()) / 3);
+    return bestDistance <= allowed ? best : QString();
+}
+
+UsageError noSuch(const QString& kind, const QString& word, const QStringList& candidates) {
+    return UsageError(
+        QStringLiteral("There is no %1 \"%2\".%3 The %1s: %4.")
+            .arg(kind, word, didYouMean(word, candidates), candidates.join(QStringLiteral(", "))));
+}
+
+int runCommandLine(const QStringList& arguments, Output& io) {
+    Parsed p;
+    try {
+        p = parse(arguments);
+    } catch (const UsageError& e) {
+        io.err(QStringLiteral("tallyvex-cli: ") + e.message() +
+               QStringLiteral("\nSee \"tallyvex-cli --help\".\n"));
+        return WrongUsage;
+    }
+    if (p.version) {
+        io.out(QStringLiteral("tallyvex-cli %1\n").arg(QStringLiteral(TALLYVEX_VERSION)));
+        return Done;
+    }
+    if (p.help) {
+        io.out(p.command          ? commandHelp(*p.command)
+               : p.noun.isEmpty() ? topHelp()
+                                  : nounHelp(p.noun));
+        return Done;
+    }
+    if (!p.command) {
+        io.err(topHelp());
+        return WrongUsage;
+    }
+    try {
+        checkUsage(p);
+    } catch (const UsageError& e) {
+        io.err(QStringLiteral("tallyvex-cli: ") + e.message() +
+               QStringLiteral("\nSee \"tallyvex-cli %1 --help\".\n").arg(p.command->name()));
+        return WrongUsage;
+    }
+    return execute(*p.command, p.invocation, io);
+}
+
+} // namespace tallyvex::cli

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "shell/list_columns.h"
+#include "shell/session_state.h"
+
+#include <QMultiHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace tallyvex {
+class Cursor;
+} // namespace tallyvex
+
+namespace tallyvex::cli {
+
+/// How a run ends, for the scripts that call the program.
+enum ExitCode : int {
+    Done = 0,
+    Refused = 1,     ///< the program's rules refused it (the window's refusal message)
+    WrongUsage = 2,  ///< unknown command or option, missing or malformed argument
+    FolderInUse = 3, ///< the window program or another copy holds the data folder
+    StorageFailed = 4,
+};
+
+/// A command the program's rules refuse, with the message a window would have shown.
+class Refusal : public std::runtime_error {
+public:
+    explicit Refusal(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+/// A command line the program cannot read.
+class UsageError : public Refusal {
+public:
+    using Refusal::Refusal;
+};
+
+/// Where the program writes: notices to standard output, refusals and errors to standard error.
+struct Output {
+    std::function<void(const QString&)> out;
+    std::function<void(const QString&)> err;
+};
+
+/// The words and options of one command line, after the command's own words.
+struct Invocation {
+    QStringList words;
+    QMultiHash<QString, QString> options; ///< by name without the dashes
+
+    bool has(const QString& name) const { return options.contains(name); }
+    QString value(const QString& name) const { return options.value(name); }
+    /// The values of a repeated option, in the order given.
+    QStringList values(const QString& name) const;
+};
+
+/// One run of a command: its arguments, the data folder, and the session opened on it.
+class Run {
+public:
+    Run(Invocation args, Output& io, QString folder);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    const Invocation& args() const { return args_; }
+    const QString& folder() const { return folder_; }
+    SessionState& session() { return session_; }
+    TDM& tdm() { return session_.tdm(); }
+    bool english() const { return session_.english(); }
+    QString tr(const QString& german, const QString& english) const {
+        return session_.inLanguage(german, english);
+    }
+
+    void notice(const QString& line) const { io_.out(line + QLatin1Char('\n')); }
+    void write(const QString& text) const { io_.out(text); }
+    void complain(const QString& line) const { io_.err(line + QLatin1Char('\n')); }
+
+    /// The listing format: table (the default), csv or json.
+    QString format() const;
+
+    /// The competition the command works on (--competition, else the one chosen last in the
+    /// window program), made the session's as the selection does. Refuses when there is none,
+    /// when it is no longer stored, or when its setup cannot be taken (no number of rounds).
+    double competition();
+    /// The same without refusing: 0 when there is no usable competition.
+    double competitionIfAny();
+
+    /// Refuses unless --yes answers the question the window would ask.
+    void requireYes(const QString& title, const QString& question) const;
+
+    /// A step that must wait for the command's data to be stored (writing the settings file).
+    void afterCommit(std::function<void()> step) { afterCommit_.push_back(std::move(step)); }
+    void runAfterCommit();
+
+private:
+    double takeCompetition(qint64 key);
+
+    Invocation args_;
+    Output& io_;
+    QString folder_;
+    SessionState session_;
+    std::vector<std::function<void()>> afterCommit_;
+};
+
+/// One command of the program: `NOUN VERB` (or a single word), its arguments and options, and
+/// what it needs before it runs.
+struct CommandDef {
+    enum class Needs {
+        NewFolder, ///< prepares the data folder first (init, demo)
+        Database,  ///< works on an existing database
+        Folder,    ///< holds the data folder but does not open its database (restore)
+        Nothing,   ///< needs no data folder at all
+    };
+    QString noun;
+    QString verb; ///< empty for single-word commands
+    QString arguments;
+    QString summary;
+    QStringList options;
+    int minWords = 0;
+    int maxWords = 0; ///< -1: any number
+    Needs needs = Needs::Database;
+    bool writes = false; ///< runs in one transaction
+    std::function<int(Run&)> run;
+
+    QString name() const { return verb.isEmpty() ? noun : noun + QLatin1Char(' ') + verb; }
+};
+
+// The commands of each group; cli_app.cpp puts them together.
+std::vector<CommandDef> folderCommands();
+std::vector<CommandDef> competitionCommands();
+std::vector<CommandDef> masterDataCommands();
+std::vector<CommandDef> entryCommands();
+std::vector<CommandDef> printCommands();
+std::vector<CommandDef> tableCommands();
+
+/// FIELD=VALUE words as pairs; a word without "=" or with no field is wrong usage.
+QVector<QPair<QString, QString>> assignments(const QStringList& words);
+
+/// A whole number given for a key; wrong usage when the word is none.
+qint64 keyArgument(const QString& word, const QString& what);
+
+/// Chooses the order of a column title click on the cursor (--order FIELD): fields of the list
+/// whose title does not sort leave the order as it is; a field the list does not show is wrong
+/// usage.
+void applyOrder(Run& run, Cursor& cursor, const QVector<ListColumn>& columns);
+
+} // namespace tallyvex::cli

@@ -1,0 +1,199 @@
+#include "cli_context.h"
+#include "listing.h"
+
+#include "data/cursor.h"
+#include "data/tdm.h"
+#include "entries/entry_operations.h"
+
+namespace tallyvex::cli {
+
+namespace {
+
+const ListColumn kKeyColumn{"AUTOINCREASE", "Schlüssel", "Key"};
+
+QVector<ListColumn> listedColumns() {
+    return QVector<ListColumn>{kKeyColumn} + entryListColumns();
+}
+
+/// The entry list as the window opens it: the competition's entries in last-name order,
+/// numbered 1..N, then in the order asked for with --order (a title click, which does not
+/// renumber).
+Cursor& openEntryList(Run& run) {
+    Cursor& entries = prepareEntryList(run.tdm(), run.competition());
+    run.session().setEntryCount(renumberEntries(entries));
+    applyOrder(run, entries, entryListColumns());
+    return entries;
+}
+
+/// The cursor on the entry with that key, or a refusal.
+Cursor& onEntry(Run& run, Cursor& entries, const QString& word) {
+    const qint64 key = keyArgument(word, QStringLiteral("ENTRY"));
+    if (!goToEntry(entries, key))
+        throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
+                                            "%1."),
+                             QStringLiteral("The competition has no entry with the key %1."))
+                          .arg(key));
+    return entries;
+}
+
+void renumberAndCount(Run& run, Cursor& entries, bool afterRegistration) {
+    run.session().setEntryCount(renumberEntries(entries));
+    run.notice(entryCountText(run.english(), run.session().entryCount(), afterRegistration));
+}
+
+int list(Run& run) {
+    Cursor& entries = openEntryList(run);
+    cursorListing(entries, listedColumns(), run.english()).print(run, run.format());
+    if (run.format() == QLatin1String("table"))
+        run.notice(entryCountText(run.english(), run.session().entryCount()));
+    return Done;
+}
+
+int registerShooter(Run& run) {
+    Cursor& entries = openEntryList(run);
+    const qint64 shooterKey = keyArgument(run.args().words.first(), QStringLiteral("SHOOTER"));
+    Cursor& shooters = run.tdm().T_TEILNEHMER();
+    if (!shooters.isOpen())
+        shooters.open();
+    shooters.setIndexName(QStringLiteral("I_NACHNAME"));
+    shooters.clearFilter();
+    if (!shooters.locate(QStringLiteral("Autoincrease"), shooterKey))
+        throw Refusal(run.tr(QStringLiteral("Die Schützendatenbank hat keinen Schützen mit dem "
+                                            "Schlüssel %1."),
+                             QStringLiteral("The shooter database has no shooter with the key %1."))
+                          .arg(shooterKey));
+    const double competition = run.session().competitionKey();
+    if (shooterIsRegistered(run.tdm().db(), competition, double(shooterKey)))
+        throw Refusal(alreadyRegisteredMessage(run.english()));
+
+    // The class is chosen from the class list, as in the class choice; none given leaves the
+    // class of a list just opened: empty.
+    QString className;
+    if (run.args().has(QStringLiteral("class"))) {
+        className = run.args().value(QStringLiteral("class"));
+        Cursor& classes = run.tdm().T_CLASSES();
+        if (!classes.isOpen())
+            classes.open();
+        QStringList known;
+        for (classes.first(); !classes.eof(); classes.next())
+            known << classes.asString(QStringLiteral("Klasse"));
+        if (!known.contains(className))
+            throw Refusal(run.tr(QStringLiteral("Die Klasse \"%1\" steht nicht in der "
+                                                "Klassenliste (%2)."),
+                                 QStringLiteral("The class \"%1\" is not in the class list (%2)."))
+                              .arg(className, known.join(QStringLiteral(", "))));
+    }
+    const CompetitionCopy& comp = run.session().competition();
+    const qint64 entryKey = appendEntry(entries, shooters, competition, className,
+                                        feeOfClass(comp.klasse, comp.ng, className));
+    shooters.close();
+    run.notice(run.tr(QStringLiteral("Eintrag %1 angelegt: %2, %3"),
+                      QStringLiteral("Entry %1 added: %2, %3"))
+                   .arg(entryKey)
+                   .arg(entries.asString(QStringLiteral("NACHNAME")),
+                        entries.asString(QStringLiteral("VORNAME"))));
+    renumberAndCount(run, entries, true);
+    return Done;
+}
+
+int deleteEntryCommand(Run& run) {
+    Cursor& entries = onEntry(run, openEntryList(run), run.args().words.first());
+    const QuestionText ask = deleteEntryQuestion(run.english());
+    run.requireYes(ask.title, ask.text);
+    deleteEntry(entries);
+    renumberAndCount(run, entries, false);
+    return Done;
+}
+
+int edit(Run& run) {
+    QStringList words = run.args().words;
+    Cursor& entries = onEntry(run, openEntryList(run), words.takeFirst());
+    QStringList editable;
+    for (const ListColumn& c : entryDetailFields())
+        editable << c.field;
+    entries.edit();
+    for (const auto& [field, value] : assignments(words)) {
+        if (!editable.contains(field, Qt::CaseInsensitive))
+            throw Refusal(run.tr(QStringLiteral("%1 ist kein Feld der Teilnehmerdetails. Die "
+                                                "Felder: %2."),
+                                 QStringLiteral("%1 is no field of the shooter's details. The "
+                                                "fields: %2."))
+                              .arg(field, editable.join(QStringLiteral(", "))));
+        const FieldDef& f = *entries.table().field(field);
+        // As typed into the details: an empty number field is empty.
+        entries.setValue(f.name,
+                         f.isNumeric() && value.trimmed().isEmpty() ? QVariant() : QVariant(value));
+    }
+    const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
+    entries.post();
+    run.notice(run.tr(QStringLiteral("Eintrag %1 gespeichert."), QStringLiteral("Entry %1 stored."))
+                   .arg(key));
+    return Done;
+}
+
+int renumber(Run& run) {
+    Cursor& entries = openEntryList(run);
+    renumberAndCount(run, entries, false);
+    return Done;
+}
+
+} // namespace
+
+std::vector<CommandDef> entryCommands() {
+    using N = CommandDef::Needs;
+    const QString noun = QStringLiteral("entries");
+    return {
+        {noun,
+         "list",
+         {},
+         "list the entries of the competition (numbered as the window does)",
+         {"order"},
+         0,
+         0,
+         N::Database,
+         true,
+         list},
+        {noun,
+         "register",
+         "SHOOTER",
+         "register a shooter (by the shooter's key) for the competition",
+         {"class", "order"},
+         1,
+         1,
+         N::Database,
+         true,
+         registerShooter},
+        {noun,
+         "delete",
+         "ENTRY",
+         "delete an entry (asks; answer with --yes)",
+         {"order"},
+         1,
+         1,
+         N::Database,
+         true,
+         deleteEntryCommand},
+        {noun,
+         "edit",
+         "ENTRY FIELD=VALUE...",
+         "change an entry's details for this competition",
+         {},
+         2,
+         -1,
+         N::Database,
+         true,
+         edit},
+        {noun,
+         "renumber",
+         {},
+         "number the entries 1..N in the order given (last name)",
+         {"order"},
+         0,
+         0,
+         N::Database,
+         true,
+         renumber},
+    };
+}
+
+} // namespace tallyvex::cli

@@ -1,0 +1,186 @@
+#include "cli_context.h"
+#include "database_care.h"
+
+#include "data/errors.h"
+#include "data/tdm.h"
+#include "entries/demo_data.h"
+#include "shell/data_folder.h"
+#include "shell/settings.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tallyvex::cli {
+
+namespace {
+
+int init(Run& run) {
+    run.notice(run.tr(QStringLiteral("Der Datenordner %1 ist bereit."),
+                      QStringLiteral("The data folder %1 is ready."))
+                   .arg(QDir::toNativeSeparators(run.folder())));
+    return Done;
+}
+
+int demo(Run& run) {
+    // The demo set goes only into a folder without competitions, so no real data of the office
+    // are ever mixed with invented ones.
+    if (holdsCompetitions(run.tdm()))
+        throw Refusal(QStringLiteral("tallyvex-cli: ") + demoRefusedMessage(run.folder()));
+    const DemoSummary demo = fillDemoData(run.tdm());
+    // The office would pick the one competition next; the commands that follow work on it.
+    const QString folder = run.folder();
+    const qint64 key = qint64(demo.competitionKey);
+    run.afterCommit([folder, key] { storeLastCompetition(folder, key); });
+    run.notice(QStringLiteral("tallyvex-cli: ") + demoWrittenMessage(run.folder(), demo));
+    return Done;
+}
+
+int check(Run& run) {
+    const bool repair = run.args().has(QStringLiteral("repair"));
+    const CheckReport report = checkDatabase(run.tdm().db(), repair);
+    for (const QString& line : report.repaired)
+        run.notice(
+            run.tr(QStringLiteral("Repariert: %1"), QStringLiteral("Repaired: %1")).arg(line));
+    for (const QString& line : report.problems)
+        run.complain(line);
+    if (!report.problems.isEmpty()) {
+        run.complain(repair ? run.tr(QStringLiteral("Das lässt sich nicht reparieren; spielen Sie "
+                                                    "eine Sicherung zurück (restore)."),
+                                     QStringLiteral("This cannot be repaired; restore a backup."))
+                            : run.tr(QStringLiteral("\"check --repair\" repariert, was sich "
+                                                    "reparieren lässt."),
+                                     QStringLiteral("\"check --repair\" repairs what can be "
+                                                    "repaired.")));
+        return Refused;
+    }
+    run.notice(run.tr(QStringLiteral("Die Datenbank %1 ist in Ordnung."),
+                      QStringLiteral("The database %1 is sound."))
+                   .arg(QDir::toNativeSeparators(databasePath(run.folder()))));
+    return Done;
+}
+
+int backup(Run& run) {
+    const QString target = run.args().words.first();
+    if (QFile::exists(target) && !run.args().has(QStringLiteral("force")))
+        throw Refusal(run.tr(QStringLiteral("Die Datei %1 gibt es schon; mit --force wird sie "
+                                            "ersetzt."),
+                             QStringLiteral("The file %1 exists already; give --force to replace "
+                                            "it."))
+                          .arg(target));
+    backupDatabase(run.tdm().db(), target);
+    run.notice(
+        run.tr(QStringLiteral("Sicherung geschrieben: %1"), QStringLiteral("Backup written: %1"))
+            .arg(target));
+    return Done;
+}
+
+void moveFile(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::rename(from, to))
+        throw FileError(QStringLiteral("The file %1 cannot be renamed to %2.").arg(from, to));
+}
+
+int restore(Run& run) {
+    const QString source = run.args().words.first();
+    if (const QString problem = backupFileProblem(source); !problem.isEmpty())
+        throw Refusal(run.tr(QStringLiteral("Die Datei %1 wird nicht zurückgespielt: %2. Die "
+                                            "Datenbank blieb unverändert."),
+                             QStringLiteral("The file %1 is not restored: %2. The database was "
+                                            "left unchanged."))
+                          .arg(source, problem));
+    // The folder is held, its database closed: nothing else can write while it is replaced.
+    const QString db = databasePath(run.folder());
+    const QString kept = db + QStringLiteral(".before-restore");
+    const QString incoming = db + QStringLiteral(".restoring");
+    QFile::remove(incoming);
+    if (!QFile::copy(source, incoming))
+        throw FileError(
+            QStringLiteral("The file %1 cannot be copied into the data folder.").arg(source));
+    const bool hadDatabase = QFile::exists(db);
+    if (hadDatabase) {
+        moveFile(db, kept);
+        for (const char* side : {"-wal", "-shm"})
+            if (QFile::exists(db + QLatin1String(side)))
+                moveFile(db + QLatin1String(side), kept + QLatin1String(side));
+    }
+    moveFile(incoming, db);
+    try {
+        // Opening brings an older file to this program's schema.
+        TDM::open(db);
+    } catch (const std::exception&) {
+        QFile::remove(db);
+        if (hadDatabase)
+            moveFile(kept, db);
+        throw;
+    }
+    run.notice(hadDatabase
+                   ? run.tr(QStringLiteral("Die Datenbank wurde aus %1 zurückgespielt; die "
+                                           "bisherige liegt als %2."),
+                            QStringLiteral("The database was restored from %1; the one before "
+                                           "is kept as %2."))
+                         .arg(source, QDir::toNativeSeparators(kept))
+                   : run.tr(QStringLiteral("Die Datenbank wurde aus %1 zurückgespielt."),
+                            QStringLiteral("The database was restored from %1."))
+                         .arg(source));
+    return Done;
+}
+
+} // namespace
+
+std::vector<CommandDef> folderCommands() {
+    using N = CommandDef::Needs;
+    return {
+        {"init",
+         {},
+         {},
+         "prepare the data folder as the first start of the window program does",
+         {},
+         0,
+         0,
+         N::NewFolder,
+         true,
+         init},
+        {"demo",
+         {},
+         {},
+         "fill a data folder without competitions with the demo data set",
+         {},
+         0,
+         0,
+         N::NewFolder,
+         true,
+         demo},
+        {"check",
+         {},
+         {},
+         "check the database's integrity, its orders and sort keys and its numbering",
+         {"repair"},
+         0,
+         0,
+         N::Database,
+         true,
+         check},
+        {"backup",
+         {},
+         "FILE",
+         "write a consistent copy of the database",
+         {"force"},
+         1,
+         1,
+         N::Database,
+         false,
+         backup},
+        {"restore",
+         {},
+         "FILE",
+         "replace the database by a checked copy, keeping the old one as DBX.db.before-restore",
+         {},
+         1,
+         1,
+         N::Folder,
+         false,
+         restore},
+    };
+}
+
+} // namespace tallyvex::cli

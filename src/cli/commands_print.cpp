@@ -1,0 +1,174 @@
+#include "cli_app.h"
+#include "cli_context.h"
+
+#include "data/cursor.h"
+#include "data/errors.h"
+#include "data/tdm.h"
+#include "masterdata/address_labels.h"
+#include "masterdata/masterdata_lists.h"
+#include "reports/painter_backend.h"
+#include "reports/report_engine.h"
+#include "reports/report_json.h"
+#include "reports/row_source.h"
+#include "timetable/scoresheet_layouts.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace tallyvex::cli {
+
+namespace {
+
+/// What every printout takes from the run: language, pictures, name lines, web address.
+ReportContext printContext(Run& run) {
+    run.session().loadPictures();
+    return run.session().reportContext();
+}
+
+RenderedReport addressLabels(Run& run, AddressList list) {
+    Cursor& c =
+        list == AddressList::Shooters ? prepareShooterList(run.tdm()) : prepareClubList(run.tdm());
+    applyOrder(run, c, list == AddressList::Shooters ? shooterListColumns() : clubListColumns());
+    auto layout = addressLabelLayout(list);
+    const ReportContext context = printContext(run);
+    CursorRows rows(c);
+    return renderReport(*layout, &rows, context);
+}
+
+RenderedReport scoresheet(Run& run, bool sporting) {
+    const Invocation& a = run.args();
+    const QStringList shooters = a.values(QStringLiteral("shooter"));
+    if (shooters.size() > 6)
+        throw UsageError(QStringLiteral("A scoresheet has six places; --shooter was given %1 "
+                                        "times.")
+                             .arg(shooters.size()));
+    // The competition name is the current competition's, when one is chosen and none given.
+    QString name = a.value(QStringLiteral("name"));
+    if (!a.has(QStringLiteral("name")) && run.competitionIfAny() > 0)
+        name = QStringList{run.session().name1(), run.session().name2()}
+                   .join(QLatin1Char(' '))
+                   .trimmed();
+    ScoresheetValues v;
+    v.round = a.value(QStringLiteral("round"));
+    v.squad = a.value(QStringLiteral("squad"));
+    v.stand = a.value(QStringLiteral("stand"));
+    v.date = a.value(QStringLiteral("date"));
+    v.time = a.value(QStringLiteral("time"));
+    for (qsizetype i = 0; i < shooters.size(); ++i)
+        v.shooters[size_t(i)] = shooters[i];
+    v.compname = name;
+    v.dividingLines = a.has(QStringLiteral("lines"));
+    const ReportContext context = printContext(run);
+    std::unique_ptr<Scoresheet> sheet;
+    if (sporting)
+        sheet = std::make_unique<TCPS>();
+    else
+        sheet = std::make_unique<TScoresheet>();
+    sheet->fill(v, context);
+    return sheet->render(context);
+}
+
+struct Printout {
+    QString name;
+    QString summary;
+    std::function<RenderedReport(Run&)> render;
+};
+
+const std::vector<Printout>& printouts() {
+    static const std::vector<Printout> list{
+        {"shooter-labels", "address labels of the shooter database (--order FIELD)",
+         [](Run& r) { return addressLabels(r, AddressList::Shooters); }},
+        {"club-labels", "address labels of the clubs (--order FIELD)",
+         [](Run& r) { return addressLabels(r, AddressList::Clubs); }},
+        {"scoresheet", "the standard scoresheet with the values given",
+         [](Run& r) { return scoresheet(r, false); }},
+        {"sporting-scoresheet", "the Compak Sporting scoresheet with the values given",
+         [](Run& r) { return scoresheet(r, true); }},
+    };
+    return list;
+}
+
+void saveBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+int print(Run& run) {
+    const Invocation& a = run.args();
+    if (a.words.isEmpty()) {
+        for (const Printout& p : printouts())
+            run.notice(p.name.leftJustified(22) + p.summary);
+        return Done;
+    }
+    QStringList names;
+    for (const Printout& p : printouts())
+        names << p.name;
+    const QString wanted = a.words.first();
+    const auto found = std::find_if(printouts().begin(), printouts().end(),
+                                    [&](const Printout& p) { return p.name == wanted; });
+    if (found == printouts().end())
+        throw noSuch(QStringLiteral("printout"), wanted, names);
+    if (!a.has(QStringLiteral("pdf")) && !a.has(QStringLiteral("png")) &&
+        !a.has(QStringLiteral("json")))
+        throw UsageError(QStringLiteral("print needs --pdf FILE, --png DIR or --json FILE."));
+    double dpi = 150;
+    if (a.has(QStringLiteral("dpi"))) {
+        bool ok = false;
+        dpi = a.value(QStringLiteral("dpi")).toDouble(&ok);
+        if (!ok || dpi < 10 || dpi > 1200)
+            throw UsageError(QStringLiteral("--dpi takes a resolution of 10 to 1200."));
+    }
+
+    const RenderedReport report = found->render(run);
+    const int pages = int(report.pages.size());
+    const QString written = run.tr(QStringLiteral("%1 geschrieben: %2 (Seiten: %3)"),
+                                   QStringLiteral("%1 written: %2 (pages: %3)"));
+    if (a.has(QStringLiteral("pdf"))) {
+        const QString path = a.value(QStringLiteral("pdf"));
+        writePdf(report, path);
+        run.notice(written.arg(QStringLiteral("PDF"), path).arg(pages));
+    }
+    if (a.has(QStringLiteral("png"))) {
+        const QString dir = a.value(QStringLiteral("png"));
+        if (!QDir().mkpath(dir))
+            throw FileError(QStringLiteral("The folder %1 cannot be created.").arg(dir));
+        for (int i = 0; i < pages; ++i) {
+            const QString path = QDir(dir).filePath(
+                QStringLiteral("%1-%2.png").arg(found->name).arg(i + 1, 3, 10, QLatin1Char('0')));
+            if (!pageImage(report, i, dpi).save(path, "PNG"))
+                throw FileError(QStringLiteral("Cannot write %1").arg(path));
+        }
+        run.notice(written.arg(QStringLiteral("PNG"), dir).arg(pages));
+    }
+    if (a.has(QStringLiteral("json"))) {
+        const QString path = a.value(QStringLiteral("json"));
+        const QByteArray json = reportJson(report);
+        if (path == QLatin1String("-")) {
+            run.write(QString::fromUtf8(json));
+        } else {
+            saveBytes(path, json);
+            run.notice(written.arg(QStringLiteral("JSON"), path).arg(pages));
+        }
+    }
+    return Done;
+}
+
+} // namespace
+
+std::vector<CommandDef> printCommands() {
+    return {{"print",
+             {},
+             "[NAME]",
+             "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
+             "club-labels, scoresheet, sporting-scoresheet (without NAME: list them)",
+             {"pdf", "png", "json", "dpi", "order", "round", "squad", "stand", "date", "time",
+              "shooter", "name", "lines"},
+             0,
+             1,
+             CommandDef::Needs::Database,
+             false,
+             print}};
+}
+
+} // namespace tallyvex::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "data/schema.h"
+
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace tallyvex::cli {
+
+// Stored values as scripts read and write them: dates "YYYY-MM-DD", times "hh:mm", date-times
+// "YYYY-MM-DD hh:mm", booleans true/false, an empty value null in JSON and an empty cell in CSV.
+
+QJsonValue jsonValue(const FieldDef& field, const QVariant& stored);
+QString plainValue(const FieldDef& field, const QVariant& stored);
+
+/// What to hand the storage layer for a value read from JSON or CSV; the storage layer converts
+/// and checks it. Raises ConversionError for a value that cannot be meant for the field.
+QVariant inputFromJson(const FieldDef& field, const QJsonValue& value);
+QVariant inputFromPlain(const FieldDef& field, const QString& text);
+
+/// A JSON object with its members in the order given (QJsonObject would sort them).
+QString jsonObject(const QStringList& keys, const QVector<QJsonValue>& values);
+
+} // namespace tallyvex::cli

@@ -1,0 +1,174 @@
+#include "cli_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tallyvex::test {
+namespace {
+
+class CliFilesTest : public CliTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(cli({"init"}).code, 0);
+    }
+    QString file(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    QStringList shooters() const {
+        return stored(QStringLiteral("SELECT group_concat(Nachname || ' ' || Vorname || ' ' || "
+                                     "coalesce(Ort, '-'), '|') FROM (SELECT * FROM C_SHOOTERS "
+                                     "ORDER BY Autoincrease)"))
+            .toString()
+            .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(CliFilesTest, ImportReportsRefusedLinesAndAddsNoShooterTwice) {
+    ASSERT_EQ(
+        cli({"shooters", "add", "Nachname=Huber", "Vorname=Eva", "Geburtsdatum=03.04.1971"}).code,
+        0);
+    // The federation's list as an older office program writes it: Windows-1252, semicolons,
+    // German column titles with and without their colon.
+    const QString federation = file(
+        "federation.csv",
+        "Nachname;Vorname;Geburtsdatum;Ort:\r\n"
+        "M\xfcller;J\xf6rg;12.05.1965;W\xfcrzburg\r\n" // line 2: added
+        "huber;EVA;03.04.1971;Graz\r\n"                // line 3: already stored
+        "Wei\xdf;Anna;12.05.65;Linz\r\n"               // line 4: year in 2 digits
+        ";Otto;01.01.1980;Bern\r\n"                    // line 5: no last name
+        "M\xfcller;J\xf6rg;12.05.1965;W\xfcrzburg\r\n" // line 6: twice in the file
+        "\"Gr\xfc\x62\x65r; Sohn\";Karl;1980-02-29;\"Bad\r\nIschl\"\r\n" // line 7 over two lines
+        "Bauer;Max;01.01.1990;Linz;zu viel\r\n"); // line 9: one value too many
+    const Result r = cli({"shooters", "import", federation});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Zeile 4: '12.05.65' is not a valid date of birth")) << r.err;
+    EXPECT_TRUE(r.err.contains("Zeile 5: kein Nachname.")) << r.err;
+    EXPECT_TRUE(r.err.contains("Zeile 9: 5 Werte, die Kopfzeile hat 4 Spalten.")) << r.err;
+    EXPECT_TRUE(r.out.contains("Zeile 3: huber, EVA steht schon in der Schützendatenbank"))
+        << r.out;
+    EXPECT_TRUE(r.out.contains("Zeile 6: Müller, Jörg steht schon")) << r.out;
+    EXPECT_TRUE(r.out.contains("2 Schützen angelegt, 2 schon vorhanden, 3 Zeilen abgelehnt."))
+        << r.out;
+    EXPECT_EQ(shooters(),
+              (QStringList{"Huber Eva -", "Müller Jörg Würzburg", "Grüber; Sohn Karl Bad\nIschl"}));
+
+    // UTF-8 with its mark, commas and English titles; with --strict one refused line keeps out
+    // every other.
+    const QString english = file("english.csv", "\xef\xbb\xbfLast name:,First name:,Town\n"
+                                                "Søndergaard,Ida,Århus\n"
+                                                ",Nobody,Nowhere\n");
+    EXPECT_EQ(cli({"--lang", "EN", "shooters", "import", english, "--strict"}).code, 1);
+    EXPECT_EQ(shooters().size(), 3);
+    const Result ok = cli({"--lang", "EN", "shooters", "import", english});
+    EXPECT_TRUE(ok.err.contains("Line 3: no last name.")) << ok.err;
+    EXPECT_EQ(shooters().last(), QStringLiteral("Søndergaard Ida Århus"));
+
+    const Result wrongHeader =
+        cli({"shooters", "import", file("x.csv", "Nachname;Schuhgröße\nA;42\n")});
+    EXPECT_EQ(wrongHeader.code, 1);
+    EXPECT_TRUE(wrongHeader.err.contains("Die Spalte \"Schuhgröße\"")) << wrongHeader.err;
+}
+
+TEST_F(CliFilesTest, WholeRowsGoOutAndComeBackWithTheirKeys) {
+    ASSERT_EQ(cli({"competitions", "create", "ROUNDS=5", "BEZEICHNUNG1=Frühjahr", "DATUM1=3.5.25",
+                   "Zeit1=09:30", "ISSPORTING=ja", "ng1=12,5"})
+                  .code,
+              0);
+    const Result out =
+        cli({"tables", "export", "C_COMPETE", "--where", "LFN=1", "--where", "DATUM1=2025-05-03"});
+    ASSERT_EQ(out.code, 0) << out.err;
+    const QJsonObject row = QJsonDocument::fromJson(out.out.toUtf8()).array().first().toObject();
+    EXPECT_EQ(row["LFN"].toInt(), 1);
+    EXPECT_EQ(row["BEZEICHNUNG1"].toString(), QStringLiteral("Frühjahr"));
+    EXPECT_EQ(row["DATUM1"].toString(), QStringLiteral("2025-05-03"));
+    EXPECT_EQ(row["Zeit1"].toString(), QStringLiteral("1899-12-30 09:30"));
+    EXPECT_EQ(row["ISSPORTING"], QJsonValue(true));
+    EXPECT_EQ(row["ng1"].toDouble(), 12.5);
+    EXPECT_TRUE(row["WETTER"].isNull());
+
+    // The same row again is refused by its key; with another key it is taken, all or nothing.
+    const QString json = file("c.json", out.out.toUtf8());
+    const Result again = cli({"tables", "import", "c_compete", json});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains("Zeile 1: der Schlüssel 1 ist schon vergeben.")) << again.err;
+    const QString csv = file("c.csv", "LFN;BEZEICHNUNG1;DATUM1;ROUNDSDAY1\n"
+                                      "7;Sommer;2025-07-01;2\n"
+                                      "8;Herbst;01.10.2025;11\n");
+    const Result range = cli({"tables", "import", "C_COMPETE", csv});
+    EXPECT_EQ(range.code, 1);
+    EXPECT_TRUE(range.err.contains("Zeile 3:")) << range.err;
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM C_COMPETE")).toInt(), 1);
+    const QString good = file("d.csv", "LFN,BEZEICHNUNG1,DATUM1\n7,Sommer,2025-07-01\n,Herbst,\n");
+    ASSERT_EQ(cli({"tables", "import", "C_COMPETE", good}).code, 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(LFN || ':' || BEZEICHNUNG1) FROM "
+                                    "C_COMPETE"))
+                  .toString(),
+              QStringLiteral("1:Frühjahr,7:Sommer,8:Herbst"));
+    ASSERT_EQ(cli({"tables", "import", "C_COMPETE", json, "--replace"}).code, 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(LFN) FROM C_COMPETE")).toString(),
+              QStringLiteral("1"));
+
+    EXPECT_EQ(cli({"tables", "export", "C_COMPET"}).code, 2);
+    EXPECT_TRUE(cli({"tables", "export", "C_COMPETE", "--format", "csv"})
+                    .out.startsWith("LFN,MODE,BEZEICHNUNG1,"));
+}
+
+TEST_F(CliFilesTest, BackupAndRestoreKeepTheDatabaseWhole) {
+    ASSERT_EQ(cli({"demo"}).code, 0);
+    const QString copy = path("copy.db");
+    EXPECT_EQ(cli({"backup", copy}).code, 0);
+    EXPECT_EQ(cli({"backup", copy}).code, 1) << "an existing file is kept";
+    EXPECT_EQ(cli({"backup", copy, "--force"}).code, 0);
+    EXPECT_EQ(cli({"check"}).code, 0);
+
+    ASSERT_EQ(cli({"entries", "delete", "5", "--yes"}).code, 0);
+
+    // A damaged copy is refused and the database stays exactly as it was.
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    for (qsizetype i = 8192; i < 8192 + 512; ++i)
+        bytes[i] = char(0x5a);
+    const QString damaged = file("damaged.db", bytes);
+    const QByteArray before = databaseBytes();
+    const Result refused = cli({"restore", damaged});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("wird nicht zurückgespielt: it is damaged")) << refused.err;
+    EXPECT_EQ(databaseBytes(), before);
+    EXPECT_EQ(cli({"restore", file("other.db", "SQLite format 3")}).code, 1);
+
+    const Result restored = cli({"restore", copy});
+    ASSERT_EQ(restored.code, 0) << restored.err;
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM C_COMPDATA")).toInt(), 60);
+    EXPECT_TRUE(QFile::exists(databasePath(dir.path()) + ".before-restore"));
+}
+
+TEST_F(CliFilesTest, CheckFindsAndRepairsOrdersAndNumbering) {
+    ASSERT_EQ(cli({"demo"}).code, 0);
+    {
+        Database::Options options;
+        options.exclusive = false;
+        auto db = Database::open(databasePath(dir.path()), options);
+        db->exec(QStringLiteral("DROP INDEX \"ix_C_SHOOTERS_I_Nachname\""));
+        db->exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 3 WHERE name = 'C_COMPDATA'"));
+    }
+    const Result found = cli({"check"});
+    EXPECT_EQ(found.code, 1);
+    EXPECT_TRUE(found.err.contains("The order ix_C_SHOOTERS_I_Nachname of C_SHOOTERS is missing"))
+        << found.err;
+    EXPECT_TRUE(found.err.contains("The numbering of C_COMPDATA stands at 3, below its highest "
+                                   "key 60"))
+        << found.err;
+    const Result repaired = cli({"check", "--repair"});
+    EXPECT_EQ(repaired.code, 0) << repaired.err;
+    EXPECT_EQ(cli({"check"}).code, 0);
+}
+
+} // namespace
+} // namespace tallyvex::test

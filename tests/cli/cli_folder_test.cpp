@@ -1,0 +1,74 @@
+#include "cli_fixture.h"
+
+#include "app/single_instance.h"
+#include "shell/settings.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+namespace tallyvex::test {
+namespace {
+
+TEST_F(CliTest, AFolderWithoutDatabaseIsPreparedOnlyByInit) {
+    const Result missing = cli({"competitions", "list"});
+    EXPECT_EQ(missing.code, 4);
+    EXPECT_TRUE(missing.err.contains("holds no database")) << missing.err;
+    EXPECT_FALSE(QFile::exists(databasePath(dir.path())));
+
+    ASSERT_EQ(cli({"init"}).code, 0);
+    EXPECT_TRUE(QFile::exists(path("gfx/logo.jpg")));
+    const Result none = cli({"entries", "list"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.err.contains("Kein Wettkampf ausgewählt")) << none.err;
+
+    // The choice is kept in the settings file beside the office's own lines.
+    ASSERT_EQ(cli({"competitions", "create", "ROUNDS=2"}).code, 0);
+    EXPECT_EQ(readLastCompetition(dir.path()), 1);
+    QFile ini(settingsPath(dir.path()));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.startsWith("; Settings of this Tallyvex installation.")) << text.constData();
+    EXPECT_TRUE(text.contains("webAddress=www.tallyvex.org\nlastCompetition=1\n"))
+        << text.constData();
+    ASSERT_EQ(cli({"competitions", "delete", "1", "--yes"}).code, 0);
+    EXPECT_EQ(readLastCompetition(dir.path()), 0);
+}
+
+TEST_F(CliTest, AFolderTheWindowProgramHoldsIsRefusedAndLeftAlone) {
+    demo();
+    const QByteArray before = databaseBytes();
+    {
+        SingleInstanceGuard window(dir.path());
+        ASSERT_TRUE(window.claim());
+        const Result r = cli({"entries", "list"});
+        EXPECT_EQ(r.code, 3);
+        EXPECT_TRUE(r.err.contains("is in use by the Tallyvex window program")) << r.err;
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_EQ(databaseBytes(), before);
+    EXPECT_EQ(cli({"entries", "list"}).code, 0);
+}
+
+// A database another program holds open (here this test, with the program in a process of its
+// own): refused after the time given with --wait, and taken as soon as it is free.
+TEST_F(CliTest, AHeldDatabaseIsWaitedForAsLongAsAsked) {
+    demo();
+    QProcess program;
+    const QStringList args{"--data-dir", dir.path(), "--wait", "1", "entries", "list"};
+    {
+        auto held = Database::open(databasePath(dir.path()));
+        QElapsedTimer clock;
+        clock.start();
+        program.start(QStringLiteral(TALLYVEX_CLI), args);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 3) << program.readAllStandardError().toStdString();
+        EXPECT_GE(clock.elapsed(), 900);
+    }
+    program.start(QStringLiteral(TALLYVEX_CLI), args);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(program.readAllStandardOutput().contains("Anzahl Sch\xc3\xbctzen:60"));
+}
+
+} // namespace
+} // namespace tallyvex::test
