@@ -180,7 +180,9 @@ QWidget* TF_COMPDETAIL::buildGeneral(QWidget* parent) {
     // Numbers get a short field with their unit right behind it; texts take the whole width.
     auto line = [&](const char* de, const char* en, QWidget* control,
                     const char* suffixDe = nullptr, const char* suffixEn = nullptr) {
-        g->addWidget(label(panel, de, en), row, 0);
+        QLabel* caption = label(panel, de, en);
+        caption->setBuddy(control); // a refused value is reported under this caption
+        g->addWidget(caption, row, 0);
         const FieldDef* f = competition().table().field(control->objectName());
         if (f && f->isNumeric()) {
             control->setFixedWidth(90);
@@ -233,8 +235,10 @@ QWidget* TF_COMPDETAIL::buildDays(QWidget* parent) {
     const char* daysDe[] = {"Tag 1:", "Tag 2:", "Tag 3:", "Tag 4:"};
     const char* daysEn[] = {"Day 1:", "Day 2:", "Day 3:", "Day 4:"};
     for (int i = 0; i < 4; ++i) {
-        g->addWidget(label(panel, daysDe[i], daysEn[i]), i + 1, 0);
+        QLabel* day = label(panel, daysDe[i], daysEn[i]);
+        g->addWidget(day, i + 1, 0);
         auto* date = bound<DbDateEdit>(panel, dates[i], true);
+        day->setBuddy(date);
         date->setFixedWidth(130);
         g->addWidget(date, i + 1, 1);
         auto* time = bound<DbTimeEdit>(panel, times[i], true);
@@ -255,8 +259,10 @@ QWidget* TF_COMPDETAIL::buildOptions(QWidget* parent) {
     auto strip = [&](const char* name, const char* de, const char* en, const char* field) {
         auto* s = block(holder, name);
         auto* row = new QHBoxLayout(s);
-        row->addWidget(label(s, de, en));
+        QLabel* caption = label(s, de, en);
+        row->addWidget(caption);
         auto* box = bound<DbCheckBox>(s, field, true);
+        caption->setBuddy(box);
         paintField(box, colors::windowLime());
         row->addWidget(box);
         row->addStretch(1);
@@ -286,9 +292,11 @@ QWidget* TF_COMPDETAIL::buildSequences(QWidget* parent) {
     for (int i = 1; i <= 8; ++i) {
         const QByteArray de = QStringLiteral("Runde %1:").arg(i).toUtf8();
         const QByteArray en = QStringLiteral("Round %1:").arg(i).toUtf8();
-        g->addWidget(label(panel, de.constData(), en.constData()), i, 0);
+        QLabel* round = label(panel, de.constData(), en.constData());
+        g->addWidget(round, i, 0);
         const QByteArray field = QStringLiteral("SAR%1").arg(i).toLatin1();
         auto* list = bound<RuledField<DbComboBox>>(panel, field.constData(), true);
+        round->setBuddy(list);
         list->setLanguageOf(&session_);
         list->setItems(items);
         list->setTypingAllowed(true);

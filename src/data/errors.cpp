@@ -17,6 +17,27 @@ QString typeName(const std::exception& error) {
 }
 } // namespace
 
+namespace {
+bool& english() {
+    static bool on = false;
+    return on;
+}
+} // namespace
+
+void setMessageLanguage(const QString& language) {
+    english() = language.compare(QLatin1String("EN"), Qt::CaseInsensitive) == 0;
+}
+
+bool messagesInEnglish() {
+    return english();
+}
+
+QString errorText(const std::exception& error, const QString& fieldCaption) {
+    if (const auto* own = dynamic_cast<const Error*>(&error))
+        return own->kind() + QStringLiteral(" ==> ") + own->messageNaming(fieldCaption);
+    return errorText(error);
+}
+
 QString errorText(const std::exception& error) {
     if (const auto* own = dynamic_cast<const Error*>(&error))
         return own->kind() + QStringLiteral(" ==> ") + own->message();

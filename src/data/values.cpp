@@ -131,9 +131,14 @@ QVariant typedDateValue(const QString& text, const QString& field) {
         return QVariant();
     const auto d = readTypedDate(text, QDate::currentDate());
     if (!d)
-        throw ConversionError(QStringLiteral("'%1' is not a valid date for field '%2'. Type day "
-                                             "and month (dd.mm.yyyy), or \".\" for today.")
-                                  .arg(text, field));
+        throw ConversionError(
+            inMessageLanguage(QStringLiteral("'%1' ist kein gültiges Datum für das Feld "
+                                             "'{field}'. Geben Sie Tag und Monat ein "
+                                             "(tt.mm.jjjj) oder \".\" für heute."),
+                              QStringLiteral("'%1' is no valid date for field '{field}'. Type "
+                                             "day and month (dd.mm.yyyy), or \".\" for today."))
+                .arg(text),
+            field);
     return *d;
 }
 
@@ -142,17 +147,62 @@ QVariant typedTimeValue(const QString& text, const QString& field) {
         return QVariant();
     const auto t = readTypedTime(text);
     if (!t)
-        throw ConversionError(QStringLiteral("'%1' is not a valid time for field '%2'. Type "
-                                             "hours and minutes as hh:nn.")
-                                  .arg(text, field));
+        throw ConversionError(
+            inMessageLanguage(QStringLiteral("'%1' ist keine gültige Uhrzeit für das Feld "
+                                             "'{field}'. Geben Sie Stunden und Minuten als "
+                                             "hh:mm ein."),
+                              QStringLiteral("'%1' is no valid time for field '{field}'. Type "
+                                             "hours and minutes as hh:nn."))
+                .arg(text),
+            field);
     return *t;
 }
 
 namespace {
 
+/// What a field holds, as the message names it: "'abc' is no valid whole number".
+QString kindOfValue(const QString& what) {
+    struct Name {
+        const char* what;
+        const char* german;
+        const char* english;
+    };
+    static const Name names[] = {
+        {"integer", "keine gültige ganze Zahl", "no valid whole number"},
+        {"floating point", "keine gültige Zahl", "no valid number"},
+        {"date", "kein gültiges Datum", "no valid date"},
+        {"time", "keine gültige Uhrzeit", "no valid time"},
+        {"date and time", "keine gültige Angabe von Datum und Uhrzeit", "no valid date and time"},
+        {"boolean", "kein gültiger Ja/Nein-Wert", "no valid yes/no value"},
+    };
+    for (const Name& n : names)
+        if (what == QLatin1String(n.what))
+            return inMessageLanguage(QString::fromUtf8(n.german), QString::fromUtf8(n.english));
+    return what;
+}
+
 [[noreturn]] void notA(const FieldDef& f, const QString& what, const QVariant& v) {
-    throw ConversionError(QStringLiteral("'%1' is not a valid %2 value for field '%3'.")
-                              .arg(v.toString(), what, f.name));
+    // A date-and-time field shown as a date (a birth date) is a date to the office.
+    const QString shown =
+        what == QLatin1String("date and time") &&
+                !f.displayFormat.contains(QLatin1String("h"), Qt::CaseInsensitive) &&
+                !f.displayFormat.isEmpty()
+            ? QStringLiteral("date")
+            : what;
+    throw ConversionError(inMessageLanguage(QStringLiteral("'%1' ist %2 für das Feld '{field}'."),
+                                            QStringLiteral("'%1' is %2 for field '{field}'."))
+                              .arg(v.toString(), kindOfValue(shown)),
+                          f.name);
+}
+
+[[noreturn]] void outOfRange(const FieldDef& f, const QString& value, const QString& min,
+                             const QString& max) {
+    throw RangeError(inMessageLanguage(QStringLiteral("%1 ist kein gültiger Wert für das Feld "
+                                                      "'{field}'. Erlaubt ist %2 bis %3."),
+                                       QStringLiteral("%1 is not a valid value for field "
+                                                      "'{field}'. The allowed range is %2 to %3."))
+                         .arg(value, min, max),
+                     f.name);
 }
 
 double numberOf(const FieldDef& f, const QVariant& v, const char* what) {
@@ -202,11 +252,8 @@ QVariant toStoredValue(const FieldDef& f, const QVariant& v) {
             notA(f, QStringLiteral("integer"), v);
         const double limit = f.type == FieldType::Int16 ? 32767.0 : 2147483647.0;
         if (d > limit || d < -limit - 1)
-            throw RangeError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed "
-                                            "range is %3 to %4.")
-                                 .arg(v.toString(), f.name)
-                                 .arg(qint64(-limit - 1))
-                                 .arg(qint64(limit)));
+            outOfRange(f, v.toString(), QString::number(qint64(-limit - 1)),
+                       QString::number(qint64(limit)));
         return QVariant(qint64(d));
     }
     case FieldType::Float:
@@ -277,10 +324,8 @@ void checkRange(const FieldDef& f, const QVariant& stored) {
         return;
     const double d = stored.toDouble();
     if (d < f.range->min || d > f.range->max)
-        throw RangeError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range "
-                                        "is %3 to %4.")
-                             .arg(QString::number(d), f.name, QString::number(f.range->min),
-                                  QString::number(f.range->max)));
+        outOfRange(f, QString::number(d), QString::number(f.range->min),
+                   QString::number(f.range->max));
 }
 
 QString formatMoney(double value, bool english) {

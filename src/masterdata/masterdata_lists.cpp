@@ -63,10 +63,15 @@ QVariant typedBirthDate(const QString& text, const QString& field) {
     static const QRegularExpression fullYear(
         QStringLiteral("^\\s*\\d{1,2}[./-]\\d{1,2}[./-]\\d{4}\\s*$"));
     if (!fullYear.match(text).hasMatch())
-        throw ConversionError(QStringLiteral("'%1' is not a valid date of birth for field '%2'. "
-                                             "Type day, month and the year in four digits "
-                                             "(dd.mm.yyyy).")
-                                  .arg(text, field));
+        throw ConversionError(
+            inMessageLanguage(QStringLiteral("'%1' ist kein gültiges Datum für das Feld "
+                                             "'{field}'. Geben Sie Tag, Monat und das Jahr "
+                                             "vierstellig ein (tt.mm.jjjj)."),
+                              QStringLiteral("'%1' is no valid date for field '{field}'. Type "
+                                             "day, month and the year in four digits "
+                                             "(dd.mm.yyyy)."))
+                .arg(text),
+            field);
     return typedDateValue(text, field);
 }
 

@@ -22,9 +22,12 @@ bool selectionCopy(Cursor& c, SessionState& session) {
     if (c.isNull(fields::competition::ROUNDS)) {
         session.announceCompetition();
         throw ConversionError(
-            QStringLiteral("The field ROUNDS of the competition %1 is empty: \"\" is not a valid "
-                           "whole number.")
-                .arg(c.asInt(fields::competition::LFN)));
+            inMessageLanguage(QStringLiteral("Das Feld '{field}' des Wettkampfs %1 ist leer: "
+                                             "\"\" ist keine gültige ganze Zahl."),
+                              QStringLiteral("The field '{field}' of the competition %1 is "
+                                             "empty: \"\" is no valid whole number."))
+                .arg(c.asInt(fields::competition::LFN)),
+            QString(fields::competition::ROUNDS));
     }
     CompetitionCopy& k = session.competition();
     k.ROUNDS = int(c.asInt(fields::competition::ROUNDS));

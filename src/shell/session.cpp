@@ -3,9 +3,33 @@
 #include "shell/help_window.h"
 #include "shell/wait_window.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace tallyvex {
 
-Session::Session(const QString& dataFolder, QObject* parent) : SessionState(dataFolder, parent) {}
+Session::Session(const QString& dataFolder, QObject* parent) : SessionState(dataFolder, parent) {
+    // Qt's own dialogs (buttons, file and folder choosers, the print dialog, the calendar)
+    // speak the office's language too.
+    connect(this, &SessionState::languageChanged, this, &Session::followLanguage);
+    followLanguage(language());
+}
+
+void Session::followLanguage(const QString& language) {
+    if (qtTexts_) {
+        QCoreApplication::removeTranslator(qtTexts_.get());
+        qtTexts_.reset();
+    }
+    if (language != QLatin1String("DE"))
+        return;
+    auto texts = std::make_unique<QTranslator>();
+    if (texts->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(texts.get()))
+        qtTexts_ = std::move(texts);
+}
 
 Session::~Session() = default;
 

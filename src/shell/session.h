@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QTranslator;
+
 namespace tallyvex {
 
 class TF_HELP;
@@ -30,7 +32,10 @@ public:
     void showHelp(HelpTopic topic);
 
 private:
+    void followLanguage(const QString& language);
+
     bool closePermission_ = true;
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<TF_WAIT> wait_;
     std::unique_ptr<TF_HELP> help_;
 };

@@ -12,6 +12,7 @@ namespace tallyvex {
 SessionState::SessionState(const QString& dataFolder, QObject* parent)
     : QObject(parent), dataFolder_(dataFolder), backNumberPicture_(drawBackNumberPicture()) {
     setObjectName(QStringLiteral("Session"));
+    setMessageLanguage(language_);
 }
 
 SessionState::~SessionState() = default;
@@ -43,6 +44,7 @@ void SessionState::setLanguage(const QString& language) {
     if (lang == language_)
         return;
     language_ = lang;
+    setMessageLanguage(language_);
     Q_EMIT languageChanged(language_);
 }
 

@@ -241,7 +241,8 @@ bool CursorTableModel::setData(const QModelIndex& index, const QVariant& value, 
         else
             setCellValue(index.row(), index.column(), value);
     } catch (const Error& e) {
-        presentError(errorParent_, e);
+        const GridColumn& column = columns_[index.column()];
+        presentError(errorParent_, e, captionAsName(column.title(english_)));
         return false;
     }
     return true;

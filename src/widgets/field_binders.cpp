@@ -96,7 +96,7 @@ bool FieldLink::beginEdit() {
         cursor_->edit();
     } catch (const Error& e) {
         writing_ = false;
-        presentError(control_->controlWidget(), e);
+        presentError(control_->controlWidget(), e, fieldCaptionOf(control_->controlWidget()));
         return false;
     }
     writing_ = false;
@@ -129,7 +129,7 @@ bool FieldLink::storePending(bool reportAgain) {
         refused_ = true;
         QWidget* w = control_->controlWidget();
         if (news)
-            presentError(w, e);
+            presentError(w, e, fieldCaptionOf(w));
         w->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(w))
             edit->selectAll();
@@ -309,7 +309,7 @@ DbCheckBox::DbCheckBox(QWidget* parent) : QCheckBox(parent), link_(this) {
         try {
             storeField();
         } catch (const Error& e) {
-            presentError(this, e);
+            presentError(this, e, fieldCaptionOf(this));
             showField();
         }
     });

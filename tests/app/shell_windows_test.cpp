@@ -114,3 +114,19 @@ TEST_F(ShellWindowTest, WaitGuardHidesTheWindowEvenWhenTheWorkFails) {
 
 } // namespace
 } // namespace tallyvex::test
+
+namespace tallyvex::test {
+namespace {
+
+TEST_F(ShellWindowTest, QtsOwnDialogsSpeakTheOfficesLanguage) {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    session->setLanguage(QStringLiteral("EN"));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    session->setLanguage(QStringLiteral("DE"));
+    EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
+    session->setLanguage(QStringLiteral("EN"));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+}
+
+} // namespace
+} // namespace tallyvex::test

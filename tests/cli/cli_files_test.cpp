@@ -46,7 +46,7 @@ TEST_F(CliFilesTest, ImportReportsRefusedLinesAndAddsNoShooterTwice) {
         "Bauer;Max;01.01.1990;Linz;zu viel\r\n"); // line 9: one value too many
     const Result r = cli({"shooters", "import", federation});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("Zeile 4: '12.05.65' is not a valid date of birth")) << r.err;
+    EXPECT_TRUE(r.err.contains("Zeile 4: '12.05.65' ist kein gültiges Datum")) << r.err;
     EXPECT_TRUE(r.err.contains("Zeile 5: kein Nachname.")) << r.err;
     EXPECT_TRUE(r.err.contains("Zeile 9: 5 Werte, die Kopfzeile hat 4 Spalten.")) << r.err;
     EXPECT_TRUE(r.out.contains("Zeile 3: huber, EVA steht schon in der Schützendatenbank"))

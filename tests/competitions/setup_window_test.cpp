@@ -183,6 +183,35 @@ TEST_F(SetupWindowTest, DatesTimesAndRangesFollowTheInputRules) {
     EXPECT_EQ(k.ROUNDS, 2);
 }
 
+TEST_F(SetupWindowTest, ARefusedValueIsReportedInTheUiLanguageUnderItsLabel) {
+    struct Case {
+        const char* language;
+        const char* field;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case c : {
+             Case{"DE", "TEAMCOUNT", "abc",
+                  "ConversionError ==> 'abc' ist keine gültige ganze Zahl für das Feld "
+                  "'Team-Wertung über'."},
+             Case{"EN", "TEAMCOUNT", "abc",
+                  "ConversionError ==> 'abc' is no valid whole number for field '# rounds for "
+                  "teams'."},
+             Case{"DE", "DATUM2", "31.02.26",
+                  "ConversionError ==> '31.02.26' ist kein gültiges Datum für das Feld 'Tag 2'. "
+                  "Geben Sie Tag und Monat ein (tt.mm.jjjj) oder \".\" für heute."},
+         }) {
+        SCOPED_TRACE(c.language);
+        open(c.language);
+        shown.clear();
+        type(c.field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.shown)});
+        control(c.field)->clear();
+        control("BEZEICHNUNG2")->setFocus();
+        window.reset();
+    }
+}
+
 TEST_F(SetupWindowTest, AnEmptyRoundsKeepsTheWindowOpenWithTheEditsStored) {
     open("EN");
     type("BEZEICHNUNG1", QStringLiteral("Herbstcup"));

@@ -70,17 +70,51 @@ TEST(StoredValue, RefusesWhatIsNoNumberNamingFieldAndValue) {
     EXPECT_THROW(toStoredValue(field("C_COMPETE", "ROUNDS"), QStringLiteral("40000")), RangeError);
 }
 
-TEST(StoredValue, RangeMessageNamesFieldValueAndLimits) {
-    const FieldDef& f = field("C_COMPETE", "ROUNDSDAY1");
-    try {
-        checkRange(f, qint64(11));
-        FAIL() << "no error";
-    } catch (const RangeError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("11 is not a valid value for field 'ROUNDSDAY1'. The "
-                                              "allowed range is 0 to 10."));
+// The office reads what went wrong in its own language, with the field named by the label the
+// window shows; the kind in front of " ==> " stays as it is for the log.
+TEST(StoredValue, RefusalsSpeakTheUiLanguageAndNameTheFieldsLabel) {
+    struct Case {
+        const char* table;
+        const char* field;
+        QVariant typed;
+        const char* label;
+        const char* german;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"C_COMPETE", "TEAMCOUNT", QStringLiteral("abc"), "Team-Wertung über",
+         "ConversionError ==> 'abc' ist keine gültige ganze Zahl für das Feld 'Team-Wertung über'.",
+         "ConversionError ==> 'abc' is no valid whole number for field 'Team-Wertung über'."},
+        {"C_COMPETE", "ROUNDSDAY1", qint64(11), "",
+         "RangeError ==> 11 ist kein gültiger Wert für das Feld 'ROUNDSDAY1'. Erlaubt ist 0 bis "
+         "10.",
+         "RangeError ==> 11 is not a valid value for field 'ROUNDSDAY1'. The allowed range is 0 to "
+         "10."},
+        {"C_SHOOTERS", "Geburtsdatum", QStringLiteral("31.02.1970"), "Date of Birth",
+         "ConversionError ==> '31.02.1970' ist kein gültiges Datum für das Feld 'Date of Birth'.",
+         "ConversionError ==> '31.02.1970' is no valid date for field 'Date of Birth'."},
+        {"C_COMPETE", "DATUM1", QStringLiteral("31.02.2026"), "Tag 1",
+         "ConversionError ==> '31.02.2026' ist kein gültiges Datum für das Feld 'Tag 1'.",
+         "ConversionError ==> '31.02.2026' is no valid date for field 'Tag 1'."},
+    };
+    for (const Case& c : cases) {
+        for (const char* language : {"DE", "EN"}) {
+            SCOPED_TRACE(std::string(c.field) + " " + language);
+            setMessageLanguage(QString::fromLatin1(language));
+            const FieldDef& f = field(c.table, c.field);
+            try {
+                checkRange(f, toStoredValue(f, c.typed));
+                ADD_FAILURE() << "no error";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.field(), f.name);
+                EXPECT_EQ(errorText(e, QString::fromUtf8(c.label)),
+                          QString::fromUtf8(language == std::string("EN") ? c.english : c.german));
+            }
+        }
     }
-    EXPECT_NO_THROW(checkRange(f, qint64(10)));
-    EXPECT_NO_THROW(checkRange(f, QVariant()));
+    setMessageLanguage(QStringLiteral("DE"));
+    EXPECT_NO_THROW(checkRange(field("C_COMPETE", "ROUNDSDAY1"), qint64(10)));
+    EXPECT_NO_THROW(checkRange(field("C_COMPETE", "ROUNDSDAY1"), QVariant()));
 }
 
 TEST(DisplayText, FormatsByTheFieldsFormat) {
