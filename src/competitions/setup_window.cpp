@@ -56,13 +56,6 @@ private:
     const Session* session_ = nullptr;
 };
 
-void paintField(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    p.setColor(QPalette::Button, colour);
-    w->setPalette(p);
-}
-
 } // namespace
 
 const QStringList& TF_COMPDETAIL::sequences() {
@@ -168,7 +161,7 @@ Control* TF_COMPDETAIL::bound(QWidget* parent, const char* field, bool yellow) {
     const QString name = QString::fromLatin1(field);
     c->setObjectName(name);
     c->bind(&competition(), name);
-    paintField(c, yellow ? colors::fieldYellow() : colors::fieldGreen());
+    colors::paintField(c, yellow ? colors::fieldYellow() : colors::fieldGreen());
     controls_.insert(name.toUpper(), c);
     return c;
 }
@@ -263,7 +256,7 @@ QWidget* TF_COMPDETAIL::buildOptions(QWidget* parent) {
         row->addWidget(caption);
         auto* box = bound<DbCheckBox>(s, field, true);
         caption->setBuddy(box);
-        paintField(box, colors::windowLime());
+        colors::paintCheckBox(box);
         row->addWidget(box);
         row->addStretch(1);
         v->addWidget(s);

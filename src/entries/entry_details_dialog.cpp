@@ -3,12 +3,13 @@
 #include "data/cursor.h"
 #include "entries/entry_operations.h"
 #include "shell/session.h"
+#include "widgets/colors.h"
+#include "widgets/command_panel.h"
 #include "widgets/commands.h"
 #include "widgets/field_binders.h"
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tallyvex {
@@ -31,11 +32,13 @@ TF_WKS_DETAIL::TF_WKS_DETAIL(Session& session, Cursor& entries, Cursor& classes,
                             "ausgewählten Wettkampf,"),
         this);
     note1->setObjectName(QStringLiteral("Label14"));
+    note1->setWordWrap(true);
     auto* note2 = new QLabel(
         en ? QStringLiteral("but will not be stored permanently in shooter`s database!")
            : QStringLiteral("werden jedoch nicht in der Schützendatenbank selbst übernommen!"),
         this);
     note2->setObjectName(QStringLiteral("Label15"));
+    note2->setWordWrap(true);
     QFont bold = note1->font();
     bold.setBold(true);
     note1->setFont(bold);
@@ -59,16 +62,19 @@ TF_WKS_DETAIL::TF_WKS_DETAIL(Session& session, Cursor& entries, Cursor& classes,
             control = edit;
         }
         control->setObjectName(QStringLiteral("DB") + field);
+        colors::paintField(control, colors::fieldYellow());
         form->addRow(r.title(en), control);
     }
     layout->addLayout(form);
 
-    close_ = new QPushButton(en ? QStringLiteral("Close") : QStringLiteral("SCHLIESSEN"), this);
-    close_->setObjectName(QStringLiteral("BitBtn1"));
-    close_->setDefault(true);
+    // The yellow command bar of every dialog of the office.
+    close_ = new CommandPanel(QStringLiteral("BitBtn1"), QStringLiteral("SCHLIESSEN"),
+                              QStringLiteral("Close"), this);
+    close_->applyLanguage(session.language());
+    close_->setMinimumHeight(32);
     connectCommand(close_, this, [this] { closeDetails(); });
-    layout->addWidget(close_, 0, Qt::AlignRight);
-    setMinimumWidth(460);
+    layout->addWidget(close_);
+    setMinimumWidth(580);
 }
 
 TF_WKS_DETAIL::~TF_WKS_DETAIL() = default;

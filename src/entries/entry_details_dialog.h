@@ -2,10 +2,9 @@
 
 #include <QDialog>
 
-class QPushButton;
-
 namespace tallyvex {
 
+class CommandPanel;
 class Cursor;
 class Session;
 
@@ -30,7 +29,7 @@ private:
     Cursor& entries_;
     Cursor& classes_;
     bool classesWereOpen_;
-    QPushButton* close_;
+    CommandPanel* close_;
 };
 
 } // namespace tallyvex

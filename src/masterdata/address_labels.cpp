@@ -12,6 +12,8 @@ constexpr double townLeft = 11.4;
 std::unique_ptr<ReportLayout> addressLabelLayout(AddressList list) {
     auto layout =
         std::make_unique<ReportLayout>(QStringLiteral("TQRETT"), QStringLiteral("TQRETT"));
+    layout->titleEnglish = list == AddressList::Shooters ? QStringLiteral("Shooters' labels")
+                                                         : QStringLiteral("Club labels");
     layout->title = list == AddressList::Shooters ? QStringLiteral("Etiketten Schützen")
                                                   : QStringLiteral("Etiketten Vereine");
     layout->page.size = QPageSize::A4;

@@ -48,11 +48,6 @@ protected:
     QVariant typedValue() const override { return typedBirthDate(text(), link_.field()); }
 };
 
-void paintYellow(QWidget* w) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, colors::fieldYellow());
-    w->setPalette(pal);
-}
 } // namespace
 
 TF_SHO_DETAIL::TF_SHO_DETAIL(Session& session, QWidget* parent)
@@ -103,7 +98,7 @@ TF_SHO_DETAIL::TF_SHO_DETAIL(Session& session, QWidget* parent)
         }
         control->setObjectName(field);
         control->setMinimumWidth(240);
-        paintYellow(control);
+        colors::paintField(control, colors::fieldYellow());
         label->setBuddy(control);
         controls_.insert(field, control);
         grid->addWidget(label, row, 0);

@@ -76,6 +76,9 @@ struct RenderedPage {
 /// A layout rendered against its rows: pages of primitives, ready for any back end.
 struct RenderedReport {
     QString title;
+    /// The name the printout is saved under: its title, with the competition where it belongs
+    /// to one.
+    QString fileTitle;
     QPageLayout pageLayout;
     QSizeF paperSize; ///< millimetres
     std::vector<RenderedPage> pages;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -72,12 +73,15 @@ bool QtPrintDialogs::setUpPrinter(QPrinter& printer, const ReportContext& contex
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString QtPrintDialogs::choosePdfFolder(const QString& start, const ReportContext& context,
-                                        QWidget* parent) {
-    return QFileDialog::getExistingDirectory(parent,
-                                             context.tr(QStringLiteral("Ordner für die PDF-Datei"),
-                                                        QStringLiteral("Folder for the PDF file")),
-                                             start);
+QString QtPrintDialogs::choosePdfFile(const QString& proposed, const ReportContext& context,
+                                      QWidget* parent) {
+    QString path = QFileDialog::getSaveFileName(
+        parent, context.tr(QStringLiteral("Als PDF speichern"), QStringLiteral("Save as PDF")),
+        proposed,
+        context.tr(QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("PDF files (*.pdf)")));
+    if (!path.isEmpty() && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    return path;
 }
 
 void QtPrintDialogs::inform(const QString& text, QWidget* parent) {
@@ -108,13 +112,15 @@ bool printWithSetUp(const RenderedReport& report, PrintDialogs& dialogs,
 
 QString saveAsPdf(const RenderedReport& report, PrintDialogs& dialogs, const ReportContext& context,
                   QWidget* parent, QString* lastFolder) {
-    const QString start = lastFolder && !lastFolder->isEmpty() ? *lastFolder : QDir::homePath();
-    const QString folder = dialogs.choosePdfFolder(start, context, parent);
-    if (folder.isEmpty())
+    QString folder = lastFolder && !lastFolder->isEmpty() ? *lastFolder : context.pdfFolder;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir::homePath();
+    const QString name = pdfFileName(report.fileTitle.isEmpty() ? report.title : report.fileTitle);
+    const QString path = dialogs.choosePdfFile(QDir(folder).filePath(name), context, parent);
+    if (path.isEmpty())
         return {};
     if (lastFolder)
-        *lastFolder = folder;
-    const QString path = QDir(folder).filePath(pdfFileName(report.title));
+        *lastFolder = QFileInfo(path).absolutePath();
     try {
         writePdf(report, path);
     } catch (const FileError&) {

@@ -24,9 +24,10 @@ public:
     /// The printer set-up dialog (printer, copies, orientation, page range); false when the
     /// user cancelled it.
     virtual bool setUpPrinter(QPrinter& printer, const ReportContext& context, QWidget* parent) = 0;
-    /// The folder to save a PDF into; empty when the user cancelled.
-    virtual QString choosePdfFolder(const QString& start, const ReportContext& context,
-                                    QWidget* parent) = 0;
+    /// The file to save a PDF as, starting from the proposed path (folder and name); the user
+    /// may change both. Empty when the user cancelled.
+    virtual QString choosePdfFile(const QString& proposed, const ReportContext& context,
+                                  QWidget* parent) = 0;
     virtual void inform(const QString& text, QWidget* parent) = 0;
 };
 
@@ -36,8 +37,8 @@ public:
     void showPreview(const RenderedReport& report, const ReportContext& context,
                      QWidget* parent) override;
     bool setUpPrinter(QPrinter& printer, const ReportContext& context, QWidget* parent) override;
-    QString choosePdfFolder(const QString& start, const ReportContext& context,
-                            QWidget* parent) override;
+    QString choosePdfFile(const QString& proposed, const ReportContext& context,
+                          QWidget* parent) override;
     void inform(const QString& text, QWidget* parent) override;
 };
 
@@ -66,8 +67,9 @@ std::unique_ptr<QPrinter> printerFor(const RenderedReport& report);
 bool printWithSetUp(const RenderedReport& report, PrintDialogs& dialogs,
                     const ReportContext& context, QWidget* parent);
 
-/// Saves a rendered report as PDF into a folder the user chooses and says where it went (or
-/// why it could not be written). Returns the file written, empty when none.
+/// Saves a rendered report as PDF under a name the user confirms or changes, proposed in the
+/// folder used last or else the data folder's pdf/, and says where it went (or why it could
+/// not be written). Returns the file written, empty when none.
 QString saveAsPdf(const RenderedReport& report, PrintDialogs& dialogs, const ReportContext& context,
                   QWidget* parent, QString* lastFolder = nullptr);
 

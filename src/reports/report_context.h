@@ -17,6 +17,8 @@ struct ReportContext {
     QString nameLine1;
     QString nameLine2;
     QString webAddress;
+    /// Where a saved PDF is proposed: the data folder's pdf/ (made when first needed).
+    QString pdfFolder;
     /// The moment printed in report feet; invalid means the time of rendering.
     QDateTime printedAt;
 

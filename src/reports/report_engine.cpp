@@ -22,6 +22,11 @@ public:
         summary_ = layout.band(ReportBand::Kind::Summary);
         footer_ = layout.band(ReportBand::Kind::PageFooter);
         out_.title = layout.title.isEmpty() ? layout.name() : layout.title;
+        if (context.english() && !layout.titleEnglish.isEmpty())
+            out_.title = layout.titleEnglish;
+        out_.fileTitle = out_.title;
+        if (layout.namesCompetition && !context.nameLine1.trimmed().isEmpty())
+            out_.fileTitle += QStringLiteral(" - ") + context.nameLine1.trimmed();
         out_.pageLayout = layout.page.pageLayout();
         out_.paperSize = layout.page.paperSize();
     }

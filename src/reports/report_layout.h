@@ -168,8 +168,12 @@ public:
 
     const QString& className() const { return className_; }
     const QString& name() const { return name_; }
-    /// Title of the print job and file name of a saved PDF.
+    /// Title of the print job and file name of a saved PDF, in German and English (empty: the
+    /// German one); the class or list a printout shows belongs in it.
     QString title;
+    QString titleEnglish;
+    /// The printout belongs to the current competition: a saved PDF's name carries its name.
+    bool namesCompetition = false;
     ReportPage page;
     /// A layout over no rows prints its heads and feet; some print nothing at all then.
     bool printIfEmpty = true;

@@ -5,6 +5,7 @@
 #include "widgets/commands.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,22 +21,32 @@ TFAB::TFAB(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Über Tallyvex"));
     setModal(true);
     setFixedSize(772, 506);
-    QFont face(QStringLiteral("Arial"));
-    face.setPixelSize(16);
-    setFont(face);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(16);
+    setFont(arial);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 16, 0, 0);
+    // A framed face, the logo right above the name block, the two centred together.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* face = new QFrame(this);
+    face->setObjectName(QStringLiteral("Panel2"));
+    face->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    face->setLineWidth(3);
+    outer->addWidget(face, 1);
+    auto* layout = new QVBoxLayout(face);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addStretch(1);
 
-    auto* logo = new QLabel(this);
+    auto* logo = new QLabel(face);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setAlignment(Qt::AlignCenter);
     if (!session.logo().isNull())
         logo->setPixmap(QPixmap::fromImage(
             session.logo().scaled(360, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    layout->addWidget(logo, 1);
+    layout->addWidget(logo);
 
-    auto* block = new QWidget(this);
+    auto* block = new QWidget(face);
     auto* grid = new QGridLayout(block);
     grid->setContentsMargins(140, 8, 140, 16);
     QFont bold(QStringLiteral("Arial"));
@@ -62,11 +73,12 @@ TFAB::TFAB(Session& session, QWidget* parent)
     grid->addWidget(web, 2, 1);
     grid->setColumnStretch(1, 1);
     layout->addWidget(block);
+    layout->addStretch(1);
 
     close_ = new CommandPanel(QStringLiteral("Panel1"), QStringLiteral("SCHLIESSEN"),
                               QStringLiteral("Close"), this);
     close_->setFixedHeight(45);
-    layout->addWidget(close_);
+    outer->addWidget(close_);
     connectCommand(close_, this, [this] { closeWindow(); });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())

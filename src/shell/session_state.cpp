@@ -99,6 +99,7 @@ ReportContext SessionState::reportContext() const {
     c.nameLine1 = name1_;
     c.nameLine2 = name2_;
     c.webAddress = webAddress_;
+    c.pdfFolder = dataFile(QStringLiteral("pdf"));
     return c;
 }
 

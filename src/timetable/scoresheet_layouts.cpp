@@ -59,7 +59,9 @@ const std::array<QString, 6>& Scoresheet::signatureCaptions() {
 }
 
 Scoresheet::Scoresheet(const QString& className, const QString& name) : layout_(className, name) {
-    layout_.title = name;
+    layout_.title = QStringLiteral("Rottenzettel ") + name;
+    layout_.titleEnglish = QStringLiteral("Scoresheet ") + name;
+    layout_.namesCompetition = true;
     layout_.page.size = QPageSize::A4;
     layout_.page.orientation = QPageLayout::Landscape;
     layout_.page.margins = QMarginsF(6.35, 6.35, 12.7, 12.7);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 namespace tallyvex::colors {
 
@@ -39,6 +41,26 @@ inline QColor silver() {
 /// An inert panel: the window face.
 inline QColor windowFace() {
     return QColor(0xf0, 0xf0, 0xf0);
+}
+
+/// Paints a field's control in its colour: yellow to fill in, green for later.
+inline void paintField(QWidget* control, const QColor& colour) {
+    QPalette p = control->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
+    control->setPalette(p);
+}
+
+/// A check box on a coloured window face with a box that stands out: white inside, dark frame.
+inline void paintCheckBox(QWidget* box) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Button, Qt::white);
+    p.setColor(QPalette::Mid, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::Dark, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::Shadow, QColor(0x20, 0x20, 0x20));
+    box->setPalette(p);
 }
 
 } // namespace tallyvex::colors

@@ -68,10 +68,52 @@ public:
         // this text.
         if (editor->property(kRowOfEditor) != rowIdentity(index.row()))
             return;
-        model->setData(index, text, Qt::EditRole);
+        refused_ = !model->setData(index, text, Qt::EditRole);
+        if (!refused_)
+            editor->setProperty(kTextShown, text);
+    }
+
+    /// Leaving a cell whose text the field refuses keeps the cell in edit with the text
+    /// selected, so the office corrects it instead of typing it again.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && !committing_ && leavesTheCell(event)) {
+            committing_ = true;
+            refused_ = false;
+            Q_EMIT const_cast<GridDelegate*>(this)->commitData(editor);
+            committing_ = false;
+            if (refused_) {
+                refused_ = false;
+                if (auto* edit = qobject_cast<QLineEdit*>(editor))
+                    edit->selectAll();
+                else if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit())
+                    box->lineEdit()->selectAll();
+                editor->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
+    static bool leavesTheCell(QEvent* event) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+                   key == Qt::Key_Enter;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            // A box or pop-up taking the focus for a moment is no leaving of the cell.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                   reason == Qt::MouseFocusReason;
+        }
+        return false;
+    }
+
+    mutable bool refused_ = false;
+    mutable bool committing_ = false;
+
     static constexpr const char* kRowOfEditor = "tallyvexRowOfEditor";
     static constexpr const char* kTextShown = "tallyvexTextShown";
 

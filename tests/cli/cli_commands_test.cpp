@@ -183,7 +183,7 @@ TEST_F(CliDemoTest, AddressLabelsAsDataAreWhatThePreviewShows) {
             shown.push_back(report);
         }
         bool setUpPrinter(QPrinter&, const ReportContext&, QWidget*) override { return false; }
-        QString choosePdfFolder(const QString&, const ReportContext&, QWidget*) override {
+        QString choosePdfFile(const QString&, const ReportContext&, QWidget*) override {
             return {};
         }
         void inform(const QString&, QWidget*) override {}

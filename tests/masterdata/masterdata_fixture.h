@@ -16,7 +16,7 @@ public:
         reports.push_back(report);
     }
     bool setUpPrinter(QPrinter&, const ReportContext&, QWidget*) override { return false; }
-    QString choosePdfFolder(const QString&, const ReportContext&, QWidget*) override { return {}; }
+    QString choosePdfFile(const QString&, const ReportContext&, QWidget*) override { return {}; }
     void inform(const QString&, QWidget*) override {}
     std::vector<RenderedReport> reports;
 };

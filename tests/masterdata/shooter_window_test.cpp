@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace tallyvex::test {
@@ -205,6 +206,35 @@ TEST_F(ShooterWindowTest, DetailsOfferTheClubsAndStoreTheChosenOne) {
     EXPECT_FALSE(tdm().Vereine().isOpen());
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT WK_VEREIN FROM C_SHOOTERS")).toString(),
               QStringLiteral("BSV Wien"));
+}
+
+TEST_F(ShooterWindowTest, ABirthDateRefusedInTheGridStaysInEditWithItsTextSelected) {
+    addShooter({{"Nachname", "Adler"}, {"Geburtsdatum", QDate(1950, 1, 1)}});
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    DataGrid* g = window->grid();
+    const QModelIndex cell =
+        g->model()->index(0, g->tableModel()->columnOfField(QStringLiteral("Geburtsdatum")));
+    g->setCurrentIndex(cell);
+    g->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12.05.65"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(errors.size(), 1);
+    ASSERT_EQ(g->indexWidget(cell), editor) << "the cell stays in edit";
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("12.05.65"));
+    EXPECT_TRUE(editor->hasFocus());
+
+    QTest::keyClicks(editor, QStringLiteral("12.05.1965"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(errors.size(), 1);
+    shooters().post();
+    shooters().refresh();
+    EXPECT_EQ(shooters().asDate(QStringLiteral("Geburtsdatum")), QDate(1965, 5, 12));
 }
 
 TEST_F(ShooterWindowTest, ADoubleClickOnARowOpensItsDetails) {

@@ -2,7 +2,9 @@
 
 #include "reports/print_dialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStringList>
@@ -16,6 +18,7 @@ public:
     bool acceptPrinter = true;
     QString printerFile; ///< where an accepted (or cancelled) print job would go
     QString folder;      ///< the folder chosen for a PDF; empty: cancelled
+    QString proposed;    ///< the path the save dialog proposed last
     int previews = 0;
     int printerDialogs = 0;
     QStringList messages;
@@ -27,8 +30,10 @@ public:
         printer.setOutputFileName(printerFile);
         return acceptPrinter;
     }
-    QString choosePdfFolder(const QString&, const ReportContext&, QWidget*) override {
-        return folder;
+    /// Takes the proposed name into the chosen folder.
+    QString choosePdfFile(const QString& path, const ReportContext&, QWidget*) override {
+        proposed = path;
+        return folder.isEmpty() ? QString() : QDir(folder).filePath(QFileInfo(path).fileName());
     }
     void inform(const QString& text, QWidget*) override { messages << text; }
 };

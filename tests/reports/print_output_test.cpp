@@ -122,5 +122,27 @@ TEST_F(PrintOutput, SaveAsPdfWritesIntoTheChosenFolder) {
     EXPECT_TRUE(dialogs.messages[1].startsWith("The PDF file could not be written: "));
 }
 
+TEST_F(PrintOutput, SavingProposesTheReportsNameInThePdfFolder) {
+    context.pdfFolder = dir.filePath("data/pdf");
+    context.nameLine1 = "Grand Prix 2025";
+    ReportLayout layout("TR_ELIST", "TR_ELIST");
+    layout.title = "Ergebnisliste U21/Damen";
+    layout.titleEnglish = "Result list U21/Ladies";
+    layout.namesCompetition = true;
+    layout.addBand(ReportBand::Kind::Title, 20);
+    for (const char* language : {"DE", "EN"}) {
+        context.language = language;
+        const RenderedReport report = renderReport(layout, nullptr, context);
+        dialogs.folder.clear();
+        saveAsPdf(report, dialogs, context, nullptr);
+        EXPECT_EQ(dialogs.proposed,
+                  dir.filePath(context.english()
+                                   ? "data/pdf/Result list U21_Ladies - Grand Prix 2025.pdf"
+                                   : "data/pdf/Ergebnisliste U21_Damen - Grand Prix "
+                                     "2025.pdf"));
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("data/pdf")).isDir()) << "made when first needed";
+}
+
 } // namespace
 } // namespace tallyvex
