@@ -11,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,9 +88,9 @@ int main(int argc, char** argv) {
     // shown the same way.
     setErrorPresenter([&app](QWidget*, const QString& text) { app.report(text); });
 
-    bool firstStart = false;
+    const bool databaseExisted = QFile::exists(databasePath(folder));
     try {
-        firstStart = prepareDataFolder(folder);
+        prepareDataFolder(folder);
     } catch (const std::exception& e) {
         TallyvexApplication::handle(e);
     }
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tallyvex: %s\n", qPrintable(demoRefusedMessage(folder)));
                 return 1;
             }
-            prepareDatabase(*tdm, firstStart);
+            prepareDatabase(*tdm);
             const DemoSummary demo = fillDemoData(*tdm);
             std::fprintf(stdout, "tallyvex: %s\n", qPrintable(demoWrittenMessage(folder, demo)));
             session.setDataModule(std::move(tdm));
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
         }
     }
     TF_MAIN window(session);
-    window.setFirstStart(firstStart);
+    window.setDatabaseExisted(databaseExisted);
     window.setLanguageOverride(language);
     session.waitWindow();
     session.helpWindow();

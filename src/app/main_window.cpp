@@ -21,6 +21,7 @@
 #include "widgets/prompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -272,12 +273,24 @@ void TF_MAIN::showStep() {
     // The start language: the stored setting, unless the command line asked for another.
     session_.setLanguage(QStringLiteral("DE"));
     session_.setWebAddress(readWebAddress(session_.dataFolder()));
-    session_.loadPictures();
     label1_->setText(session_.webAddress());
 
     if (!session_.hasDataModule())
         session_.setDataModule(TDM::open(databasePath(session_.dataFolder())));
-    prepareDatabase(session_.tdm(), firstStart_);
+    // A picture that cannot be read costs the printouts their picture, not the office its
+    // commands: it is logged and the start goes on.
+    for (const FileError& problem : session_.loadPictures())
+        logFailure(problem);
+    if (prepareDatabase(session_.tdm()) && databaseExisted_)
+        prompts().inform(
+            this,
+            QStringLiteral("Die Datenbank %1 war nicht vorbereitet und wurde eben neu "
+                           "vorbereitet. Wurde sie von einem anderen Rechner kopiert, fehlt ihr "
+                           "vielleicht die Datei DBX.db-wal, die mit ihr zusammen kopiert werden "
+                           "muss.\n\nThe database %1 was not prepared and has been prepared as "
+                           "new. If it was copied from another computer, its file DBX.db-wal may "
+                           "be missing; it must be copied with it.")
+                .arg(QDir::toNativeSeparators(databasePath(session_.dataFolder()))));
     const GeneralSettings settings = readGeneralSettings(session_.tdm());
     session_.setCurrency(settings.currency);
     session_.setLanguage(languageOverride_.isEmpty() ? settings.language : languageOverride_);

@@ -32,7 +32,9 @@ public:
     /// window stays as far as it got.
     void showStep();
     /// The data folder was prepared for the first time (its settings row and classes are made).
-    void setFirstStart(bool first) { firstStart_ = first; }
+    /// The database file was there before this start: if it turns out unprepared (a copy made
+    /// without its log file, a first start ended halfway) the office is told so.
+    void setDatabaseExisted(bool existed) { databaseExisted_ = existed; }
     /// The language asked for on the command line; wins over the stored one.
     void setLanguageOverride(const QString& language) { languageOverride_ = language; }
 
@@ -88,7 +90,7 @@ private:
     QToolButton* english_ = nullptr;
     std::function<void()> selectionWindow_;
     bool selectionDone_ = false;
-    bool firstStart_ = false;
+    bool databaseExisted_ = false;
     QString languageOverride_;
 };
 

@@ -499,16 +499,15 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
         lock = holdFolder(folder, deadline);
         if (cmd.needs == CommandDef::Needs::Folder)
             return cmd.run(run);
-        bool firstStart = false;
         if (cmd.needs == CommandDef::Needs::NewFolder)
-            firstStart = prepareDataFolder(folder);
+            prepareDataFolder(folder);
         else if (!QFile::exists(databasePath(folder)))
             throw FileError(QStringLiteral("The data folder %1 holds no database. Prepare it "
                                            "with \"tallyvex-cli --data-dir %1 init\".")
                                 .arg(QDir::toNativeSeparators(folder)));
         run.session().setDataModule(openDatabase(folder, deadline));
         if (cmd.needs == CommandDef::Needs::NewFolder)
-            prepareDatabase(run.tdm(), firstStart);
+            prepareDatabase(run.tdm());
         const GeneralSettings settings = readGeneralSettings(run.tdm());
         run.session().setCurrency(settings.currency);
         if (language.isEmpty())

@@ -21,7 +21,9 @@ namespace {
 
 /// What every printout takes from the run: language, pictures, name lines, web address.
 ReportContext printContext(Run& run) {
-    run.session().loadPictures();
+    // A picture that cannot be read leaves its place empty; the printout is made all the same.
+    for (const FileError& problem : run.session().loadPictures())
+        run.complain(errorText(problem));
     return run.session().reportContext();
 }
 

@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace tallyvex {
 
@@ -64,13 +68,63 @@ QString fromOfficeBytes(const QByteArray& bytes) {
     return text;
 }
 
+namespace {
+/// A value as one record's part: a line break becomes a blank and a NUL is left out, so one
+/// record stays one line for the programs that read the file.
+QString onOneLine(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            continue;
+        if (u == '\r' || u == '\n' || u == '\v' || u == '\f' || u == 0x85 || u == 0x2028 ||
+            u == 0x2029)
+            out += QLatin1Char(' ');
+        else
+            out += c;
+    }
+    return out;
+}
+
+/// Why a write failed, in words the office can act on.
+QString causeOfWriteFailure(int error) {
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return inMessageLanguage(QStringLiteral("die Festplatte ist voll"),
+                                 QStringLiteral("the disk is full"));
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return inMessageLanguage(QStringLiteral("keine Berechtigung zum Schreiben"),
+                                 QStringLiteral("no permission to write"));
+    case EFBIG:
+        return inMessageLanguage(QStringLiteral("die Datei ist zu groß geworden"),
+                                 QStringLiteral("the file has grown too large"));
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+[[noreturn]] void addressFileFailed(const QString& path, const QString& cause) {
+    throw FileError(inMessageLanguage(QStringLiteral("Die Adressdatei \"%1\" konnte nicht "
+                                                     "geschrieben werden: %2."),
+                                      QStringLiteral("The address file \"%1\" could not be "
+                                                     "written: %2."))
+                        .arg(QDir::toNativeSeparators(path), cause));
+}
+} // namespace
+
 QByteArray addressLine(const QStringList& values) {
     QByteArray line;
     for (int i = 0; i < values.size(); ++i) {
         if (i > 0)
             line.append(',');
         line.append('"');
-        line.append(toWindows1252(values[i]).replace("\"", "\"\""));
+        line.append(toWindows1252(onOneLine(values[i])).replace("\"", "\"\""));
         line.append('"');
     }
     line.append("\r\n");
@@ -80,9 +134,10 @@ QByteArray addressLine(const QStringList& values) {
 int exportAddresses(Cursor& cursor, AddressList list, const QString& path) {
     const AddressFileDef& def = addressFileDef(list);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw FileError(QStringLiteral("The address file \"%1\" could not be written: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        addressFileFailed(path, file.error() == QFileDevice::PermissionsError
+                                    ? causeOfWriteFailure(EACCES)
+                                    : file.errorString());
 
     // The whole block is gathered first and written at once, so a failing walk adds nothing.
     QByteArray block;
@@ -98,9 +153,32 @@ int exportAddresses(Cursor& cursor, AddressList list, const QString& path) {
             ++lines;
         }
     }
-    if (file.write(block) != block.size() || !file.flush())
-        throw FileError(QStringLiteral("The address file \"%1\" could not be written: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    // Written straight to the file, so a failure is known with its cause; the file is then
+    // cut back to what it held before, and a failed export adds nothing.
+    const int fd = file.handle();
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    qint64 written = 0;
+    while (written < block.size()) {
+        const ssize_t n = ::write(fd, block.constData() + written, size_t(block.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            if (before >= 0 && ::ftruncate(fd, before) != 0) {
+                // Nothing more can be done; the message below still names the cause.
+            }
+            file.close();
+            addressFileFailed(path, causeOfWriteFailure(error));
+        }
+        written += n;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int error = errno;
+        if (before >= 0 && ::ftruncate(fd, before) != 0) {
+        }
+        file.close();
+        addressFileFailed(path, causeOfWriteFailure(error));
+    }
     file.close();
     return lines;
 }

@@ -88,21 +88,17 @@ bool prepareDataFolder(const QString& dataFolder) {
     return firstStart;
 }
 
-void prepareDatabase(TDM& tdm, bool firstStart) {
+bool prepareDatabase(TDM& tdm) {
     Transaction tx(tdm.db());
     Cursor& general = tdm.GENERAL();
     const bool wasOpen = general.isOpen();
     general.open();
-    if (general.isEmpty()) {
-        general.append();
-        general.setValue(QStringLiteral("WAEHRUNG"), QStringLiteral("EUR"));
-        general.setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-        general.post();
-    }
-    if (!wasOpen)
-        general.close();
+    // The settings row is what marks a prepared database: it is written last, in one
+    // transaction with the starter classes, so a start ended halfway leaves neither behind and
+    // the next start does the whole preparation again.
+    const bool unprepared = general.isEmpty();
 
-    if (firstStart) {
+    if (unprepared) {
         Cursor& classes = tdm.T_CLASSES();
         const bool classesOpen = classes.isOpen();
         classes.open();
@@ -126,8 +122,15 @@ void prepareDatabase(TDM& tdm, bool firstStart) {
         }
         if (!classesOpen)
             classes.close();
+        general.append();
+        general.setValue(QStringLiteral("WAEHRUNG"), QStringLiteral("EUR"));
+        general.setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+        general.post();
     }
+    if (!wasOpen)
+        general.close();
     tx.commit();
+    return unprepared;
 }
 
 } // namespace tallyvex

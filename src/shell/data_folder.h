@@ -21,8 +21,11 @@ QString databasePath(const QString& dataFolder);
 /// Returns true on the first start. Raises FileError when the folder cannot be made.
 bool prepareDataFolder(const QString& dataFolder);
 
-/// Gives a database its settings row in GENERELL (currency "EUR", language "DE") when it has
-/// none, and on the first start a starter list of class names in C_Classes.
-void prepareDatabase(TDM& tdm, bool firstStart);
+/// Prepares a database for its first use: a starter list of class names in C_Classes (unless
+/// it holds classes already) and the settings row of GENERELL (currency "EUR", language "DE").
+/// The settings row, written last in the same transaction, records inside the database that it
+/// is prepared; a start that was ended halfway is completed by the next one. Returns true when
+/// the database was prepared now.
+bool prepareDatabase(TDM& tdm);
 
 } // namespace tallyvex

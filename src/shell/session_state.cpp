@@ -85,9 +85,19 @@ QImage loadPicture(const QString& path) {
 }
 } // namespace
 
-void SessionState::loadPictures() {
-    logo_ = loadPicture(dataFile(QStringLiteral("gfx/logo.jpg")));
-    confirmation_ = loadPicture(dataFile(QStringLiteral("gfx/confirmation.jpg")));
+std::vector<FileError> SessionState::loadPictures() {
+    std::vector<FileError> problems;
+    const auto load = [&](const char* file, QImage& picture) {
+        try {
+            picture = loadPicture(dataFile(QString::fromLatin1(file)));
+        } catch (const FileError& e) {
+            picture = QImage();
+            problems.push_back(e);
+        }
+    };
+    load("gfx/logo.jpg", logo_);
+    load("gfx/confirmation.jpg", confirmation_);
+    return problems;
 }
 
 ReportContext SessionState::reportContext() const {

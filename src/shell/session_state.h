@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/errors.h"
 #include "reports/report_context.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QTime>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace tallyvex {
 
@@ -104,9 +106,10 @@ public:
     const QImage& logo() const { return logo_; }
     const QImage& confirmation() const { return confirmation_; }
     const QImage& backNumberPicture() const { return backNumberPicture_; }
-    /// Loads the logo and the confirmation picture from gfx/; raises FileError for a picture
-    /// that is missing or cannot be read.
-    void loadPictures();
+    /// Loads the logo and the confirmation picture from gfx/. A picture that is missing or
+    /// cannot be read is left empty (the printouts go without it) and named in the returned
+    /// errors, one per picture, for the log.
+    std::vector<FileError> loadPictures();
 
     /// What a printout's head and foot take from the run: language, pictures, name lines and
     /// web address.

@@ -32,7 +32,6 @@ protected:
         SessionTest::SetUp();
         prepareDataFolder(dir.path());
         window = std::make_unique<TF_MAIN>(*session);
-        window->setFirstStart(true);
         window->show();
         window->showStep();
     }

@@ -29,7 +29,7 @@ TEST(DataFolder, FirstStartPreparesEverythingAndLaterStartsLeaveFilesAlone) {
     EXPECT_EQ(readWebAddress(folder), QStringLiteral("www.tallyvex.org"));
     {
         auto tdm = TDM::open(databasePath(folder));
-        prepareDatabase(*tdm, true);
+        EXPECT_TRUE(prepareDatabase(*tdm));
         const GeneralSettings s = readGeneralSettings(*tdm);
         EXPECT_EQ(s.currency, QStringLiteral("EUR"));
         EXPECT_EQ(s.language, QStringLiteral("DE"));
@@ -57,7 +57,7 @@ TEST(DataFolder, FirstStartPreparesEverythingAndLaterStartsLeaveFilesAlone) {
     EXPECT_EQ(readWebAddress(folder), QStringLiteral("www.sv-musterstadt.de"));
     EXPECT_EQ(readAll(dir.filePath(QStringLiteral("gfx/logo.jpg"))), logo);
     auto tdm = TDM::open(databasePath(folder));
-    prepareDatabase(*tdm, false);
+    EXPECT_FALSE(prepareDatabase(*tdm));
     tdm->T_CLASSES().open();
     EXPECT_EQ(tdm->T_CLASSES().recordCount(), 0);
 }

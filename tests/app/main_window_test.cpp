@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "data/cursor_guards.h"
 #include "data/errors.h"
 #include "session_fixture.h"
 #include "shell/data_folder.h"
@@ -19,7 +20,6 @@ protected:
         SessionTest::SetUp();
         prepareDataFolder(dir.path());
         window = std::make_unique<TF_MAIN>(*session);
-        window->setFirstStart(true);
     }
     CommandPanel* panel(const char* name) { return window->command(QString::fromLatin1(name)); }
     QString label(const char* name) {
@@ -213,19 +213,32 @@ TEST_F(MainWindowTest, CompetitionNameFollowsTheSessionInEitherLanguage) {
     EXPECT_EQ(label("L_NAME1"), QStringLiteral("Grand Prix"));
 }
 
-TEST_F(MainWindowTest, ShowStepReadsSettingsAndStopsAtAMissingPicture) {
+TEST_F(MainWindowTest, AnUnreadablePictureIsLoggedAndTheStartGoesOn) {
     window->showStep();
     EXPECT_EQ(session->currency(), QStringLiteral("EUR"));
     EXPECT_EQ(label("Label1"), QStringLiteral("www.tallyvex.org"));
     EXPECT_FALSE(session->logo().isNull());
 
-    QFile::remove(dir.filePath(QStringLiteral("gfx/logo.jpg")));
+    {
+        QFile logo(dir.filePath(QStringLiteral("gfx/logo.jpg")));
+        ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+        logo.write("no picture at all");
+    }
+    QStringList logged;
+    const FailureLog previous = setFailureLog([&logged](const QString& text) { logged << text; });
+    session->closeDataModule(); // the next start of the program
     Session other(dir.path());
-    TF_MAIN broken(other);
-    EXPECT_THROW(broken.showStep(), FileError);
-    // The steps after the pictures were not done: initial captions, no currency.
-    EXPECT_EQ(broken.command(QStringLiteral("Panel19"))->caption(), QStringLiteral("Programmende"));
-    EXPECT_TRUE(other.currency().isEmpty());
+    TF_MAIN started(other);
+    EXPECT_NO_THROW(started.showStep());
+    setFailureLog(previous);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("FileError ==> "))) << logged[0].toStdString();
+    EXPECT_TRUE(other.logo().isNull());
+    EXPECT_FALSE(other.confirmation().isNull());
+    // The rest of the start was done: the database is open, the captions and currency set.
+    EXPECT_TRUE(other.hasDataModule());
+    EXPECT_EQ(started.command(QStringLiteral("Panel19"))->caption(), QStringLiteral("Ende"));
+    EXPECT_EQ(other.currency(), QStringLiteral("EUR"));
 }
 
 TEST_F(MainWindowTest, QuitClosesTheDatabaseAndTheWindow) {

@@ -1,10 +1,13 @@
 #include "cli_fixture.h"
 
 #include "app/single_instance.h"
+#include "data/tdm.h"
 #include "shell/settings.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 namespace tallyvex::test {
 namespace {
@@ -68,6 +71,37 @@ TEST_F(CliTest, AHeldDatabaseIsWaitedForAsLongAsAsked) {
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(program.readAllStandardOutput().contains("Anzahl Sch\xc3\xbctzen:60"));
+}
+
+} // namespace
+} // namespace tallyvex::test
+
+namespace tallyvex::test {
+namespace {
+
+// A first start killed at any moment is finished by the next start: the class list and the
+// settings row are never missing for good. Each round kills `init` a little later.
+TEST_F(CliTest, AFirstStartKilledAnywhereIsFinishedByTheNextStart) {
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir folder;
+        QProcess init;
+        init.start(QStringLiteral(TALLYVEX_CLI),
+                   {QStringLiteral("--data-dir"), folder.path(), QStringLiteral("init")});
+        ASSERT_TRUE(init.waitForStarted());
+        QThread::usleep(round * 4000);
+        init.kill();
+        init.waitForFinished();
+
+        QProcess next; // the next start
+        next.start(QStringLiteral(TALLYVEX_CLI),
+                   {QStringLiteral("--data-dir"), folder.path(), QStringLiteral("init")});
+        ASSERT_TRUE(next.waitForFinished(30000));
+        ASSERT_EQ(next.exitCode(), 0) << next.readAllStandardError().constData();
+        auto tdm = TDM::open(databasePath(folder.path()));
+        EXPECT_EQ(tdm->db().scalar(QStringLiteral("SELECT count(*) FROM C_Classes")).toInt(), 6);
+        EXPECT_EQ(tdm->db().scalar(QStringLiteral("SELECT count(*) FROM GENERELL")).toInt(), 1);
+    }
 }
 
 } // namespace

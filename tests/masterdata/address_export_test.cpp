@@ -5,6 +5,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace tallyvex::test {
 namespace {
 
@@ -30,6 +33,10 @@ TEST(Windows1252, MapsLatin1AndTheTypographicBlockAndMarksTheRest) {
 TEST(AddressLine, QuotesEveryFieldAndDoublesQuotesInside) {
     EXPECT_EQ(addressLine({"Huber", "", "Weg \"3\"", "1010", "Wien", "AUT"}),
               QByteArray("\"Huber\",\"\",\"Weg \"\"3\"\"\",\"1010\",\"Wien\",\"AUT\"\r\n"));
+    // One record stays one line: line breaks become blanks, a NUL is left out.
+    EXPECT_EQ(addressLine({QStringLiteral("Bad\r\nIschl"),
+                           QStringLiteral("a") + QChar(0) + QStringLiteral("b\nc")}),
+              QByteArray("\"Bad  Ischl\",\"ab c\"\r\n"));
 }
 
 class AddressExportTest : public MasterDataTest {
@@ -110,6 +117,42 @@ TEST_F(AddressExportTest, FileThatCannotBeWrittenNamesThePathAndLeavesNothing) {
             << e.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(bad));
+}
+
+// The disk running full halfway through the export: the file keeps exactly what it held, and
+// the message says why. The limit on a file's size stands in for the full disk.
+TEST_F(AddressExportTest, AFailedWriteLeavesTheFileAsItWasAndNamesTheCause) {
+    for (int i = 0; i < 200; ++i)
+        addShooter({{"Nachname", QStringLiteral("Schütze %1").arg(i)}, {"Ort", "Graz"}});
+    const QString file = path(AddressList::Shooters);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"earlier\",\"export\"\r\n");
+    }
+    const QByteArray before = fileBytes(addressFileDef(AddressList::Shooters).fileName);
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        exportAddresses(shooters(), AddressList::Shooters, file);
+    } catch (const FileError& e) {
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(message.contains(QStringLiteral("die Datei ist zu groß geworden")))
+        << message.toStdString();
+    EXPECT_EQ(fileBytes(addressFileDef(AddressList::Shooters).fileName), before);
+    // The next export appends after the earlier one, not after a cut line.
+    exportAddresses(shooters(), AddressList::Shooters, file);
+    EXPECT_TRUE(fileBytes(addressFileDef(AddressList::Shooters).fileName).startsWith(before));
 }
 
 TEST(AddressExportMessage, ShowsTheRealPathInTheLanguage) {
