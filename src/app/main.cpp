@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
+#include "app/termination.h"
+#include "data/cursor_guards.h"
 #include "data/tdm.h"
 #include "entries/demo_data.h"
 #include "shell/data_folder.h"
@@ -12,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -96,6 +99,21 @@ int main(int argc, char** argv) {
     }
 
     Session session(folder);
+    // Ended from outside (log-out, shutdown, kill), the program stores the rows being edited,
+    // puts every change into the database file and ends at once, wherever the office was. A
+    // signal during the start is answered as soon as the program waits for the office.
+    TerminationWatch termination([&session] {
+        if (session.hasDataModule()) {
+            TDM& tdm = session.tdm();
+            try {
+                tdm.closeAll();
+            } catch (const std::exception& e) {
+                logFailure(e);
+            }
+            tdm.db().checkpoint(true);
+        }
+        std::_Exit(0);
+    });
     if (line.demo) {
         // The demo set goes only into a folder without competitions, so no real data of the
         // office are ever mixed with invented ones.
@@ -108,6 +126,7 @@ int main(int argc, char** argv) {
             prepareDatabase(*tdm);
             const DemoSummary demo = fillDemoData(*tdm);
             std::fprintf(stdout, "tallyvex: %s\n", qPrintable(demoWrittenMessage(folder, demo)));
+            std::fflush(stdout);
             session.setDataModule(std::move(tdm));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tallyvex: the demo data could not be written: %s\n", e.what());
@@ -121,6 +140,15 @@ int main(int argc, char** argv) {
     session.helpWindow();
     QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
                      &TF_MAIN::bringToFront);
+
+    // The log file is copied into the database file while the office is idle too.
+    QTimer idleCheckpoint;
+    idleCheckpoint.setInterval(5000);
+    QObject::connect(&idleCheckpoint, &QTimer::timeout, &session, [&session] {
+        if (session.hasDataModule())
+            session.tdm().db().checkpoint();
+    });
+    idleCheckpoint.start();
 
     window.show();
     try {

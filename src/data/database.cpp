@@ -323,6 +323,16 @@ void Database::commit() {
     else
         exec(QStringLiteral("RELEASE tv_%1").arg(depth_ - 1));
     --depth_;
+    // A finished walk goes into the database file at once.
+    if (depth_ == 0)
+        checkpoint();
+}
+
+void Database::checkpoint(bool emptyTheLog) noexcept {
+    if (db_ && depth_ == 0)
+        sqlite3_wal_checkpoint_v2(
+            db_, nullptr, emptyTheLog ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+            nullptr, nullptr);
 }
 
 void Database::rollback() {

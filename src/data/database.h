@@ -76,6 +76,12 @@ public:
     /// Throws StorageError with the database's last message and the given context.
     [[noreturn]] void fail(const QString& context, int code) const;
 
+    /// Copies what the log file holds into the database file, so that DBX.db alone holds every
+    /// stored change (for anyone who copies or backs up the file). Cheap when the log holds
+    /// nothing new; a failure is left for the next time. `emptyTheLog` also empties the log
+    /// file (at the end of the run).
+    void checkpoint(bool emptyTheLog = false) noexcept;
+
     /// Transactions nest: the outermost is a real transaction, inner ones savepoints.
     void begin();
     void commit();

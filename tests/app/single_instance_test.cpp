@@ -1,4 +1,5 @@
 #include "app/single_instance.h"
+#include "data/database.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -86,6 +87,36 @@ TEST(SingleInstance, TwoDataFoldersDoNotBlockEachOther) {
     ASSERT_TRUE(second.process().waitForStarted(10000));
     EXPECT_TRUE(waitUntilListening(b.path()));
     EXPECT_EQ(second.process().state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace tallyvex::test
+
+namespace tallyvex::test {
+namespace {
+
+// Ended from outside (log-out, shutdown, kill), the program leaves every change in DBX.db
+// itself: a copy of that one file, without its log file, holds the office's data.
+TEST(Termination, SigtermLeavesEveryChangeInTheDatabaseFile) {
+    QTemporaryDir tmp;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TALLYVEX_PROGRAM),
+                  {QStringLiteral("--data-dir"), tmp.path(), QStringLiteral("--demo")});
+    // Ended while it starts: the demo data written, the window not yet waiting for the office.
+    ASSERT_TRUE(program.waitForReadyRead(20000));
+    ASSERT_TRUE(program.readAllStandardOutput().contains("tallyvex:"));
+    program.terminate(); // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(10000));
+
+    const QString copy = tmp.filePath(QStringLiteral("copy.db"));
+    ASSERT_TRUE(QFile::copy(tmp.filePath(QStringLiteral("DBX.db")), copy));
+    auto db = Database::open(copy);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPETE")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPDATA")).toInt(), 60);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM GENERELL")).toInt(), 1);
 }
 
 } // namespace
