@@ -192,7 +192,7 @@ const std::vector<CommandDef>& commands() {
     static const std::vector<CommandDef> all = [] {
         std::vector<CommandDef> list;
         for (auto group : {folderCommands, competitionCommands, masterDataCommands, entryCommands,
-                           squadCommands, printCommands, tableCommands})
+                           squadCommands, scoreCommands, printCommands, tableCommands})
             for (CommandDef& c : group())
                 list.push_back(std::move(c));
         return list;
