@@ -43,6 +43,7 @@ void TF_Rottenanzahl::take() {
         if (!k) {
             field_->clear();
             prompts().inform(this, squadSizeRangeMessage());
+            activateWindow();
             field_->setFocus();
             return;
         }
@@ -51,6 +52,7 @@ void TF_Rottenanzahl::take() {
     } catch (const ConversionError& e) {
         // Not a whole number: said as the platform says it; the dialog stays for another try.
         prompts().inform(this, e.message());
+        activateWindow();
         field_->setFocus();
     }
 }
