@@ -1,7 +1,8 @@
 // Registering a shooter into a competition of 1,000 entries: the duplicate check, the new entry,
-// renumbering the whole list and finding the new entry again. The budget is 100 ms.
-// Measured on the operations alone and through the entry list window's command with its grid
-// attached (the dialogs answered at once).
+// renumbering the whole list and finding the new entry again; drawing the start numbers, the
+// squads of k and of six and the reorganisation for the second day. The budget of each is
+// 100 ms. Measured on the operations alone and through the entry list window's commands with
+// its grid attached (the dialogs answered at once).
 
 #include "data/cursor.h"
 #include "data/filter.h"
@@ -11,7 +12,9 @@
 #include "entries/entry_list_window.h"
 #include "entries/entry_operations.h"
 #include "entries/registration_dialog.h"
+#include "entries/squad_operations.h"
 #include "shell/session.h"
+#include "widgets/command_panel.h"
 #include "widgets/prompts.h"
 
 #include <QApplication>
@@ -123,6 +126,77 @@ void BM_RegisterShooterWindow(benchmark::State& state) {
     c.session->setCloseAllowed(true);
 }
 BENCHMARK(BM_RegisterShooterWindow)->Unit(benchmark::kMillisecond);
+
+/// Takes the start numbers away (not timed), so the drawing has every entry to number.
+void withoutStartNumbers(benchmark::State& state, Competition& c) {
+    state.PauseTiming();
+    c.session->tdm().db().exec(QStringLiteral("UPDATE C_COMPDATA SET STARTNUMMER = NULL"));
+    state.ResumeTiming();
+}
+
+void BM_DrawStartNumbers(benchmark::State& state) {
+    Competition& c = competition();
+    Cursor& cd = c.entries();
+    renumberEntries(cd);
+    DrawingLots lots(1);
+    for (auto _ : state) {
+        withoutStartNumbers(state, c);
+        drawStartNumbers(cd, lots);
+    }
+}
+BENCHMARK(BM_DrawStartNumbers)->Unit(benchmark::kMillisecond);
+
+void BM_SquadsOfK(benchmark::State& state) {
+    Competition& c = competition();
+    Cursor& cd = c.entries();
+    int k = 1;
+    for (auto _ : state) {
+        if (!everyEntryHasAStartNumber(cd))
+            state.SkipWithError("an entry has no start number");
+        formSquads(cd, k % 6 + 1);
+        ++k;
+    }
+}
+BENCHMARK(BM_SquadsOfK)->Unit(benchmark::kMillisecond);
+
+void BM_SquadsOfSix(benchmark::State& state) {
+    Competition& c = competition();
+    Cursor& cd = c.entries();
+    DrawingLots lots(2);
+    for (auto _ : state)
+        positionSquadsOfSix(cd, lots);
+}
+BENCHMARK(BM_SquadsOfSix)->Unit(benchmark::kMillisecond);
+
+void BM_ReorganiseSecondDay(benchmark::State& state) {
+    Competition& c = competition();
+    Cursor& cd = c.entries();
+    DrawingLots lots(3);
+    for (auto _ : state)
+        reorganiseSecondDay(cd, lots);
+}
+BENCHMARK(BM_ReorganiseSecondDay)->Unit(benchmark::kMillisecond);
+
+/// The drawing and the squads of six through the entry list's command column, the grid shown.
+void BM_SquadCommandsWindow(benchmark::State& state) {
+    Competition& c = competition();
+    c.entries();
+    TF_I_LIST list(*c.session, nullptr);
+    list.prepare();
+    list.resize(1400, 900);
+    list.show();
+    QApplication::processEvents();
+    const QString command = state.range(0) == 0 ? QStringLiteral("PStartnummerAuslosen")
+                                                : QStringLiteral("PRottenpositionAuto");
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            withoutStartNumbers(state, c);
+        list.command(command)->click();
+        QApplication::processEvents();
+    }
+    c.session->setCloseAllowed(true);
+}
+BENCHMARK(BM_SquadCommandsWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "entries/entry_operations.h"
 #include "masterdata/club_window.h"
 #include "masterdata/shooter_window.h"
+#include "scoring/score_entry_window.h"
+#include "scoring/score_operations.h"
 #include "shell/about_window.h"
 #include "shell/data_folder.h"
 #include "shell/help_window.h"
@@ -386,10 +388,15 @@ void TF_MAIN::openEntryList() {
     list.exec();
 }
 
+void TF_MAIN::openScoreEntry() {
+    // The window's own cursor: the competition's entries in start-number order.
+    TF_EDIT window(session_, prepareScoreEntry(session_.tdm(), session_.competitionKey()), this);
+    window.exec();
+}
+
 // The windows of these commands come with their own parts of the program.
 void TF_MAIN::openTeams() {}
 void TF_MAIN::openTimetable() {}
-void TF_MAIN::openScoreEntry() {}
 void TF_MAIN::openTeamResults() {}
 void TF_MAIN::openIndividualResults() {}
 void TF_MAIN::printClassStatistics() {}

@@ -159,6 +159,8 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"version", {{}, "print the version"}},
         {"class", {"NAME", "the class of the new entry"}},
         {"order", {"FIELD", "the order a click on that column's title chooses in the window"}},
+        {"seed", {"N", "seed of the drawing, for a drawing that comes out the same again"}},
+        {"size", {"K", "shooters per squad, 1 to 6"}},
         {"pdf", {"FILE", "write the printout as PDF"}},
         {"png", {"DIR", "write each page as a PNG picture into DIR"}},
         {"json", {"FILE", "write the pages as data (drawing primitives, see the README)"}},
@@ -190,7 +192,7 @@ const std::vector<CommandDef>& commands() {
     static const std::vector<CommandDef> all = [] {
         std::vector<CommandDef> list;
         for (auto group : {folderCommands, competitionCommands, masterDataCommands, entryCommands,
-                           printCommands, tableCommands})
+                           squadCommands, scoreCommands, printCommands, tableCommands})
             for (CommandDef& c : group())
                 list.push_back(std::move(c));
         return list;

@@ -135,6 +135,8 @@ std::vector<CommandDef> folderCommands();
 std::vector<CommandDef> competitionCommands();
 std::vector<CommandDef> masterDataCommands();
 std::vector<CommandDef> entryCommands();
+std::vector<CommandDef> squadCommands();
+std::vector<CommandDef> scoreCommands();
 std::vector<CommandDef> printCommands();
 std::vector<CommandDef> tableCommands();
 

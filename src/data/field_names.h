@@ -14,6 +14,7 @@ inline constexpr QLatin1StringView ROUNDS{"ROUNDS"};
 inline constexpr QLatin1StringView BEZEICHNUNG1{"BEZEICHNUNG1"};
 inline constexpr QLatin1StringView BEZEICHNUNG2{"BEZEICHNUNG2"};
 inline constexpr QLatin1StringView MODE{"MODE"};
+inline constexpr QLatin1StringView Anzahlwurfscheiben{"Anzahlwurfscheiben"}; ///< clays per round
 } // namespace competition
 
 /// C_SHOOTERS: the shooter database.
@@ -32,7 +33,20 @@ inline constexpr QLatin1StringView INOREF{"INOREF"};             ///< its compet
 inline constexpr QLatin1StringView SHOOTER{"SHOOTER"};           ///< its shooter's key
 inline constexpr QLatin1StringView NUMBER{"NUMBER"};             ///< the running number
 inline constexpr QLatin1StringView NACHNAME{"NACHNAME"};
+inline constexpr QLatin1StringView VORNAME{"VORNAME"};
 inline constexpr QLatin1StringView Klasse{"Klasse"};
+inline constexpr QLatin1StringView STARTNUMMER{"STARTNUMMER"};       ///< the start (back) number
+inline constexpr QLatin1StringView STARTNUMMERNEU{"STARTNUMMERNEU"}; ///< the place in the squad
+inline constexpr QLatin1StringView ROTTE{"ROTTE"};                   ///< the squad
+inline constexpr QLatin1StringView ABZUG{"ABZUG"};                   ///< the penalty
+inline constexpr QLatin1StringView ABZUGWO{"ABZUGWO"};               ///< the round of the penalty
+inline constexpr QLatin1StringView STECHEN{"STECHEN"};               ///< shoot-off before the final
+inline constexpr QLatin1StringView FINALE{"FINALE"};
+inline constexpr QLatin1StringView STECHENFINALE{"STECHENFINALE"}; ///< shoot-off after the final
+inline constexpr QLatin1StringView TOTAL{"TOTAL"};
+inline constexpr QLatin1StringView TOTAL2{"TOTAL2"};
+inline constexpr QLatin1StringView TOTAL3{"TOTAL3"};
+inline constexpr QLatin1StringView TOTAL4{"TOTAL4"};
 } // namespace entry
 
 /// C_Classes: the class names offered in the setup and at registration.

@@ -7,6 +7,8 @@
 #include "data/filter.h"
 #include "data/tdm.h"
 #include "entries/entry_operations.h"
+#include "entries/squad_operations.h"
+#include "scoring/totals_rule.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -281,6 +283,29 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
         ++summary.entries;
     }
     renumberEntries(*entries);
+
+    // Drawn and squaded as the office does it before the first day, then the first day's three
+    // rounds typed in: each shooter hits with a steadiness of his own, so totals spread as on a
+    // real range and a few come out equal.
+    DrawingLots lots(options.seed);
+    drawStartNumbers(*entries, lots);
+    positionSquadsOfSix(*entries, lots);
+    entries->setIndexName(QStringLiteral("I_N"));
+    TotalsOnChange totals(*entries);
+    int row = 0;
+    for (entries->first(); !entries->eof(); entries->next(), ++row) {
+        const double steadiness = 0.62 + 0.34 * std::uniform_real_distribution<double>()(random);
+        std::binomial_distribution<int> hits(25, steadiness);
+        entries->edit();
+        for (int round = 1; round <= 3; ++round)
+            entries->setValue(QStringLiteral("R%1").arg(round), hits(random));
+        if (row == 7) {
+            // One shooter lost a target for a late start in round 2.
+            entries->setValue(QStringLiteral("ABZUG"), 1);
+            entries->setValue(QStringLiteral("ABZUGWO"), 2);
+        }
+        entries->post();
+    }
     tx.commit();
     return summary;
 }

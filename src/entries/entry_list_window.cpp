@@ -8,6 +8,7 @@
 #include "entries/entry_details_dialog.h"
 #include "entries/entry_operations.h"
 #include "entries/registration_dialog.h"
+#include "entries/squad_commands.h"
 #include "shell/help_window.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
@@ -222,6 +223,7 @@ void TF_I_LIST::build() {
     setCommand(QStringLiteral("MNeuerSchuetze"), [this] { registerShooter(); });
     setCommand(QStringLiteral("MSchuetzeLoeschen"), [this] { deleteSelectedEntry(); });
     setCommand(QStringLiteral("MTeilnehmerdetails"), [this] { editEntryDetails(); });
+    wireSquadCommands(*this, session_);
 }
 
 void TF_I_LIST::buildCommandColumn(QWidget* column) {

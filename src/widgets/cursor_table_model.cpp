@@ -170,16 +170,32 @@ QVariant CursorTableModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (index.column() == soleColumn_ && soleColor_.isValid())
             return QBrush(soleColor_);
+        if (!warningAt(index).isEmpty())
+            return QBrush(QColor(0xff, 0xc8, 0xc8));
         if (col.color.isValid())
             return QBrush(col.color);
         return {};
     case Qt::ForegroundRole:
+        if (!warningAt(index).isEmpty())
+            return QBrush(QColor(0xc0, 0x00, 0x00));
         if ((index.column() == soleColumn_ && soleColor_.isValid()) || col.color.isValid())
             return QBrush(Qt::black);
         return {};
+    case Qt::ToolTipRole: {
+        const QString warning = warningAt(index);
+        return warning.isEmpty() ? QVariant() : QVariant(warning);
+    }
     default:
         return {};
     }
+}
+
+QString CursorTableModel::warningAt(const QModelIndex& index) const {
+    const GridColumn& col = columns_[index.column()];
+    const int fi = fieldIndexes_[index.column()];
+    if (!col.warning || fi < 0)
+        return {};
+    return col.warning(valueAt(index.row(), fi));
 }
 
 QVariant CursorTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

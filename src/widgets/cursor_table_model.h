@@ -32,6 +32,9 @@ struct GridColumn {
     /// The column's own rule for text typed into a cell (a birth date in full, say): returns the
     /// value to store or raises ConversionError. Empty: the field's conversion alone.
     std::function<QVariant(const QString& typed)> readTyped{};
+    /// Why a stored value looks wrong (a round with more hits than clays): the cell is shown in
+    /// red with the text as its tooltip. Empty text, or no function: the cell looks as usual.
+    std::function<QString(const QVariant& value)> warning{};
 
     QString title(bool english) const { return english && !titleEn.isNull() ? titleEn : titleDe; }
 };
@@ -109,6 +112,7 @@ private:
     void cursorFieldChanged(const QString& field);
     QVariant valueAt(int row, int fieldIndex) const;
     QString textAt(int row, int fieldIndex) const;
+    QString warningAt(const QModelIndex& index) const;
     bool cursorUsable() const { return cursor_ && cursor_->isOpen(); }
 
     QPointer<Cursor> cursor_;

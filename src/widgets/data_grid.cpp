@@ -185,7 +185,13 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new CursorTable
     // While the model is read again the view hides the open cell editor and passes its focus
     // on as if Tab had been pressed; that move is no choice of the user's and must not make
     // the cursor leave its row (it would drop a row just appended).
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
+    // The reset forgets the current cell too; the grid stays in its column (the office types
+    // one round down the list), only the row follows the cursor.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        resetting_ = true;
+        if (currentIndex().isValid())
+            columnBeforeReset_ = currentIndex().column();
+    });
     // A reset of the model forgets the title layout; put the office's widths back.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         resetting_ = false;
@@ -342,7 +348,8 @@ void DataGrid::syncFromCursor() {
     syncing_ = true;
     const int row = model_->currentRow();
     if (row >= 0 && row < model_->rowCount() && model_->columnCount() > 0) {
-        int col = currentIndex().isValid() ? currentIndex().column() : 0;
+        int col = currentIndex().isValid() ? currentIndex().column() : columnBeforeReset_;
+        col = std::clamp(col, 0, model_->columnCount() - 1);
         while (col < model_->columnCount() - 1 && isColumnHidden(col))
             ++col;
         const QModelIndex idx = model_->index(row, col);

@@ -92,6 +92,7 @@ private:
     bool resetting_ = false; ///< the model is being read again
     bool applyingLayout_ = false;
     int editColumn_ = -1;
+    int columnBeforeReset_ = 0;
     std::function<bool()> confirmDelete_;
     QMetaObject::Connection focusConn_;
 };

@@ -39,13 +39,7 @@ TEST_F(CliDemoTest, CommandsAnswerWithTheWindowsMessagesAndExitCodes) {
                              .toString();
     const QString entry =
         stored(QStringLiteral("SELECT AUTOINCREASE FROM C_COMPDATA WHERE NUMBER = 3")).toString();
-    struct Case {
-        QStringList args;
-        int code;
-        const char* out; ///< part of standard output
-        const char* err; ///< part of standard error
-    };
-    const Case cases[] = {
+    expectAnswers({
         {{"entries", "list"}, 0, "Anzahl Schützen:60", ""},
         {{"--lang", "EN", "entries", "list", "--format", "csv"},
          0,
@@ -111,17 +105,7 @@ TEST_F(CliDemoTest, CommandsAnswerWithTheWindowsMessagesAndExitCodes) {
         {{"--lang", "FR", "entries", "list"}, 2, "", "--lang takes DE or EN"},
         {{"print", "shooter-lables", "--pdf", "x.pdf"}, 2, "", "Did you mean \"shooter-labels\"?"},
         {{"entries", "register", "--help"}, 0, "--class NAME", ""},
-    };
-    for (const Case& c : cases) {
-        const Result r = cli(c.args);
-        const std::string what = c.args.join(' ').toStdString();
-        EXPECT_EQ(r.code, c.code) << what << "\n" << r.err;
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out))) << what << "\n" << r.out;
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << what << "\n" << r.err;
-        if (c.code == 0) {
-            EXPECT_TRUE(r.err.isEmpty()) << what << "\n" << r.err;
-        }
-    }
+    });
 
     // The rows the commands wrote: the new entry with the fee of its class, the list numbered
     // without a gap after the deletion, the setup as typed.

@@ -28,6 +28,32 @@ protected:
         return r;
     }
 
+    /// A command line and what it must answer: its exit code, a part of standard output and a
+    /// part of standard error.
+    struct Case {
+        QStringList args;
+        int code;
+        const char* out;
+        const char* err;
+    };
+
+    /// Runs the command lines one after the other and checks each answer; a command that is
+    /// done writes nothing to standard error.
+    void expectAnswers(std::initializer_list<Case> cases) const {
+        for (const Case& c : cases) {
+            const Result r = cli(c.args);
+            const std::string what = c.args.join(' ').toStdString();
+            EXPECT_EQ(r.code, c.code) << what << "\n" << r.err.toStdString();
+            EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out))) << what << "\n"
+                                                                  << r.out.toStdString();
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << what << "\n"
+                                                                  << r.err.toStdString();
+            if (c.code == 0) {
+                EXPECT_TRUE(r.err.isEmpty()) << what << "\n" << r.err.toStdString();
+            }
+        }
+    }
+
     /// A prepared folder with the demo data set; its competition is the chosen one.
     void demo() {
         ASSERT_EQ(cli({"init"}).code, 0);

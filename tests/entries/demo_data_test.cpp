@@ -88,6 +88,28 @@ TEST_F(DemoDataTest, FillsARealisticCompetition) {
                              entries->asString(QStringLiteral("ORT"));
         umlaut = umlaut || text.contains(QRegularExpression(QStringLiteral("[äöüÄÖÜß]")));
     }
+    // Drawn, squaded and the first day scored.
+    EXPECT_EQ(tdm->db()
+                  .scalar(QStringLiteral(
+                      "SELECT count(DISTINCT STARTNUMMER) || '/' || min(STARTNUMMER) || '/' || "
+                      "max(STARTNUMMER) || '/' || max(ROTTE) || '/' || count(STARTNUMMERNEU) "
+                      "FROM C_COMPDATA"))
+                  .toString(),
+              QStringLiteral("60/1.0/60.0/10/60"));
+    EXPECT_EQ(tdm->db()
+                  .scalar(QStringLiteral(
+                      "SELECT count(*) FROM C_COMPDATA WHERE R1 BETWEEN 0 AND 25 AND R2 BETWEEN "
+                      "0 AND 25 AND R3 BETWEEN 0 AND 25 AND R4 IS NULL AND R5 IS NULL AND "
+                      "TOTAL = R1 + R2 + R3 - coalesce(ABZUG, 0) AND TOTAL2 = 0"))
+                  .toInt(),
+              60);
+    EXPECT_EQ(
+        tdm->db().scalar(QStringLiteral("SELECT count(*) FROM C_COMPDATA WHERE ABZUG > 0")).toInt(),
+        1);
+    EXPECT_LT(
+        tdm->db().scalar(QStringLiteral("SELECT count(DISTINCT TOTAL) FROM C_COMPDATA")).toInt(),
+        60)
+        << "a few totals are equal";
     EXPECT_GE(classes.size(), 3);
     EXPECT_GE(nations.size(), 3);
     EXPECT_EQ(shooters.size(), 60) << "each shooter is registered once";

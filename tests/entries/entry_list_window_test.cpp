@@ -1,16 +1,21 @@
 #include "entries/class_choice_dialog.h"
 #include "entries/entry_list_window.h"
 #include "entries/registration_dialog.h"
+#include "entries/squad_size_dialog.h"
 #include "entries_fixture.h"
 #include "recording_prompts.h"
+#include "shell/wait_window.h"
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 using namespace tallyvex;
@@ -271,6 +276,175 @@ TEST_F(EntryListTest, DetailsOpenedWhileAColumnIsEditedKeepWhatWasTyped) {
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT VBN FROM C_COMPDATA WHERE AUTOINCREASE = ?"),
                                 {entry}),
               QVariant(QStringLiteral("A-4711")));
+}
+
+/// Entries with start numbers 1..n (in last-name order) for the squad commands.
+class SquadCommandsTest : public EntryListTest {
+protected:
+    void addNumbered(int n) {
+        for (int i = 1; i <= n; ++i) {
+            const qint64 key =
+                addEntry(competitionA, QStringLiteral("E%1").arg(i, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("Bonn"));
+            tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET STARTNUMMER = ?, "
+                                          "STARTNUMMERNEU = 5 WHERE AUTOINCREASE = ?"),
+                           {double(i), key});
+        }
+    }
+    QString squads() {
+        return tdm()
+            .db()
+            .scalar(QStringLiteral("SELECT group_concat(coalesce(ROTTE, '-') || '/' || "
+                                   "coalesce(CAST(STARTNUMMERNEU AS INTEGER), '-'), ' ') FROM "
+                                   "(SELECT * FROM C_COMPDATA ORDER BY STARTNUMMER)"))
+            .toString();
+    }
+    bool columnUsable() const {
+        for (const QString& name : list->commandNames())
+            if (!list->command(name)->isUsable())
+                return false;
+        return true;
+    }
+    void click(const char* panel) { list->command(QLatin1String(panel))->click(); }
+    /// The shooters-per-squad dialog typed into in turn; each text is taken with the button.
+    void answerSquadSize(QStringList typed) {
+        prompts.onDialog = [this, typed](QDialog& dialog) {
+            auto* ask = qobject_cast<TF_Rottenanzahl*>(&dialog);
+            ASSERT_NE(ask, nullptr);
+            EXPECT_FALSE(columnUsable()) << "the column waits while it is asked";
+            for (const QString& t : typed) {
+                if (t == QLatin1String("<Esc>")) {
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                    continue;
+                }
+                ask->field()->setText(t);
+                ask->button()->click();
+            }
+        };
+    }
+};
+
+TEST_F(SquadCommandsTest, SquadSizeDialogTakesOnlyOneToSixAndCancelsOnEscape) {
+    addNumbered(8);
+    openList();
+    const QString before = squads();
+
+    answerSquadSize({"7", "0", "<Esc>"});
+    click("PRottenzuteilungAuto");
+    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Eingabe muss zwischen 1 und 6 liegen!")));
+    EXPECT_EQ(squads(), before) << "Escape cancels the squading";
+    EXPECT_TRUE(columnUsable());
+
+    messages.clear();
+    answerSquadSize({"x", "4"});
+    click("PRottenzuteilungAuto");
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("'x' is not a valid integer value")));
+    EXPECT_EQ(messages[1], QStringLiteral("Rotten wurden eingeteilt; Legen Sie nun die "
+                                          "Rottenpositionen manuell fest!"));
+    EXPECT_EQ(squads(), QStringLiteral("1/- 1/- 1/- 1/- 2/- 2/- 2/- 2/-"));
+    EXPECT_TRUE(columnUsable());
+}
+
+TEST_F(SquadCommandsTest, SquadingStopsAtAMissingStartNumber) {
+    session->setLanguage(QStringLiteral("EN"));
+    addNumbered(3);
+    addEntry(competitionA, QStringLiteral("Zeller"), QStringLiteral("Bonn"));
+    openList();
+    prompts.onDialog = [](QDialog&) { ADD_FAILURE() << "no squad size is asked for"; };
+    click("PRottenzuteilungAuto");
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Here the back number is missing! Action aborted!")});
+    EXPECT_EQ(squads(), QStringLiteral("-/- -/5 -/5 -/5"));
+    EXPECT_TRUE(columnUsable());
+}
+
+TEST_F(SquadCommandsTest, DrawingWithoutEntriesSaysSoAndGivesEverythingBack) {
+    openList();
+    for (const char* command : {"PStartnummerAuslosen", "PRottenpositionAuto"}) {
+        messages.clear();
+        click(command);
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Für diesen Wettkampf sind keine Schützen "
+                                                       "angemeldet.")})
+            << command;
+        EXPECT_TRUE(list->command(QLatin1String(command))->isUsable());
+        EXPECT_EQ(session->waitWindow().depth(), 0);
+    }
+}
+
+TEST_F(SquadCommandsTest, DrawingAndSquadsOfSixFromTheColumn) {
+    for (const char* name : {"Becker", "Albers", "Cramer"})
+        addEntry(competitionA, QString::fromUtf8(name), QStringLiteral("Bonn"));
+    openList();
+    click("PStartnummerAuslosen");
+    click("PRottenpositionAuto");
+    EXPECT_EQ(squads(), QStringLiteral("1/1 1/2 1/3"));
+    EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT group_concat(STARTNUMMER) FROM "
+                                               "(SELECT STARTNUMMER FROM C_COMPDATA ORDER BY "
+                                               "STARTNUMMER)")),
+              QVariant(QStringLiteral("1.0,2.0,3.0")));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(tdm().T_CD().indexName(), QStringLiteral("I_SS"));
+}
+
+TEST_F(SquadCommandsTest, ClearingAsksInGermanAndCancelChangesNothing) {
+    session->setLanguage(QStringLiteral("EN"));
+    addNumbered(3);
+    openList();
+    answer = false;
+    click("PStartnummernLoeschen");
+    EXPECT_EQ(questions, QStringList{QStringLiteral(
+                             "Löschen? | Wollen Sie die Startnummern wirklich löschen (Machen Sie "
+                             "es nicht, wenn der Wettkampf schon begonnen hat!)?")});
+    EXPECT_EQ(squads(), QStringLiteral("-/5 -/5 -/5"));
+
+    answer = true;
+    click("PRottenpositionenLoeschen");
+    EXPECT_EQ(squads(), QStringLiteral("-/- -/- -/-"));
+    click("PStartnummernLoeschen");
+    EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT count(STARTNUMMER) FROM C_COMPDATA")),
+              QVariant(0));
+    EXPECT_EQ(status(), QStringLiteral("3")) << "the bare number of entries";
+}
+
+TEST_F(SquadCommandsTest, PresetsOpenTheirColumnFromTheColumnAndTheMenu) {
+    addNumbered(2);
+    openList();
+    const struct {
+        const char* command;
+        const char* field;
+    } cases[] = {{"PStartnummernManuell", "STARTNUMMER"},
+                 {"MRottenpositionManuell", "STARTNUMMERNEU"},
+                 {"MRottendefinitionManuell", "ROTTE"}};
+    for (const auto& c : cases) {
+        if (c.command[0] == 'P')
+            click(c.command);
+        else
+            list->contextMenu()->findChild<QAction*>(QLatin1String(c.command))->trigger();
+        EXPECT_EQ(list->grid()->columnEditColumn(),
+                  list->grid()->tableModel()->columnOfField(QLatin1String(c.field)))
+            << c.command;
+    }
+}
+
+TEST_F(SquadCommandsTest, ReorganisationAsksFirst) {
+    addNumbered(2);
+    openList();
+    answer = false;
+    click("PReorg");
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Abgebrochen!")});
+    EXPECT_EQ(squads(), QStringLiteral("-/5 -/5"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Abfrage? | Nachfolgende Aufgaben")));
+
+    messages.clear();
+    answer = true;
+    click("PReorg");
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("los gehts!"),
+                                     QStringLiteral("Daten sind nun reorganisiert; Drucken Sie "
+                                                    "nun die neuen Startlisten und Startnummern "
+                                                    "aus!")}));
+    EXPECT_EQ(squads(), QStringLiteral("1/1 1/2"));
 }
 
 } // namespace

@@ -72,6 +72,19 @@ TEST_F(DataGridTest, GridAndCursorCurrentRowsFollowEachOther) {
               "Schütze 4");
 }
 
+TEST_F(DataGridTest, StoringARowOnTheWayDownKeepsTheColumn) {
+    showWindow();
+    grid->setRowSelect(false);
+    grid->setCurrentIndex(grid->tableModel()->index(0, 2));
+    entries->edit();
+    entries->setValue(QStringLiteral("ROTTE"), 4);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(entries->recNo(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+}
+
 TEST_F(DataGridTest, ATitleClickReportsTheFieldOfItsColumn) {
     showWindow();
     QSignalSpy spy(grid, &DataGrid::titleClicked);

@@ -1,0 +1,148 @@
+#include "cli_context.h"
+#include "listing.h"
+
+#include "data/cursor.h"
+#include "data/field_names.h"
+#include "data/tdm.h"
+#include "scoring/score_operations.h"
+#include "scoring/totals_rule.h"
+
+namespace tallyvex::cli {
+
+namespace {
+
+const ListColumn kKeyColumn{"AUTOINCREASE", "Schlüssel", "Key"};
+
+/// The score-entry cursor as the window opens it, on the entry with that key.
+std::unique_ptr<Cursor> onEntry(Run& run, const QString& word) {
+    const qint64 key = keyArgument(word, QStringLiteral("ENTRY"));
+    auto t44 = prepareScoreEntry(run.tdm(), run.competition());
+    if (!t44->locate(fields::entry::AUTOINCREASE, key))
+        throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
+                                            "%1."),
+                             QStringLiteral("The competition has no entry with the key %1."))
+                          .arg(key));
+    return t44;
+}
+
+QString totalsLine(const Cursor& entry) {
+    QStringList parts;
+    for (const auto field : {fields::entry::TOTAL, fields::entry::TOTAL2, fields::entry::TOTAL3,
+                             fields::entry::TOTAL4})
+        parts << QStringLiteral("%1 %2").arg(QString(field)).arg(entry.asInt(field));
+    return QStringLiteral("%1 %2, %3: %4")
+        .arg(entry.asString(fields::entry::NACHNAME), entry.asString(fields::entry::VORNAME))
+        .arg(entry.asInt(fields::entry::AUTOINCREASE))
+        .arg(parts.join(QStringLiteral(", ")));
+}
+
+QString roundsLine(const Cursor& entry) {
+    QStringList parts;
+    for (int i = 1; i <= 8; ++i) {
+        const QString f = QStringLiteral("R%1").arg(i);
+        parts << f + QLatin1Char(' ') + entry.asString(f);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+int list(Run& run) {
+    auto t44 = prepareScoreEntry(run.tdm(), run.competition());
+    const QVector<ListColumn> columns = scoreEntryColumns(run.session().competition());
+    applyOrder(run, *t44, columns);
+    cursorListing(*t44, QVector<ListColumn>{kKeyColumn} + columns, run.english())
+        .print(run, run.format());
+    return Done;
+}
+
+int set(Run& run) {
+    QStringList words = run.args().words;
+    auto t44 = onEntry(run, words.takeFirst());
+    if (run.session().competition().REDO)
+        throw Refusal(run.tr(QStringLiteral("In diesem Wettkampf mit Wiederholung werden die "
+                                            "Runden als Serie erfasst: scores series ENTRY "
+                                            "WERT..."),
+                             QStringLiteral("This competition with repeated series takes its "
+                                            "rounds as a series: scores series ENTRY VALUE...")));
+    // Every change runs the totals rule at once, in the order given, as typing into the grid.
+    TotalsOnChange rule(*t44);
+    const int targets = targetsPerRound(run.tdm().db(), run.session().competitionKey());
+    QStringList warnings;
+    t44->edit();
+    for (const auto& [field, value] : assignments(words)) {
+        if (!isScoreEntryField(field))
+            throw Refusal(run.tr(QStringLiteral("%1 ist keine Spalte der Ergebniserfassung."),
+                                 QStringLiteral("%1 is no column of the result collection."))
+                              .arg(field));
+        const FieldDef& f = *t44->table().field(field);
+        t44->setValue(f.name, value.trimmed().isEmpty() ? QVariant() : QVariant(value));
+        if (f.name.size() == 2 && f.name.startsWith(QLatin1Char('R')) && !t44->isNull(f.name)) {
+            const QString warning = roundValueWarning(t44->asInt(f.name), targets, run.english());
+            if (!warning.isEmpty())
+                warnings << f.name + QStringLiteral(": ") + warning;
+        }
+    }
+    t44->post();
+    for (const QString& w : std::as_const(warnings))
+        run.notice(w);
+    run.notice(totalsLine(*t44));
+    return Done;
+}
+
+int series(Run& run) {
+    QStringList words = run.args().words;
+    auto t44 = onEntry(run, words.takeFirst());
+    if (!run.session().competition().REDO)
+        throw Refusal(run.tr(QStringLiteral("Serien werden nur in einem Wettkampf mit "
+                                            "Wiederholung erfasst; hier: scores set ENTRY R1=..."),
+                             QStringLiteral("Series are taken only in a competition with "
+                                            "repeated series; here: scores set ENTRY R1=...")));
+    const SeriesInput in = readSeries(words);
+    if (in.badField >= 0)
+        throw Refusal(
+            seriesInputError() +
+            QStringLiteral(" (M%1: \"%2\")").arg(in.badField + 1).arg(words[in.badField]));
+    storeSeries(*t44, in.rounds);
+    run.notice(roundsLine(*t44));
+    return Done;
+}
+
+} // namespace
+
+std::vector<CommandDef> scoreCommands() {
+    using N = CommandDef::Needs;
+    const QString noun = QStringLiteral("scores");
+    return {
+        {noun,
+         "list",
+         {},
+         "list the results of the entries in start-number order",
+         {"order"},
+         0,
+         0,
+         N::Database,
+         false,
+         list},
+        {noun,
+         "set",
+         "ENTRY FIELD=VALUE...",
+         "type results into an entry; each change recomputes the totals (FIELD= empties)",
+         {},
+         2,
+         -1,
+         N::Database,
+         true,
+         set},
+        {noun,
+         "series",
+         "ENTRY V1 [V2 ... V8]",
+         "take a series of a competition with repeated series (stored largest first)",
+         {},
+         2,
+         9,
+         N::Database,
+         true,
+         series},
+    };
+}
+
+} // namespace tallyvex::cli

@@ -1,0 +1,249 @@
+#include "score_entry_window.h"
+
+#include "data/cursor.h"
+#include "data/field_names.h"
+#include "data/tdm.h"
+#include "score_operations.h"
+#include "shell/help_pages.h"
+#include "shell/session.h"
+#include "totals_rule.h"
+#include "widgets/colors.h"
+#include "widgets/command_panel.h"
+#include "widgets/commands.h"
+#include "widgets/data_grid.h"
+#include "widgets/db_navigator.h"
+#include "widgets/prompts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tallyvex {
+
+namespace {
+
+const PanelCaption bottomBar[] = {
+    {"Panel17", " H E L P", " H E L P"},
+    {"Panel4", "SCHLIESSEN", "Close"},
+};
+
+bool isRound(const QString& field) {
+    return field.size() == 2 && field.startsWith(QLatin1Char('R')) &&
+           field[1] >= QLatin1Char('1') && field[1] <= QLatin1Char('8');
+}
+
+bool isTotal(const QString& field) {
+    return field.startsWith(QLatin1String("TOTAL"));
+}
+
+/// The grid's columns for the session's competition: yellow titles sort, the totals the rule
+/// writes are grey, a doubtful round is red.
+QVector<GridColumn> columnsFor(Session& session, int targets) {
+    QVector<GridColumn> out;
+    QStringList classes;
+    for (int i = 1; i <= 23; ++i)
+        classes << QString::number(i);
+    for (const ListColumn& c : scoreEntryColumns(session.competition())) {
+        GridColumn g;
+        g.field = c.field;
+        g.titleDe = c.german;
+        g.titleEn = c.english;
+        g.width = c.width;
+        g.hidden = c.hidden;
+        g.titleColor = c.order.isEmpty() ? colors::silver() : colors::panelYellow();
+        g.readOnly = c.field == fields::entry::NUMBER;
+        if (c.field == fields::entry::Klasse)
+            g.pickList = classes;
+        if (isTotal(c.field))
+            g.color = colors::silver();
+        if (isRound(c.field))
+            g.warning = [&session, targets](const QVariant& v) {
+                return v.isNull() ? QString()
+                                  : roundValueWarning(v.toLongLong(), targets, session.english());
+            };
+        out << g;
+    }
+    return out;
+}
+
+int targetsOf(Session& session) {
+    return targetsPerRound(session.tdm().db(), session.competitionKey());
+}
+
+} // namespace
+
+TF_EDIT::TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent)
+    : ListWindow(parent, session, *t44,
+                 {QStringLiteral("TF_EDIT"), scoreEntryHeading(false), scoreEntryHeading(true),
+                  columnsFor(session, targetsOf(session)), bottomBar}),
+      session_(session), t44_(std::move(t44)), redo_(session.competition().REDO) {
+    DataGrid* g = grid();
+    // Entries are deleted only in the entry list, which also takes them out of their teams and
+    // numbers the rest: here the keyboard adds and deletes no rows.
+    g->setConfirmDelete({});
+    g->installEventFilter(this);
+    navigator()->setVisibleButtons(DbNavigator::Buttons(DbNavigator::First | DbNavigator::Prior |
+                                                        DbNavigator::Next | DbNavigator::Last |
+                                                        DbNavigator::Refresh));
+    if (redo_) {
+        g->setEditing(false);
+        g->setRowSelect(true);
+        g->setToolTip(seriesHint());
+    } else {
+        totals_ = std::make_unique<TotalsOnChange>(*t44_);
+    }
+    // Enter hands the value over and goes down to the next shooter, the same round.
+    connect(g->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    moveDown();
+            });
+    buildSeriesPanel();
+
+    addCommand("Panel17", [this] { showHelp(); });
+    addCommand("Panel4", [this] { closeCommand(); });
+    connect(g, &DataGrid::titleClicked, this, [this](const QString& field) {
+        runCommand(this, [this, field] { sortByField(field); });
+    });
+    connect(g, &DataGrid::gridDoubleClicked, this,
+            [this] { runCommand(this, [this] { openSeries(); }); });
+}
+
+TF_EDIT::~TF_EDIT() {
+    // The grid and navigator let go of the cursor before it goes.
+    grid()->setCursor(nullptr);
+    navigator()->setCursor(nullptr);
+}
+
+void TF_EDIT::buildSeriesPanel() {
+    seriesPanel_ = new QFrame(this);
+    seriesPanel_->setObjectName(QStringLiteral("PanelSerie"));
+    auto* row = new QHBoxLayout(seriesPanel_);
+    auto* names = new QVBoxLayout;
+    lastName_ = new QLabel(seriesPanel_);
+    lastName_->setObjectName(QStringLiteral("LNachname"));
+    firstName_ = new QLabel(seriesPanel_);
+    firstName_->setObjectName(QStringLiteral("LVorname"));
+    QFont bold = lastName_->font();
+    bold.setBold(true);
+    lastName_->setFont(bold);
+    firstName_->setFont(bold);
+    names->addWidget(lastName_);
+    names->addWidget(firstName_);
+    row->addLayout(names);
+    auto* fieldsGrid = new QGridLayout;
+    for (int i = 0; i < 8; ++i) {
+        auto* label = new QLabel(QStringLiteral("%1:").arg(i + 1), seriesPanel_);
+        auto* edit = new QLineEdit(seriesPanel_);
+        edit->setObjectName(QStringLiteral("M%1").arg(i + 1));
+        edit->setFixedWidth(48);
+        label->setBuddy(edit);
+        fieldsGrid->addWidget(label, 0, i * 2);
+        fieldsGrid->addWidget(edit, 0, i * 2 + 1);
+        seriesFields_[size_t(i)] = edit;
+    }
+    row->addLayout(fieldsGrid);
+    auto* take = new CommandPanel(QStringLiteral("PUebernehmen"), QStringLiteral("Übernehmen"),
+                                  QStringLiteral("Übernehmen"), seriesPanel_);
+    take->setMinimumSize(120, 36);
+    connectCommand(take, this, [this] { takeSeries(); });
+    row->addWidget(take);
+    row->addStretch(1);
+    layout()->addWidget(seriesPanel_);
+    seriesPanel_->hide();
+}
+
+void TF_EDIT::showStep() {
+    applyLanguage(session_.language());
+}
+
+bool TF_EDIT::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = key->modifiers() == Qt::NoModifier;
+        // Insert, and the arrow below the last row, would start a new entry.
+        if (plain && key->key() == Qt::Key_Insert)
+            return true;
+        if (plain && key->key() == Qt::Key_Down && t44_->isOpen() &&
+            t44_->recNo() >= t44_->recordCount() - 1)
+            return true;
+    }
+    return ListWindow::eventFilter(watched, event);
+}
+
+void TF_EDIT::moveDown() {
+    DataGrid* g = grid();
+    const QModelIndex here = g->currentIndex();
+    if (!here.isValid() || here.row() + 1 >= g->model()->rowCount())
+        return;
+    g->setCurrentIndex(g->model()->index(here.row() + 1, here.column()));
+}
+
+void TF_EDIT::sortByField(const QString& field) {
+    const QString index = scoreOrderForField(field);
+    arrangeRows([this, &index] {
+        if (!index.isEmpty())
+            t44_->setIndexName(index);
+        t44_->refresh();
+    });
+    // Reading the rows afresh gives the grid back its cell editors; the series grid has none.
+    if (redo_)
+        grid()->setEditing(false);
+    grid()->syncFromCursor();
+}
+
+void TF_EDIT::openSeries() {
+    if (!redo_ || seriesPanel_->isVisible() || t44_->recNo() < 0)
+        return;
+    seriesEntry_ = t44_->asInt(fields::entry::AUTOINCREASE);
+    lastName_->setText(t44_->asString(fields::entry::NACHNAME));
+    firstName_->setText(t44_->asString(fields::entry::VORNAME));
+    const QStringList texts = seriesTexts(*t44_);
+    for (int i = 0; i < 8; ++i)
+        seriesFields_[size_t(i)]->setText(texts[i]);
+    showSeriesPanel(true);
+    seriesFields_[0]->setFocus();
+}
+
+void TF_EDIT::takeSeries() {
+    QStringList texts;
+    for (QLineEdit* e : seriesFields_)
+        texts << e->text();
+    const SeriesInput in = readSeries(texts);
+    if (in.badField >= 0) {
+        prompts().inform(this, seriesInputError());
+        seriesFields_[size_t(in.badField)]->setFocus();
+        return;
+    }
+    // The series belongs to the shooter it was opened for, wherever the list stands now.
+    if (!t44_->locate(fields::entry::AUTOINCREASE, seriesEntry_)) {
+        showSeriesPanel(false);
+        return;
+    }
+    storeSeries(*t44_, in.rounds);
+    showSeriesPanel(false);
+    grid()->syncFromCursor();
+}
+
+void TF_EDIT::showSeriesPanel(bool on) {
+    seriesPanel_->setVisible(on);
+    navigator()->setVisible(!on);
+    panel(QStringLiteral("Panel4"))->parentWidget()->setVisible(!on);
+    grid()->setEnabled(!on);
+}
+
+void TF_EDIT::showHelp() {
+    session_.showHelp(HelpTopic::ScoreEntry);
+}
+
+void TF_EDIT::closeCommand() {
+    closeGridEditor();
+    t44_->post();
+    t44_->close();
+    closeWindow();
+}
+
+} // namespace tallyvex

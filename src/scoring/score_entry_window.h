@@ -1,0 +1,63 @@
+#pragma once
+
+#include "widgets/list_window.h"
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+
+namespace tallyvex {
+
+class Cursor;
+class Session;
+class TotalsOnChange;
+
+/// Score entry (`TF_EDIT`): the results of every entry of the current competition, typed into
+/// the grid round by round. Every change of a round, the penalty, a shoot-off or the final
+/// recomputes the entry's totals at once; Enter stores the value and goes down to the next
+/// shooter's cell of the same round, Tab to the next column. Rows are neither added nor
+/// deleted here: entries come and go in the entry list only.
+///
+/// In a competition with repeated series the grid is read-only; a double click on a shooter
+/// opens the series panel, whose eight values are stored largest first.
+class TF_EDIT : public ListWindow {
+    Q_OBJECT
+public:
+    /// Takes the cursor prepared by prepareScoreEntry() and closes it when the window closes.
+    TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent = nullptr);
+    ~TF_EDIT() override;
+
+    Cursor& scores() const { return *t44_; }
+
+    void sortByField(const QString& field); ///< title click
+    void openSeries();                      ///< double click, repeated series only
+    void takeSeries();                      ///< "Übernehmen"
+    void showHelp();                        ///< Panel17
+    void closeCommand();                    ///< "SCHLIESSEN"
+
+    QWidget* seriesPanel() const { return seriesPanel_; }
+    QLineEdit* seriesField(int i) const { return seriesFields_[size_t(i)]; }
+
+protected:
+    void showStep() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSeriesPanel();
+    void showSeriesPanel(bool on);
+    void moveDown();
+
+    Session& session_;
+    std::unique_ptr<Cursor> t44_;
+    std::unique_ptr<TotalsOnChange> totals_;
+    bool redo_ = false;
+    QWidget* seriesPanel_ = nullptr;
+    QLabel* lastName_ = nullptr;
+    QLabel* firstName_ = nullptr;
+    std::array<QLineEdit*, 8> seriesFields_{};
+    qint64 seriesEntry_ = 0;
+};
+
+} // namespace tallyvex

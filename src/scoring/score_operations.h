@@ -1,0 +1,68 @@
+#pragma once
+
+#include "shell/list_columns.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace tallyvex {
+
+class Cursor;
+class Database;
+class TDM;
+struct CompetitionCopy;
+
+/// The score-entry window's own entry cursor `t44`: the entries of the competition in
+/// start-number order (`I_SS`), on the first one. The main window, the command line, the tests
+/// and the benchmarks all start from here.
+std::unique_ptr<Cursor> prepareScoreEntry(TDM& tdm, double competitionKey);
+
+/// The columns of the score-entry grid for the competition: the round columns carry the round
+/// names of a Sporting competition; a competition with repeated series shows number, names and
+/// rounds only. Each column with the order a click on its title chooses.
+QVector<ListColumn> scoreEntryColumns(const CompetitionCopy& competition);
+
+/// The named order a click on a score-entry column title chooses; empty for the columns that
+/// only refresh (rounds, totals, penalty ...).
+QString scoreOrderForField(const QString& field);
+
+/// The fields typed into the score-entry grid (every column but the running number).
+bool isScoreEntryField(const QString& field);
+
+/// Clays per round of the competition (25 or 50; 25 when none is set).
+int targetsPerRound(Database& db, double competitionKey);
+
+/// Why a round value looks wrong, for the red cell and its tooltip: more hits than clays per
+/// round, or a negative number. Empty when it looks right. The value is stored as typed either
+/// way; a referee may correct it later.
+QString roundValueWarning(qint64 hits, int targetsPerRound, bool english);
+
+/// The series of a competition with repeated series, as typed into M1..M8.
+struct SeriesInput {
+    int badField = -1; ///< 0-based field whose text is no whole number; -1: all readable
+    std::array<qint64, 8> rounds{}; ///< R1..R8: the values above 0, largest first; 0: empty
+};
+
+/// Reads the eight series fields: an empty field is skipped, a text that is no decimal whole
+/// number stops at that field, and only values above 0 count. The values stand in R1, R2 ...
+/// largest first, duplicates kept; the rounds after the last value are empty.
+SeriesInput readSeries(const QStringList& texts);
+
+/// The series fields of the cursor's entry: each round above 0 as a number, others empty.
+QStringList seriesTexts(const Cursor& entries);
+
+/// Stores a series read by readSeries into the entry the cursor stands on (0 empties the
+/// round). The totals are not touched: the ranking of such a competition reads the rounds.
+void storeSeries(Cursor& entries, const std::array<qint64, 8>& rounds);
+
+// The window's texts.
+QString scoreEntryHeading(bool english);
+/// The grid's hint in a competition with repeated series.
+QString seriesHint();
+/// The series panel's refusal of a text that is no whole number (German in both languages).
+QString seriesInputError();
+
+} // namespace tallyvex

@@ -1,0 +1,67 @@
+#include "cli_fixture.h"
+
+namespace tallyvex::test {
+namespace {
+
+class CliScoresTest : public CliTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        demo();
+    }
+    QString entry1(const char* fields) const {
+        return stored(QStringLiteral("SELECT %1 FROM C_COMPDATA WHERE AUTOINCREASE = 1")
+                          .arg(QLatin1String(fields)))
+            .toString();
+    }
+};
+
+TEST_F(CliScoresTest, EachChangeRunsTheTotalsRuleInTheOrderGiven) {
+    expectAnswers({
+        {{"scores", "set", "1", "ABZUG=", "R1=24", "R2=25", "R3=23", "R4=", "R5="},
+         0,
+         "TOTAL 72, TOTAL2 0, TOTAL3 0, TOTAL4 0",
+         ""},
+        {{"scores", "set", "1", "FINALE=23", "STECHENFINALE=2"},
+         0,
+         "TOTAL 72, TOTAL2 0, TOTAL3 95, TOTAL4 97",
+         ""},
+        {{"scores", "set", "1", "FINALE="}, 0, "TOTAL3 0, TOTAL4 0", ""},
+        {{"scores", "set", "1", "R4=26", "ABZUG=1"},
+         0,
+         "R4: Mehr Treffer als die 25 Wurfscheiben einer Runde",
+         ""},
+        {{"scores", "set", "1", "NUMBER=3"}, 1, "", "NUMBER ist keine Spalte"},
+        {{"scores", "set", "1", "R1=x"}, 1, "", "ConversionError ==>"},
+        {{"scores", "set", "999", "R1=1"}, 1, "", "keinen Eintrag mit dem Schlüssel 999"},
+        {{"scores", "series", "1", "7"}, 1, "", "nur in einem Wettkampf mit Wiederholung"},
+        {{"scores", "list", "--format", "csv", "--order", "Klasse"},
+         0,
+         "AUTOINCREASE,NUMBER,NACHNAME,VORNAME,STARTNUMMER,ROTTE,LLANDK,VBN,R1,",
+         ""},
+    });
+    EXPECT_EQ(entry1("R4 || '/' || TOTAL || '/' || quote(FINALE) || '/' || STECHENFINALE"),
+              QStringLiteral("26/97/NULL/2"));
+}
+
+TEST_F(CliScoresTest, SeriesAndSportingNamesFollowTheCompetition) {
+    expectAnswers({
+        {{"competitions", "set", "1", "ISSPORTING=true", "R2=Hochhaus"}, 0, "", ""},
+        {{"--lang", "EN", "scores", "list"}, 0, "Hochhaus:", ""},
+        {{"competitions", "set", "1", "REDO=true"}, 0, "", ""},
+        {{"scores", "set", "1", "R1=3"}, 1, "", "scores series ENTRY"},
+        {{"scores", "series", "1", "7", "", "9", "0", "7"},
+         0,
+         "R1 9, R2 7, R3 7, R4 , R5 , R6 , R7 , R8",
+         ""},
+        {{"scores", "series", "1", "8", "9", "x"}, 1, "", "Eingabe fehlerhaft (M3: \"x\")"},
+        {{"scores", "series", "1", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
+         2,
+         "",
+         "Usage: tallyvex-cli scores series"},
+    });
+    EXPECT_EQ(entry1("R1 || '/' || R3 || '/' || quote(R4)"), QStringLiteral("9/7/NULL"));
+}
+
+} // namespace
+} // namespace tallyvex::test

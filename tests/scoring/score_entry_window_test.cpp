@@ -1,0 +1,217 @@
+#include "data/cursor.h"
+#include "data/tdm.h"
+#include "recording_prompts.h"
+#include "scoring/score_entry_window.h"
+#include "scoring/score_operations.h"
+#include "session_fixture.h"
+#include "widgets/command_panel.h"
+#include "widgets/data_grid.h"
+#include "widgets/db_navigator.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tallyvex;
+using namespace tallyvex::test;
+
+namespace {
+
+/// The score-entry window over three entries of competition 1 (start numbers 1..3, Albers,
+/// Becker, Cramer) and one entry of competition 2.
+class ScoreEntryWindowTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        auto comp = tdm().privateCursor(QStringLiteral("C_COMPETE"), QStringLiteral("c"));
+        add(*comp, {{"BEZEICHNUNG1", "Pokal"}, {"ROUNDS", 5}, {"Anzahlwurfscheiben", 25}});
+        session->setCompetitionKey(1);
+        auto e = tdm().privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("e"));
+        const char* names[] = {"Cramer", "Albers", "Becker"};
+        const double starts[] = {3, 1, 2};
+        for (int i = 0; i < 3; ++i)
+            add(*e, {{"INOREF", 1.0},
+                     {"NACHNAME", names[i]},
+                     {"VORNAME", "Eva"},
+                     {"STARTNUMMER", starts[i]},
+                     {"Klasse", QString::number(3 - i)}});
+        add(*e, {{"INOREF", 2.0}, {"NACHNAME", "Anders"}});
+    }
+    void TearDown() override {
+        session->setCloseAllowed(true);
+        window.reset();
+    }
+    void open() {
+        window = std::make_unique<TF_EDIT>(
+            *session, prepareScoreEntry(tdm(), session->competitionKey()), nullptr);
+        window->show();
+        QApplication::processEvents();
+    }
+    DataGrid* grid() const { return window->grid(); }
+    int column(const char* field) const {
+        return grid()->tableModel()->columnOfField(QLatin1String(field));
+    }
+    /// Types the text into the cell (its editor opens as the office clicks into it) and ends
+    /// with the key.
+    void type(int row, const char* field, const QString& text, Qt::Key key) {
+        const QModelIndex cell = grid()->model()->index(row, column(field));
+        if (grid()->currentIndex() != cell) {
+            grid()->setFocus();
+            grid()->setCurrentIndex(cell);
+            QApplication::processEvents();
+        }
+        if (!grid()->indexWidget(cell))
+            grid()->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << field;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, key);
+        QApplication::processEvents();
+    }
+    QString stored(const char* name, const char* fields) {
+        return tdm()
+            .db()
+            .scalar(QStringLiteral("SELECT %1 FROM C_COMPDATA WHERE NACHNAME = ?")
+                        .arg(QLatin1String(fields)),
+                    {QLatin1String(name)})
+            .toString();
+    }
+
+    RecordingPrompts prompts;
+    std::unique_ptr<TF_EDIT> window;
+};
+
+TEST_F(ScoreEntryWindowTest, CaptionsInBothLanguagesAndSportingRoundNames) {
+    session->setLanguage(QStringLiteral("EN"));
+    session->competition().ISSPORTING = true;
+    session->competition().R = {"Tor", "Hochhaus", "", "", "", "", "", ""};
+    open();
+    auto title = [this](const char* field) {
+        return grid()->model()->headerData(column(field), Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(window->banner()->text(), QStringLiteral("Result collection"));
+    EXPECT_EQ(title("STARTNUMMER"), QStringLiteral("BiB:"));
+    EXPECT_EQ(title("R2"), QStringLiteral("Hochhaus:"));
+    EXPECT_EQ(window->panel(QStringLiteral("Panel4"))->caption(), QStringLiteral("Close"));
+    EXPECT_GE(grid()->columnWidth(column("R1")), 55);
+
+    window.reset();
+    session->setLanguage(QStringLiteral("DE"));
+    session->competition().ISSPORTING = false;
+    open();
+    EXPECT_EQ(window->banner()->text(), QStringLiteral("ERGEBNISSE ERFASSEN"));
+    EXPECT_EQ(title("STARTNUMMER"), QStringLiteral("Startno.:"));
+    EXPECT_EQ(title("R2"), QStringLiteral("R2"));
+    EXPECT_EQ(title("STECHENFINALE"), QStringLiteral("Shoot of Final"));
+}
+
+TEST_F(ScoreEntryWindowTest, TypingARoundTotalsAtOnceAndEnterGoesToTheNextShooter) {
+    open();
+    Cursor& t44 = window->scores();
+    ASSERT_EQ(t44.asString(QStringLiteral("NACHNAME")), QStringLiteral("Albers"));
+    type(0, "R1", QStringLiteral("24"), Qt::Key_Tab);
+    EXPECT_EQ(t44.asInt(QStringLiteral("TOTAL")), 24) << "the total follows the typed round";
+    EXPECT_EQ(grid()->currentIndex().column(), column("R2")) << "Tab goes to the next round";
+    type(0, "R2", QStringLiteral("23"), Qt::Key_Return);
+    EXPECT_EQ(grid()->currentIndex().row(), 1) << "Enter goes down";
+    EXPECT_EQ(grid()->currentIndex().column(), column("R2"));
+    EXPECT_EQ(stored("Albers", "R1 || '/' || R2 || '/' || TOTAL || '/' || TOTAL2"),
+              QStringLiteral("24/23/47/0"));
+
+    // A round with more hits than clays is kept, in red with the reason.
+    type(1, "R2", QStringLiteral("26"), Qt::Key_Return);
+    const QModelIndex doubtful = grid()->model()->index(1, column("R2"));
+    EXPECT_FALSE(doubtful.data(Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_EQ(doubtful.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xc0, 0, 0));
+    EXPECT_FALSE(grid()->model()->index(0, column("R2")).data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(stored("Becker", "R2 || '/' || TOTAL"), QStringLiteral("26/26"));
+}
+
+TEST_F(ScoreEntryWindowTest, TheGridAddsAndDeletesNoRows) {
+    open();
+    Cursor& t44 = window->scores();
+    t44.last();
+    grid()->syncFromCursor();
+    grid()->setFocus();
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Down, Qt::NoModifier},
+                                  {Qt::Key_Insert, Qt::NoModifier},
+                                  {Qt::Key_Delete, Qt::ControlModifier}}) {
+        QTest::keyClick(grid(), key, modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(t44.state(), Cursor::State::Browse) << key;
+        EXPECT_EQ(t44.recordCount(), 3) << key;
+    }
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_FALSE(window->navigator()->button(DbNavigator::Insert)->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->navigator()->button(DbNavigator::Delete)->isVisibleTo(window.get()));
+}
+
+TEST_F(ScoreEntryWindowTest, TitlesChooseTheirOrderOrOnlyRefresh) {
+    open();
+    Cursor& t44 = window->scores();
+    EXPECT_EQ(t44.indexName(), QStringLiteral("I_SS"));
+    auto click = [this](const char* field) {
+        Q_EMIT grid()->horizontalHeader()->sectionClicked(column(field));
+        QApplication::processEvents();
+    };
+    click("Klasse");
+    EXPECT_EQ(window->scores().indexName(), QStringLiteral("I_KL"));
+    t44.first();
+    EXPECT_EQ(t44.asString(QStringLiteral("NACHNAME")), QStringLiteral("Becker"));
+    click("TOTAL");
+    EXPECT_EQ(t44.indexName(), QStringLiteral("I_KL"));
+    EXPECT_TRUE(grid()->editing());
+}
+
+TEST_F(ScoreEntryWindowTest, SeriesPanelOfACompetitionWithRepeatedSeries) {
+    session->competition().REDO = true;
+    tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET R1 = 8, R2 = 0, TOTAL = 50"));
+    open();
+    EXPECT_FALSE(grid()->editing());
+    EXPECT_TRUE(grid()->isColumnHidden(column("STARTNUMMER")));
+    EXPECT_TRUE(grid()->isColumnHidden(column("TOTAL")));
+    EXPECT_FALSE(grid()->isColumnHidden(column("R8")));
+    EXPECT_EQ(grid()->toolTip(), QStringLiteral("Zur Ergebniseingabe Name doppelklicken"));
+
+    Q_EMIT grid()->gridDoubleClicked();
+    ASSERT_TRUE(window->seriesPanel()->isVisible());
+    EXPECT_FALSE(window->navigator()->isVisible());
+    EXPECT_FALSE(window->panel(QStringLiteral("Panel4"))->isVisible());
+    EXPECT_EQ(window->seriesField(0)->text(), QStringLiteral("8"));
+    EXPECT_EQ(window->seriesField(1)->text(), QString()) << "a stored 0 shows empty";
+
+    const char* typed[] = {"7", "", "x", "", "", "", "", ""};
+    for (int i = 0; i < 8; ++i)
+        window->seriesField(i)->setText(QLatin1String(typed[i]));
+    window->findChild<CommandPanel*>(QStringLiteral("PUebernehmen"))->click();
+    EXPECT_EQ(prompts.notices, QStringList{QStringLiteral("Eingabe fehlerhaft")});
+    EXPECT_TRUE(window->seriesPanel()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), window->seriesField(2));
+    EXPECT_EQ(stored("Albers", "R1"), QStringLiteral("8")) << "nothing stored";
+
+    const char* series[] = {"7", "", "9", "0", "7", "", "", ""};
+    for (int i = 0; i < 8; ++i)
+        window->seriesField(i)->setText(QLatin1String(series[i]));
+    window->findChild<CommandPanel*>(QStringLiteral("PUebernehmen"))->click();
+    EXPECT_FALSE(window->seriesPanel()->isVisible());
+    EXPECT_TRUE(window->navigator()->isVisible());
+    EXPECT_EQ(stored("Albers", "R1 || '/' || R2 || '/' || R3 || '/' || quote(R4) || '/' || TOTAL"),
+              QStringLiteral("9/7/7/NULL/50"));
+}
+
+TEST_F(ScoreEntryWindowTest, ClosingStoresWhatWasTypedAndClosesTheCursor) {
+    open();
+    Cursor& t44 = window->scores();
+    t44.edit();
+    t44.setValue(QStringLiteral("ABZUG"), 2);
+    window->panel(QStringLiteral("Panel4"))->click();
+    EXPECT_FALSE(t44.isOpen());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stored("Albers", "ABZUG || '/' || TOTAL"), QStringLiteral("2/-2"));
+}
+
+} // namespace
