@@ -95,7 +95,10 @@ int main(int argc, char** argv) {
     try {
         prepareDataFolder(folder);
     } catch (const std::exception& e) {
+        // Without its data folder the program can do nothing: one message, and it ends.
+        std::fprintf(stderr, "tallyvex: %s\n", qPrintable(errorText(e)));
         TallyvexApplication::handle(e);
+        return 1;
     }
 
     Session session(folder);

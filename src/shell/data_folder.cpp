@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -57,6 +58,13 @@ QByteArray jpeg(const QImage& image) {
 
 bool prepareDataFolder(const QString& dataFolder) {
     const QDir dir(dataFolder);
+    if (const QFileInfo info(dataFolder); info.exists() && !info.isDir())
+        throw FileError(
+            inMessageLanguage(QStringLiteral("Der Datenordner %1 ist eine Datei, kein Ordner. "
+                                             "Nennen Sie mit --data-dir einen Ordner."),
+                              QStringLiteral("The data folder %1 is a file, not a folder. Name a "
+                                             "folder with --data-dir."))
+                .arg(QDir::toNativeSeparators(dataFolder)));
     makeFolder(dataFolder);
     const bool firstStart = !QFile::exists(databasePath(dataFolder));
 

@@ -1,3 +1,4 @@
+#include "data/errors.h"
 #include "shell/data_folder.h"
 
 #include "data/tdm.h"
@@ -60,6 +61,25 @@ TEST(DataFolder, FirstStartPreparesEverythingAndLaterStartsLeaveFilesAlone) {
     EXPECT_FALSE(prepareDatabase(*tdm));
     tdm->T_CLASSES().open();
     EXPECT_EQ(tdm->T_CLASSES().recordCount(), 0);
+}
+
+TEST(DataFolder, AFileGivenAsTheFolderIsRefusedWithOneClearMessage) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("office notes");
+    }
+    try {
+        prepareDataFolder(file);
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Der Datenordner %1 ist eine Datei, kein Ordner. "
+                                              "Nennen Sie mit --data-dir einen Ordner.")
+                                   .arg(file));
+    }
+    EXPECT_EQ(readAll(file), QByteArray("office notes"));
 }
 
 TEST(DataFolder, MissingPictureIsWrittenAgain) {

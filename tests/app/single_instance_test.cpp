@@ -1,7 +1,9 @@
 #include "app/single_instance.h"
 #include "data/database.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,6 +55,14 @@ TEST(SingleInstance, KeyDependsOnTheDataFolder) {
               SingleInstanceGuard::keyFor(QStringLiteral("/tmp/b/../a")));
     EXPECT_NE(SingleInstanceGuard::keyFor(QStringLiteral("/tmp/a")),
               SingleInstanceGuard::keyFor(QStringLiteral("/tmp/b")));
+
+    // Reached through a symbolic link it is the same folder.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("office")));
+    ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("office")),
+                            tmp.filePath(QStringLiteral("shortcut"))));
+    EXPECT_EQ(SingleInstanceGuard::keyFor(tmp.filePath(QStringLiteral("office"))),
+              SingleInstanceGuard::keyFor(tmp.filePath(QStringLiteral("shortcut"))));
 }
 
 TEST(SingleInstance, SecondStartRaisesTheFirstAndEnds) {
