@@ -45,6 +45,8 @@ int Cursor::fieldIndexOrThrow(const QString& field) const {
 }
 
 void Cursor::setFilterIgnoresCase(bool on) {
+    if (isOpen())
+        storePendingEdit();
     filterNoCase_ = on;
     invalidateSql();
     if (isOpen() && filtered_)
@@ -473,6 +475,7 @@ bool Cursor::positionOnRowId(qint64 rowid) {
 }
 
 void Cursor::requery(bool keepCurrent) {
+    storePendingEdit();
     const qint64 rid = currentRowId();
     const int oldPos = pos_;
     resetRows();
@@ -535,8 +538,9 @@ void Cursor::enableControls() {
 void Cursor::masterMoved() {
     if (!isOpen())
         return;
-    if (state_ != State::Browse)
-        cancel();
+    // What was typed into a member row belongs to the team it was typed for: store it before
+    // the rows of the next team are read.
+    storePendingEdit();
     resetRows();
     first();
     changed();
@@ -544,20 +548,16 @@ void Cursor::masterMoved() {
 
 // --- public operations -----------------------------------------------------------------------
 
-namespace {
-// Moving away from a row being edited stores it when something was changed, as the windows
-// expect of a data-aware cursor; an untouched edit is simply left.
-struct BrowseMode {
-    static void check(Cursor& c, const QVector<bool>& modified) {
-        if (c.state() == Cursor::State::Edit || c.state() == Cursor::State::Insert) {
-            if (std::any_of(modified.begin(), modified.end(), [](bool m) { return m; }))
-                c.post();
-            else
-                c.cancel();
-        }
-    }
-};
-} // namespace
+void Cursor::storePendingEdit() {
+    // Moving away from a row being edited stores it when something was typed, as the windows
+    // expect of a data-aware cursor; an untouched edit is simply left.
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
+    if (std::any_of(modified_.begin(), modified_.end(), [](bool m) { return m; }))
+        post();
+    else
+        cancel();
+}
 
 void Cursor::open() {
     if (isOpen())
@@ -572,7 +572,7 @@ void Cursor::open() {
 void Cursor::close() {
     if (!isOpen())
         return;
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     state_ = State::Inactive;
     resetRows();
     pos_ = -1;
@@ -593,7 +593,7 @@ void Cursor::setIndexName(const QString& name) {
                 QStringLiteral("Index '%1' not found for table %2.").arg(name, table_->name));
     }
     if (isOpen())
-        BrowseMode::check(*this, modified_);
+        storePendingEdit();
     index_ = ix;
     invalidateSql();
     if (isOpen())
@@ -610,7 +610,7 @@ void Cursor::setFilterText(const QString& text) {
 
 void Cursor::setFilter(const Filter& filter) {
     if (isOpen())
-        BrowseMode::check(*this, modified_);
+        storePendingEdit();
     filter_ = filter;
     invalidateSql();
     if (isOpen() && filtered_)
@@ -621,7 +621,7 @@ void Cursor::setFiltered(bool on) {
     if (filtered_ == on)
         return;
     if (isOpen())
-        BrowseMode::check(*this, modified_);
+        storePendingEdit();
     filtered_ = on;
     invalidateSql();
     if (isOpen())
@@ -629,6 +629,8 @@ void Cursor::setFiltered(bool on) {
 }
 
 void Cursor::clearFilter() {
+    if (isOpen())
+        storePendingEdit();
     filter_ = Filter();
     invalidateSql();
     if (isOpen() && filtered_)
@@ -637,7 +639,7 @@ void Cursor::clearFilter() {
 
 void Cursor::first() {
     requireOpen();
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     if (seg_.isEmpty() || segStart_ != 0) {
         const auto keepCount = count_;
         resetRows();
@@ -658,7 +660,7 @@ void Cursor::first() {
 
 void Cursor::last() {
     requireOpen();
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     const int n = recordCount();
     if (n == 0) {
         first();
@@ -688,7 +690,7 @@ void Cursor::last() {
 
 void Cursor::next() {
     requireOpen();
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     if (pos_ < 0 || !ensureRow(pos_ + 1)) {
         eof_ = true;
         return;
@@ -698,7 +700,7 @@ void Cursor::next() {
 
 void Cursor::prior() {
     requireOpen();
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     if (pos_ <= 0 || !ensureRow(pos_ - 1)) {
         bof_ = true;
         return;
@@ -726,7 +728,7 @@ int Cursor::recordCount() {
 
 bool Cursor::moveTo(int row) {
     requireOpen();
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     if (!ensureRow(row))
         return false;
     setCurrent(row);
@@ -736,7 +738,7 @@ bool Cursor::moveTo(int row) {
 bool Cursor::locate(const QString& field, const QVariant& value) {
     requireOpen();
     fieldIndexOrThrow(field);
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     const FieldDef& f = *table_->field(field);
     QVariantList p;
     QString c;
@@ -764,7 +766,7 @@ bool Cursor::locate(const QString& field, const QVariant& value) {
 
 bool Cursor::findNearest(const QString& text) {
     requireOpen();
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     if (!index_) {
         first();
         return !isEmpty();
@@ -788,7 +790,7 @@ bool Cursor::findNearest(const QString& text) {
 
 void Cursor::append() {
     requireOpen();
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     const int nf = int(table_->fields.size());
     buffer_ = QVariantList();
     buffer_.reserve(nf);
@@ -797,8 +799,8 @@ void Cursor::append() {
     modified_ = QVector<bool>(nf, false);
     if (master_ && master_->isOpen() && master_->recNo() >= 0) {
         const int di = table_->fieldIndex(detailField_);
+        // The team's key is no typing: a new member row left untouched is dropped on a move.
         buffer_[di] = toStoredValue(table_->fields[size_t(di)], master_->value(masterField_));
-        modified_[di] = true;
     }
     state_ = State::Insert;
     stateWasChanged();
@@ -962,7 +964,7 @@ void Cursor::remove() {
 
 void Cursor::refresh() {
     requireOpen();
-    BrowseMode::check(*this, modified_);
+    storePendingEdit();
     requery(true);
 }
 
@@ -996,6 +998,8 @@ void Cursor::setMasterLink(Cursor* master, const QString& masterField, const QSt
 }
 
 void Cursor::clearMasterLink() {
+    if (isOpen())
+        storePendingEdit();
     if (master_)
         master_->details_.removeAll(this);
     master_ = nullptr;

@@ -184,6 +184,7 @@ private:
     void moved();
     void stateWasChanged();
     void masterMoved();
+    void storePendingEdit();
 
     Database& db_;
     const TableDef* table_;

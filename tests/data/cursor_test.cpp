@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <functional>
 
 using namespace tallyvex;
 using tallyvex::test::TempDb;
@@ -291,4 +292,74 @@ TEST_F(CursorTest, ClosedCursorsRefuseToBeRead) {
     EXPECT_FALSE(c.isOpen());
     EXPECT_THROW(c.first(), StorageError);
     EXPECT_THROW(c.asInt(QStringLiteral("TOTAL")), StorageError);
+}
+
+// Whatever makes a cursor read its rows again first stores what was typed into its row, as
+// moving off the row does; a new member row typed before the team changes is stored too.
+TEST_F(CursorTest, ReadingTheRowsAgainStoresWhatWasTyped) {
+    enum class Typed { IntoRow, IntoNewRow };
+    struct Case {
+        const char* what;
+        Typed typed;
+        std::function<void(Cursor& entries, Cursor& teams, Cursor& members)> requery;
+        bool onMembers;
+    };
+    const Case cases[] = {
+        {"clearFilter", Typed::IntoRow, [](Cursor& e, Cursor&, Cursor&) { e.clearFilter(); },
+         false},
+        {"setFilterIgnoresCase", Typed::IntoRow,
+         [](Cursor& e, Cursor&, Cursor&) { e.setFilterIgnoresCase(true); }, false},
+        {"clearMasterLink", Typed::IntoRow,
+         [](Cursor&, Cursor&, Cursor& m) { m.clearMasterLink(); }, true},
+        {"team moves", Typed::IntoRow, [](Cursor&, Cursor& t, Cursor&) { t.prior(); }, true},
+        {"team moves", Typed::IntoNewRow, [](Cursor&, Cursor& t, Cursor&) { t.prior(); }, true},
+        {"team closes", Typed::IntoRow, [](Cursor&, Cursor& t, Cursor&) { t.close(); }, true},
+        {"team closes", Typed::IntoNewRow, [](Cursor&, Cursor& t, Cursor&) { t.close(); }, true},
+    };
+    int round = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TDM dm(Database::open(dir.filePath(QStringLiteral("typed%1.db").arg(++round))));
+        Cursor& teams = dm.T_TEAMS();
+        Cursor& members = dm.T_TEAM2();
+        auto entries = dm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("t44"));
+        teams.open();
+        members.open();
+        entries->open();
+        add(teams, {{"TEAMNAME", "Erste"}});
+        add(teams, {{"TEAMNAME", "Zweite"}});
+        add(members, {{"NACHNAME", "Huber"}}); // a member of the second team
+        add(*entries, {{"NACHNAME", "Huber"}, {"INOREF", 1}});
+        entries->setFilter(competitionFilter(1));
+        entries->setFiltered(true);
+
+        Cursor& c = k.onMembers ? members : *entries;
+        c.first();
+        if (k.typed == Typed::IntoRow)
+            c.edit();
+        else
+            c.append();
+        c.setValue(QStringLiteral("NACHNAME"), QStringLiteral("Getippt"));
+        k.requery(*entries, teams, members);
+
+        EXPECT_NE(c.state(), Cursor::State::Edit);
+        EXPECT_NE(c.state(), Cursor::State::Insert);
+        const QString table =
+            k.onMembers ? QStringLiteral("C_TEAMS2") : QStringLiteral("C_COMPDATA");
+        const auto stored = [&](const char* name) {
+            return dm.db()
+                .scalar(QStringLiteral("SELECT group_concat(CAST(coalesce(INOREF,0) AS INTEGER)) "
+                                       "FROM %1 WHERE NACHNAME = ?")
+                            .arg(table),
+                        {QString::fromLatin1(name)})
+                .toString();
+        };
+        if (k.typed == Typed::IntoRow) {
+            EXPECT_EQ(stored("Getippt"), k.onMembers ? QStringLiteral("2") : QStringLiteral("1"));
+            EXPECT_EQ(stored("Huber"), QString());
+        } else {
+            EXPECT_EQ(stored("Getippt"), QStringLiteral("2")); // with the key of its team
+            EXPECT_EQ(stored("Huber"), QStringLiteral("2"));
+        }
+    }
 }
