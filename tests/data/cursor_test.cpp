@@ -1,3 +1,4 @@
+#include "data/collation.h"
 #include "data/errors.h"
 #include "data/sql_text.h"
 #include "data/values.h"
@@ -165,51 +166,145 @@ TEST_F(CursorTest, LocateIsExactAndFindNearestUsesTheFirstKey) {
     EXPECT_EQ(c.asString(QStringLiteral("Nachname")), QStringLiteral("Schulz"));
 }
 
-TEST_F(CursorTest, WalksFindEveryRowInOrderAcrossChunksAndJumps) {
-    Cursor c(*db, QStringLiteral("C_COMPDATA"));
-    c.open();
-    const int n = 3000;
-    QVector<int> numbers;
-    {
-        Transaction tx(*db);
-        auto* rng = QRandomGenerator::global();
-        for (int i = 0; i < n; ++i) {
-            const int number = int(rng->bounded(500)); // many ties
-            numbers << number;
-            add(c, {{"INOREF", 12}, {"NUMBER", number}});
-        }
-        add(c, {{"INOREF", 13}, {"NUMBER", 0}});
-        tx.commit();
-    }
-    // Expected: by NUMBER, ties in stored order (row id).
-    QVector<QPair<int, int>> expected;
-    for (int i = 0; i < n; ++i)
-        expected << qMakePair(numbers[i], i + 1);
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](auto a, auto b) { return a.first < b.first; });
+// Walks along an order meet every row where an independent sort puts it: forwards, backwards,
+// and on from jumps far into the rows, across the chunks the rows are fetched in.
+TEST_F(CursorTest, LongWalksMeetEveryRowInItsPlace) {
+    using Row = QVariantList; // the row id, then the drawn values
+    const auto num = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+    const auto cmp = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
+    const QStringList lastNames{"Müller", "Mueller", "müller", "Muller", "Möller", "Moller",
+                                "Ärmel",  "armel",   "Öztürk", "Ozturk", "Straße", "STRASSE",
+                                "Zoë",    "zoe",     "Abt",    "",       "Übel",   "ubel"};
+    const QStringList firstNames{"Jörg", "jorg", "Anna", "", "Ölaf"};
 
-    c.setFilter(competitionFilter(12));
-    c.setFiltered(true);
-    c.setIndexName(QStringLiteral("I_NN"));
-    EXPECT_EQ(c.recordCount(), n);
-    int i = 0;
-    for (c.first(); !c.eof(); c.next(), ++i)
-        ASSERT_EQ(c.asInt(QStringLiteral("AUTOINCREASE")), expected[i].second) << i;
-    EXPECT_EQ(i, n);
-    i = n - 1;
-    for (c.last(); !c.bof(); c.prior(), --i)
-        ASSERT_EQ(c.asInt(QStringLiteral("AUTOINCREASE")), expected[i].second) << i;
-    EXPECT_EQ(i, -1);
-    for (int row : {2500, 17, 1999, 2999, 0, 1500}) {
-        ASSERT_TRUE(c.moveTo(row));
-        EXPECT_EQ(c.asInt(QStringLiteral("AUTOINCREASE")), expected[row].second);
-        c.prior();
-        if (row > 0) {
-            EXPECT_EQ(c.asInt(QStringLiteral("AUTOINCREASE")), expected[row - 1].second);
+    struct Order {
+        const char* table;
+        const char* index;
+        QStringList fields;
+        std::function<Row(QRandomGenerator&)> draw;
+        std::function<int(const Row&, const Row&)> compare; // the order, ties left to the id
+        bool oneCompetition;
+    };
+    const Order orders[] = {
+        {"C_COMPDATA",
+         "I_NN",
+         {"INOREF", "NUMBER"},
+         [](QRandomGenerator& r) {
+             return Row{r.bounded(10) == 0 ? 13 : 12,
+                        r.bounded(20) == 0 ? QVariant() : QVariant(int(r.bounded(400)))};
+         },
+         [&](const Row& a, const Row& b) { return cmp(num(a[2]), num(b[2])); },
+         true},
+        {"C_COMPDATA",
+         "I_TOTAL",
+         {"TOTAL", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8"},
+         [](QRandomGenerator& r) {
+             Row v{r.bounded(8) == 0 ? QVariant() : QVariant(int(r.bounded(6)))};
+             for (int i = 0; i < 8; ++i)
+                 v << (r.bounded(4) == 0 ? QVariant() : QVariant(int(r.bounded(3))));
+             return v;
+         },
+         [&](const Row& a, const Row& b) {
+             // Descending by the total, then by the later rounds (R8 first).
+             for (int i : {1, 9, 8, 7, 6, 5, 4, 3, 2})
+                 if (const int c = cmp(num(b[i]), num(a[i])))
+                     return c;
+             return 0;
+         },
+         false},
+        {"C_SHOOTERS",
+         "I_Nachname",
+         {"Nachname", "Vorname"},
+         [&](QRandomGenerator& r) {
+             const QString last = lastNames[int(r.bounded(lastNames.size()))];
+             const QString first = firstNames[int(r.bounded(firstNames.size()))];
+             return Row{last.isEmpty() ? QVariant() : QVariant(last),
+                        first.isEmpty() ? QVariant() : QVariant(first)};
+         },
+         [&](const Row& a, const Row& b) {
+             if (const int c = compareIgnoringCase(text(a[1]), text(b[1])))
+                 return c;
+             return compareIgnoringCase(text(a[2]), text(b[2]));
+         },
+         false},
+    };
+
+    QRandomGenerator rng(4711);
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.index);
+        const QString table = QString::fromLatin1(o.table);
+        db->run(QStringLiteral("DELETE FROM %1").arg(sql::ident(table)));
+        std::vector<Row> rows;
+        {
+            Transaction tx(*db);
+            QStringList marks;
+            for (int i = 0; i < o.fields.size(); ++i)
+                marks << QStringLiteral("?");
+            const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(sql::ident(table), o.fields.join(QLatin1Char(',')),
+                                            marks.join(QLatin1Char(',')));
+            for (int i = 0; i < 3000; ++i) {
+                const Row values = o.draw(rng);
+                db->run(insert, values);
+                rows.push_back(Row{db->lastInsertRowId()} + values);
+            }
+            tx.commit();
         }
-        EXPECT_EQ(c.valueAt(row, 0).toInt(), expected[row].second);
+        if (o.oneCompetition)
+            std::erase_if(rows, [](const Row& r) { return r[1].toInt() != 12; });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const Row& a, const Row& b) { return o.compare(a, b) < 0; });
+        QVector<qint64> expected;
+        for (const Row& r : rows)
+            expected << r[0].toLongLong();
+        const int n = int(expected.size());
+
+        Cursor c(*db, table);
+        if (o.oneCompetition) {
+            c.setFilter(competitionFilter(12));
+            c.setFiltered(true);
+        }
+        c.setIndexName(QString::fromLatin1(o.index));
+        c.open();
+        ASSERT_EQ(c.recordCount(), n);
+        int i = 0;
+        for (c.first(); !c.eof(); c.next(), ++i)
+            ASSERT_EQ(c.currentRowId(), expected[i]) << "forwards at " << i;
+        EXPECT_EQ(i, n);
+        i = n - 1;
+        for (c.last(); !c.bof(); c.prior(), --i)
+            ASSERT_EQ(c.currentRowId(), expected[i]) << "backwards at " << i;
+        EXPECT_EQ(i, -1);
+
+        // Jumps by position and by key, each followed by steps back and forth across the edges
+        // of what was fetched around the row jumped to.
+        const QString key = table == QLatin1String("C_SHOOTERS") ? QStringLiteral("Autoincrease")
+                                                                 : QStringLiteral("AUTOINCREASE");
+        for (int jump = 0; jump < 16; ++jump) {
+            int row = int(rng.bounded(n));
+            if (jump % 2 == 0)
+                ASSERT_TRUE(c.moveTo(row));
+            else
+                ASSERT_TRUE(c.locate(key, expected[row]));
+            ASSERT_EQ(c.currentRowId(), expected[row]) << "jump to " << row;
+            const int back = int(rng.bounded(300));
+            for (int s = 0; s < back && row > 0; ++s, --row) {
+                c.prior();
+                ASSERT_EQ(c.currentRowId(), expected[row - 1]) << "back to " << row - 1;
+            }
+            EXPECT_EQ(c.recNo(), row);
+            const int on = int(rng.bounded(600));
+            for (int s = 0; s < on && row < n - 1; ++s, ++row) {
+                c.next();
+                ASSERT_EQ(c.currentRowId(), expected[row + 1]) << "on to " << row + 1;
+            }
+            EXPECT_EQ(c.recNo(), row);
+            const int other = int(rng.bounded(n));
+            EXPECT_EQ(c.rowIdAt(other), expected[other]) << "row " << other;
+        }
+        EXPECT_FALSE(c.moveTo(n));
     }
-    EXPECT_FALSE(c.moveTo(n));
 }
 
 TEST_F(CursorTest, ChangingTheOrderKeyOfTheCurrentRowMovesItThere) {
