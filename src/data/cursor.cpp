@@ -903,11 +903,25 @@ void Cursor::post() {
             if (filterFields.contains(n, Qt::CaseInsensitive))
                 filterFieldChanged = true;
         }
-        if (!sets.isEmpty()) {
-            params << rid;
-            db_.run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                        .arg(sql::ident(table_->name), sets.join(QStringLiteral(", "))),
-                    params);
+        const bool stored =
+            sets.isEmpty()
+                ? db_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?")
+                                 .arg(sql::ident(table_->name)),
+                             {rid})
+                      .isValid()
+                : db_.run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                              .arg(sql::ident(table_->name), sets.join(QStringLiteral(", "))),
+                          params << rid) == 1;
+        if (!stored) {
+            // Deleted through another window while this one edited it: there is nothing left
+            // to store into, and bringing the row back would undo that deletion.
+            cancel();
+            requery(true);
+            throw StorageError(
+                QStringLiteral("The row of %1 being stored was deleted meanwhile, in another "
+                               "window; what was typed into it was not stored. The list was "
+                               "read again.")
+                    .arg(table_->name));
         }
         keepPlace = !keysChanged && (!filterFieldChanged || rowVisible(rid));
     }

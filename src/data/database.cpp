@@ -292,11 +292,12 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& values) {
     return v;
 }
 
-void Database::run(const QString& sqlText, const QVariantList& values) {
+qint64 Database::run(const QString& sqlText, const QVariantList& values) {
     Statement& s = prepare(sqlText).bindAll(values);
     while (s.step()) {
     }
     s.reset();
+    return sqlite3_changes64(db_);
 }
 
 qint64 Database::lastInsertRowId() const {

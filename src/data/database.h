@@ -63,8 +63,8 @@ public:
     Statement& prepare(const QString& sql);
     /// Runs a statement and returns the first column of its first row (null when none).
     QVariant scalar(const QString& sql, const QVariantList& values = {});
-    /// Runs a statement that changes rows.
-    void run(const QString& sql, const QVariantList& values = {});
+    /// Runs a statement that changes rows; returns how many rows it changed.
+    qint64 run(const QString& sql, const QVariantList& values = {});
     qint64 lastInsertRowId() const;
     /// Rows changed on this database since it was opened, by anyone in this program. A cursor
     /// whose cached rows were read at the same count knows they are still what is stored.

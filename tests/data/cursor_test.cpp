@@ -458,3 +458,29 @@ TEST_F(CursorTest, ReadingTheRowsAgainStoresWhatWasTyped) {
         }
     }
 }
+
+// Storing a row that was deleted through another cursor says so; it never reports success.
+TEST_F(CursorTest, StoringARowDeletedElsewhereIsRefusedWithAReason) {
+    Cursor a(*db, QStringLiteral("C_Classes"));
+    Cursor b(*db, QStringLiteral("C_Classes"), QStringLiteral("other"));
+    a.open();
+    b.open();
+    add(a, {{"Klasse", "Herren"}});
+    add(a, {{"Klasse", "Damen"}});
+    b.refresh();
+    b.first();
+    a.first();
+    a.edit();
+    a.setValue(QStringLiteral("Altervon"), 18);
+    b.remove(); // Herren goes while a edits it
+    try {
+        a.post();
+        ADD_FAILURE() << "stored into a deleted row";
+    } catch (const StorageError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("C_Classes"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("deleted"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(a.state(), Cursor::State::Browse);
+    EXPECT_EQ(column(a, "Klasse"), QStringList{QStringLiteral("Damen")});
+    EXPECT_EQ(a.asInt(QStringLiteral("Altervon")), 0);
+}

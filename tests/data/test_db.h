@@ -4,14 +4,10 @@
 #include "data/database.h"
 #include "data/tdm.h"
 
+#include "print_text.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <ostream>
-
-/// Texts in failure messages as text, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace tallyvex::test {
 
