@@ -294,7 +294,7 @@ void Cursor::resetRows() {
 }
 
 void Cursor::forgetCacheIfChangedElsewhere() {
-    const qint64 now = db_.changeCount();
+    const qint64 now = db_.generation();
     if (now != cacheChangeCount_) {
         valueCache_.clear();
         cacheChangeCount_ = now;
@@ -926,7 +926,7 @@ void Cursor::post() {
         keepPlace = !keysChanged && (!filterFieldChanged || rowVisible(rid));
     }
     // This cursor's own write: its cache, updated with the stored row below, stays valid.
-    cacheChangeCount_ = db_.changeCount();
+    cacheChangeCount_ = db_.generation();
     state_ = State::Browse;
     modified_.clear();
     const QVariantList stored = buffer_;

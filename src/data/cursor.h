@@ -203,7 +203,7 @@ private:
     bool segAtBegin_ = false, segAtEnd_ = false;
     std::optional<int> count_;
     QHash<qint64, QVariantList> valueCache_;
-    qint64 cacheChangeCount_ = -1; ///< the database's change count the cache agrees with
+    qint64 cacheChangeCount_ = -1; ///< the database's generation the cache agrees with
 
     int pos_ = -1;
     bool eof_ = true, bof_ = true;

@@ -158,6 +158,9 @@ std::unique_ptr<Database> Database::open(const QString& path, const Options& opt
         throw StorageError(QStringLiteral("The database %1 cannot be opened: %2").arg(path, msg));
     }
     std::unique_ptr<Database> db(new Database(path, raw));
+    // Also the commits and rollbacks SQLite ends a transaction with by itself, after an error.
+    sqlite3_commit_hook(raw, &Database::committed, db.get());
+    sqlite3_rollback_hook(raw, &Database::rolledBack, db.get());
     sqlite3_extended_result_codes(raw, 0);
     sqlite3_busy_timeout(raw, options.busyTimeoutMs);
     registerCollations(raw);
@@ -304,8 +307,20 @@ qint64 Database::lastInsertRowId() const {
     return sqlite3_last_insert_rowid(db_);
 }
 
-qint64 Database::changeCount() const {
-    return sqlite3_total_changes64(db_);
+qint64 Database::generation() const {
+    // A rollback leaves the count of changed rows as it was, though it changes rows back.
+    return sqlite3_total_changes64(db_) + transactionEnds_;
+}
+
+int Database::committed(void* self) {
+    ++static_cast<Database*>(self)->transactionEnds_;
+    return 0; // go on with the commit
+}
+
+void Database::rolledBack(void* self) {
+    auto* db = static_cast<Database*>(self);
+    ++db->transactionEnds_;
+    ++db->rollbacks_;
 }
 
 void Database::begin() {
@@ -319,10 +334,12 @@ void Database::begin() {
 void Database::commit() {
     if (depth_ == 0)
         return;
-    if (depth_ == 1)
+    if (depth_ == 1) {
         exec(QStringLiteral("COMMIT"));
-    else
+    } else {
         exec(QStringLiteral("RELEASE tv_%1").arg(depth_ - 1));
+        ++transactionEnds_;
+    }
     --depth_;
 }
 
@@ -333,6 +350,9 @@ void Database::rollback() {
     if (depth_ == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {
+        // SQLite reports no rollback to a savepoint.
+        ++transactionEnds_;
+        ++rollbacks_;
         exec(QStringLiteral("ROLLBACK TO tv_%1").arg(depth_));
         exec(QStringLiteral("RELEASE tv_%1").arg(depth_));
     }
