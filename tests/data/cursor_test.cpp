@@ -484,3 +484,31 @@ TEST_F(CursorTest, StoringARowDeletedElsewhereIsRefusedWithAReason) {
     EXPECT_EQ(column(a, "Klasse"), QStringList{QStringLiteral("Damen")});
     EXPECT_EQ(a.asInt(QStringLiteral("Altervon")), 0);
 }
+
+// A grid that shows rows far from the current one (the list scrolled down) leaves the current
+// row current: editing goes on in that row, and the walk goes on from it.
+TEST_F(CursorTest, ReadingFarRowsLeavesTheCurrentRowCurrent) {
+    Cursor c(*db, QStringLiteral("C_COMPDATA"));
+    c.open();
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < 3000; ++i)
+            add(c, {{"NUMBER", i}});
+        tx.commit();
+    }
+    c.setIndexName(QStringLiteral("I_NN"));
+    c.first();
+    const qint64 first = c.currentRowId();
+    const int number = c.table().fieldIndex(QStringLiteral("NUMBER"));
+    EXPECT_EQ(c.valueAt(2900, number).toInt(), 2900);
+    EXPECT_EQ(c.currentRowId(), first);
+    c.edit();
+    c.setValue(QStringLiteral("NACHNAME"), QStringLiteral("Erster"));
+    c.post();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NACHNAME FROM C_COMPDATA WHERE rowid = ?"), {first})
+                  .toString(),
+              QStringLiteral("Erster"));
+    c.next();
+    EXPECT_EQ(c.asInt(QStringLiteral("NUMBER")), 1);
+    EXPECT_EQ(c.recNo(), 1);
+}
