@@ -5,6 +5,7 @@
 #include "sql_text.h"
 #include "values.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,46 @@ void Cursor::resetRows() {
     }
     const auto sql = orderSql();
     rows_.reset(sql, sql->scope(linkValue()));
+    rollbacksSeen_ = db_.rollbackCount();
     hint_ = -1;
+}
+
+void Cursor::catchUp() const {
+    // Reading a cursor does not change it for its caller, but after a rollback what it holds
+    // may be rows that were never stored: it reads them again first.
+    if (state_ != State::Inactive && db_.rollbackCount() != rollbacksSeen_)
+        const_cast<Cursor*>(this)->resync();
+}
+
+void Cursor::resync() {
+    // The rollback may have taken back rows this cursor wrote itself: stand on the current row
+    // as it is stored now, or on the row that took its place. A pending edit is kept; storing
+    // it into a row that is gone says so.
+    ++disabled_;
+    const qint64 rid = currentId_;
+    const QVariantList was = current_;
+    resetRows();
+    if (rid == 0)
+        goFirst();
+    else if (!placeOnRowId(rid))
+        placeNear(rid, was);
+    changed();
+    // The views hear of it once the current read is over: a grid may be painting right now.
+    if (--disabled_ == 0 && pending_ && QCoreApplication::instance()) {
+        pending_ = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (disabled_ > 0) {
+                    pending_ = true;
+                    return;
+                }
+                Q_EMIT rowsChanged();
+                Q_EMIT currentChanged();
+                Q_EMIT stateChanged();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // --- the current row -------------------------------------------------------------------------
@@ -90,6 +130,7 @@ void Cursor::anchorCurrent() const {
 }
 
 int Cursor::recNo() const {
+    catchUp();
     if (currentId_ == 0)
         return -1;
     if (!pos_) {
@@ -100,6 +141,7 @@ int Cursor::recNo() const {
 }
 
 qint64 Cursor::currentRowId() const {
+    catchUp();
     return currentId_;
 }
 
@@ -359,18 +401,21 @@ void Cursor::clearFilter() {
 
 void Cursor::first() {
     requireOpen();
+    catchUp();
     storePendingEdit();
     goFirst();
 }
 
 void Cursor::last() {
     requireOpen();
+    catchUp();
     storePendingEdit();
     goLast();
 }
 
 void Cursor::next() {
     requireOpen();
+    catchUp();
     storePendingEdit();
     if (currentId_ == 0) {
         eof_ = true;
@@ -387,6 +432,7 @@ void Cursor::next() {
 
 void Cursor::prior() {
     requireOpen();
+    catchUp();
     storePendingEdit();
     if (currentId_ == 0 || pos_ == 0) {
         bof_ = true;
@@ -407,6 +453,7 @@ void Cursor::prior() {
 
 bool Cursor::isEmpty() {
     requireOpen();
+    catchUp();
     if (currentId_ != 0 || !rows_.isEmpty())
         return false;
     return rows_.count() == 0;
@@ -414,17 +461,20 @@ bool Cursor::isEmpty() {
 
 int Cursor::recordCount() {
     requireOpen();
+    catchUp();
     return rows_.count();
 }
 
 bool Cursor::moveTo(int row) {
     requireOpen();
+    catchUp();
     storePendingEdit();
     return goTo(row);
 }
 
 bool Cursor::locate(const QString& field, const QVariant& value) {
     requireOpen();
+    catchUp();
     fieldIndexOrThrow(field);
     storePendingEdit();
     const FieldDef& f = *table_->field(field);
@@ -453,6 +503,7 @@ bool Cursor::locate(const QString& field, const QVariant& value) {
 
 bool Cursor::findNearest(const QString& text) {
     requireOpen();
+    catchUp();
     storePendingEdit();
     if (!index_) {
         goFirst();
@@ -494,6 +545,7 @@ void Cursor::append() {
 
 void Cursor::edit() {
     requireOpen();
+    catchUp();
     if (state_ == State::Edit || state_ == State::Insert)
         return;
     if (currentId_ == 0) {
@@ -545,6 +597,7 @@ void Cursor::setValue(int i, const QVariant& value) {
 
 void Cursor::post() {
     requireOpen();
+    catchUp();
     if (state_ == State::Browse)
         return;
     const int nf = int(table_->fields.size());
@@ -651,6 +704,7 @@ void Cursor::cancel() {
 
 void Cursor::remove() {
     requireOpen();
+    catchUp();
     if (state_ == State::Insert) {
         cancel();
         return;
@@ -669,6 +723,7 @@ void Cursor::remove() {
 
 void Cursor::refresh() {
     requireOpen();
+    catchUp();
     storePendingEdit();
     requery(true);
 }
@@ -717,6 +772,7 @@ void Cursor::clearMasterLink() {
 
 QVariant Cursor::value(int i) const {
     requireOpen();
+    catchUp();
     const QVariantList& row =
         (state_ == State::Edit || state_ == State::Insert) ? buffer_ : current_;
     return row.value(i);
@@ -771,6 +827,7 @@ QString Cursor::displayText(const QString& field) const {
 
 QVariant Cursor::valueAt(int row, int fieldIndex) {
     requireOpen();
+    catchUp();
     const int i = rows_.indexAtPosition(row);
     if (i < 0)
         return {};
@@ -789,6 +846,7 @@ QString Cursor::displayTextAt(int row, int fieldIndex) {
 
 qint64 Cursor::rowIdAt(int row) {
     requireOpen();
+    catchUp();
     const int i = rows_.indexAtPosition(row);
     return i < 0 ? 0 : rows_.id(i);
 }

@@ -157,6 +157,8 @@ private:
     void invalidateSql();
     std::optional<QVariant> linkValue() const;
     void resetRows();
+    void catchUp() const;
+    void resync();
 
     // Moving without storing a pending edit first.
     int currentIndex() const;
@@ -191,6 +193,7 @@ private:
     // while the cursor is only read.
     mutable std::shared_ptr<const OrderSql> sql_; ///< built when first needed
     mutable RowWindow rows_;
+    qint64 rollbacksSeen_ = 0; ///< the database's rollbacks when the stretch was started
 
     // The current row: its id (0: none), its values as stored, where it was last seen in the
     // fetched stretch and its position in the order, once known.

@@ -512,3 +512,58 @@ TEST_F(CursorTest, ReadingFarRowsLeavesTheCurrentRowCurrent) {
     EXPECT_EQ(c.asInt(QStringLiteral("NUMBER")), 1);
     EXPECT_EQ(c.recNo(), 1);
 }
+// A walk that fails is rolled back, as a whole or only its inner part; afterwards the cursor
+// shows what is stored, not what the walk wrote, and what is typed next is stored.
+TEST_F(CursorTest, ARolledBackWalkLeavesNothingBehindInTheCursor) {
+    for (const bool inner : {false, true}) {
+        SCOPED_TRACE(inner ? "inner walk rolled back" : "walk rolled back");
+        Cursor c(*db, QStringLiteral("C_Classes"));
+        c.open();
+        c.emptyTable();
+        add(c, {{"Klasse", "Herren"}});
+        add(c, {{"Klasse", "Damen"}});
+        const int klasse = c.table().fieldIndex(QStringLiteral("Klasse"));
+        const auto storedWith = [&](int age) {
+            return db
+                ->scalar(QStringLiteral("SELECT Klasse FROM C_Classes WHERE Altervon = ?"), {age})
+                .toString();
+        };
+        // The writes run in a transaction that is rolled back, or in a nested one that is rolled
+        // back while the outer one is committed.
+        const auto rolledBack = [&](const std::function<void()>& write) {
+            Transaction outer(*db);
+            if (inner) {
+                Transaction tx(*db);
+                write();
+            } else {
+                write();
+                return;
+            }
+            outer.commit();
+        };
+        rolledBack([&] {
+            c.first();
+            c.edit();
+            c.setValue(QStringLiteral("Klasse"), QStringLiteral("Senioren"));
+            c.post();
+        });
+        EXPECT_EQ(c.asString(QStringLiteral("Klasse")), QStringLiteral("Herren"));
+        EXPECT_EQ(c.valueAt(0, klasse).toString(), QStringLiteral("Herren"));
+        c.edit();
+        c.setValue(QStringLiteral("Altervon"), 18);
+        c.post();
+        EXPECT_EQ(c.asString(QStringLiteral("Klasse")), QStringLiteral("Herren"));
+        EXPECT_EQ(storedWith(18), QStringLiteral("Herren"));
+
+        rolledBack([&] { add(c, {{"Klasse", "Junioren"}}); });
+        EXPECT_EQ(c.recordCount(), 2);
+        EXPECT_EQ(c.recNo(), 1); // the new row is gone: the cursor stands where it stood
+        EXPECT_EQ(c.asString(QStringLiteral("Klasse")), QStringLiteral("Damen"));
+        EXPECT_EQ(c.valueAt(1, klasse).toString(), QStringLiteral("Damen"));
+        c.edit();
+        c.setValue(QStringLiteral("Altervon"), 30);
+        c.post();
+        EXPECT_EQ(storedWith(30), QStringLiteral("Damen"));
+        EXPECT_EQ(column(c, "Klasse"), (QStringList{"Herren", "Damen"}));
+    }
+}
