@@ -560,6 +560,8 @@ void Cursor::edit() {
         fresh.values = *held;
     } else {
         fresh = rows_.rowById(currentId_, false);
+        if (fresh.rowid != 0)
+            rows_.remember(fresh.rowid, fresh.values);
     }
     if (fresh.rowid == 0) {
         refresh();
@@ -568,7 +570,6 @@ void Cursor::edit() {
                 .arg(table_->name));
     }
     current_ = fresh.values;
-    rows_.remember(fresh.rowid, fresh.values);
     editId_ = fresh.rowid;
     buffer_ = fresh.values;
     modified_ = QVector<bool>(int(table_->fields.size()), false);
@@ -608,49 +609,56 @@ void Cursor::post() {
     bool keepPlace = false;
     rows_.forgetValuesIfChanged();
     if (inserting) {
-        QStringList cols, marks;
         QVariantList params;
-        for (int i = 0; i < nf; ++i) {
-            if (i == keyIndex)
-                continue;
-            cols << sql::ident(table_->fields[size_t(i)].name);
-            marks << QStringLiteral("?");
-            params << buffer_[i];
+        for (int i = 0; i < nf; ++i)
+            if (i != keyIndex)
+                params << buffer_[i];
+        if (insertSql_.isEmpty()) {
+            QStringList cols, marks;
+            for (int i = 0; i < nf; ++i) {
+                if (i == keyIndex)
+                    continue;
+                cols << sql::ident(table_->fields[size_t(i)].name);
+                marks << QStringLiteral("?");
+            }
+            insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(sql::ident(table_->name), cols.join(QStringLiteral(", ")),
+                                  marks.join(QStringLiteral(", ")));
         }
-        db_.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(sql::ident(table_->name), cols.join(QStringLiteral(", ")),
-                         marks.join(QStringLiteral(", "))),
-                params);
+        db_.run(insertSql_, params);
         rid = db_.lastInsertRowId();
         if (keyIndex >= 0)
             buffer_[keyIndex] = rid;
     } else {
         rid = editId_;
-        QStringList sets;
+        const auto sql = orderSql();
         QVariantList params;
         bool keysChanged = false, filterFieldChanged = false;
-        const QStringList filterFields = filtered_ ? filter_.fieldNames() : QStringList();
+        QVector<bool> fields = modified_;
+        if (keyIndex >= 0)
+            fields[keyIndex] = false;
         for (int i = 0; i < nf; ++i) {
-            if (!modified_[i] || i == keyIndex)
+            if (!fields[i])
                 continue;
-            const QString& n = table_->fields[size_t(i)].name;
-            sets << sql::ident(n) + QStringLiteral(" = ?");
             params << buffer_[i];
-            if ((index_ && index_->fields.contains(n, Qt::CaseInsensitive)) ||
-                (master_ && n.compare(detailField_, Qt::CaseInsensitive) == 0))
-                keysChanged = true;
-            if (filterFields.contains(n, Qt::CaseInsensitive))
-                filterFieldChanged = true;
+            keysChanged = keysChanged || sql->writeMayMove(i);
+            filterFieldChanged = filterFieldChanged || sql->writeMayHide(i);
         }
-        const bool stored =
-            sets.isEmpty()
-                ? db_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?")
-                                 .arg(sql::ident(table_->name)),
-                             {rid})
-                      .isValid()
-                : db_.run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                              .arg(sql::ident(table_->name), sets.join(QStringLiteral(", "))),
-                          params << rid) == 1;
+        if (!params.isEmpty() && fields != updateFields_) {
+            QStringList sets;
+            for (int i = 0; i < nf; ++i)
+                if (fields[i])
+                    sets << sql::ident(table_->fields[size_t(i)].name) + QStringLiteral(" = ?");
+            updateFields_ = fields;
+            updateSql_ = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                             .arg(sql::ident(table_->name), sets.join(QStringLiteral(", ")));
+        }
+        const bool stored = params.isEmpty()
+                                ? db_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?")
+                                                 .arg(sql::ident(table_->name)),
+                                             {rid})
+                                      .isValid()
+                                : db_.run(updateSql_, params << rid) == 1;
         if (!stored) {
             // Deleted through another window while this one edited it: there is nothing left
             // to store into, and bringing the row back would undo that deletion.

@@ -207,6 +207,10 @@ private:
     qint64 editId_ = 0;
     QVariantList buffer_;
     QVector<bool> modified_;
+    // The statements that store it: a walk writes the same fields into every row.
+    QString insertSql_;
+    QVector<bool> updateFields_;
+    QString updateSql_;
 
     QPointer<Cursor> master_;
     QString masterField_, detailField_;

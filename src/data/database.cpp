@@ -114,6 +114,17 @@ QVariant Statement::column(int i) const {
     }
 }
 
+QVariantList Statement::columns(int from, int count) const {
+    // Rows read for a list are mostly empty fields: those stay the null values the list is
+    // made of.
+    QVariantList values(count);
+    QVariant* out = values.data();
+    for (int i = 0; i < count; ++i)
+        if (sqlite3_column_type(stmt_, from + i) != SQLITE_NULL)
+            out[i] = column(from + i);
+    return values;
+}
+
 qint64 Statement::columnInt64(int i) const {
     return sqlite3_column_int64(stmt_, i);
 }

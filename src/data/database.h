@@ -27,6 +27,8 @@ public:
     bool step();
     int columnCount() const;
     QVariant column(int i) const;
+    /// The columns from..from+count-1 of the current row; cheaper than one column() each.
+    QVariantList columns(int from, int count) const;
     qint64 columnInt64(int i) const;
     void reset();
 

@@ -29,6 +29,20 @@ OrderSql::OrderSql(const TableDef& table, const IndexDef* index, const Filter& f
     for (const auto& f : table_.fields)
         cols << sql::ident(f.name);
     columns_ = cols.join(QStringLiteral(", "));
+
+    moves_ = hides_ = QVector<bool>(qsizetype(table_.fields.size()), false);
+    const auto mark = [&](QVector<bool>& flags, const QString& field) {
+        const int f = table_.fieldIndex(field);
+        if (f >= 0)
+            flags[f] = true;
+    };
+    if (index_)
+        for (const QString& f : index_->fields)
+            mark(moves_, f);
+    if (!linkField_.isEmpty())
+        mark(moves_, linkField_);
+    for (const QString& f : filter.fieldNames())
+        mark(hides_, f);
 }
 
 SqlPart OrderSql::scope(const std::optional<QVariant>& linkValue) const {

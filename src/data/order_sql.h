@@ -71,6 +71,12 @@ public:
     /// The fields behind keyExpressions(), by their position in the table.
     const QVector<int>& keyFields() const { return keyFields_; }
 
+    /// A new value of the field (by its position) may move the row to another place in the
+    /// order, or to another master's rows.
+    bool writeMayMove(int field) const { return moves_.value(field); }
+    /// A new value of the field may take the row out of the filter.
+    bool writeMayHide(int field) const { return hides_.value(field); }
+
 private:
     SqlPart cut(bool after, const RowKey& row) const;
 
@@ -83,6 +89,7 @@ private:
     QStringList keys_;
     QVector<int> keyFields_;
     QString columns_; ///< "rowid", then every field
+    QVector<bool> moves_, hides_;
 };
 
 } // namespace tallyvex

@@ -83,12 +83,7 @@ std::vector<FetchedRow> RowWindow::fetch(const SqlPart& cut, bool reversed, int 
     std::vector<FetchedRow> rows;
     const int nf = int(table_.fields.size());
     while (st.step()) {
-        FetchedRow r;
-        r.rowid = st.columnInt64(0);
-        r.values.reserve(nf);
-        for (int i = 0; i < nf; ++i)
-            r.values << st.column(1 + i);
-        rows.push_back(std::move(r));
+        rows.push_back({st.columnInt64(0), st.columns(1, nf)});
     }
     st.reset();
     return rows;
@@ -288,13 +283,8 @@ const QVariantList* RowWindow::values(int i) {
         ids << qint64(-1);
     Statement& st = db_.prepare(sql_->selectRowsByIds(kBlock)).bindAll(ids);
     const int nf = int(table_.fields.size());
-    while (st.step()) {
-        QVariantList v;
-        v.reserve(nf);
-        for (int f = 0; f < nf; ++f)
-            v << st.column(1 + f);
-        hold(st.columnInt64(0), v);
-    }
+    while (st.step())
+        hold(st.columnInt64(0), st.columns(1, nf));
     st.reset();
     it = values_.constFind(rid);
     return it != values_.constEnd() ? &*it : nullptr;
@@ -315,9 +305,7 @@ FetchedRow RowWindow::rowById(qint64 rowid, bool onlyInView) {
     FetchedRow r;
     if (st.step()) {
         r.rowid = st.columnInt64(0);
-        const int nf = int(table_.fields.size());
-        for (int i = 0; i < nf; ++i)
-            r.values << st.column(1 + i);
+        r.values = st.columns(1, int(table_.fields.size()));
     }
     st.reset();
     return r;
