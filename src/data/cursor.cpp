@@ -82,7 +82,7 @@ void Cursor::resync() {
     // it into a row that is gone says so.
     ++disabled_;
     const qint64 rid = currentId_;
-    const QVariantList was = current_;
+    const QVariantList was = currentValuesIfKnown();
     resetRows();
     if (rid == 0)
         goFirst();
@@ -123,7 +123,7 @@ void Cursor::anchorCurrent() const {
     if (currentId_ == 0 || currentIndex() >= 0)
         return;
     QVariantList keys = rows_.keysOf(currentId_);
-    if (keys.isEmpty())
+    if (keys.isEmpty() && currentLoaded_)
         keys = rows_.keysOfValues(current_);
     rows_.startAt({keys, currentId_}, {}, pos_);
     hint_ = 0;
@@ -140,6 +140,26 @@ int Cursor::recNo() const {
     return *pos_;
 }
 
+const QVariantList& Cursor::currentValues() const {
+    if (!currentLoaded_ && currentId_ != 0) {
+        const int i = currentIndex();
+        if (const QVariantList* v = i >= 0 ? rows_.values(i) : rows_.heldValues(currentId_)) {
+            current_ = *v;
+        } else {
+            const FetchedRow row = rows_.rowById(currentId_, false);
+            if (row.rowid != 0)
+                rows_.remember(row.rowid, row.values);
+            current_ = row.values; // empty when the row is gone meanwhile
+        }
+        currentLoaded_ = true;
+    }
+    return current_;
+}
+
+QVariantList Cursor::currentValuesIfKnown() const {
+    return currentLoaded_ ? current_ : QVariantList();
+}
+
 qint64 Cursor::currentRowId() const {
     catchUp();
     return currentId_;
@@ -148,8 +168,10 @@ qint64 Cursor::currentRowId() const {
 void Cursor::setCurrentIndex(int i) {
     currentId_ = rows_.id(i);
     hint_ = i;
-    const QVariantList* v = rows_.values(i);
-    current_ = v ? *v : QVariantList();
+    // A walk that only writes never needs the values of its rows.
+    const QVariantList* held = rows_.heldValues(currentId_);
+    currentLoaded_ = held != nullptr;
+    current_ = held ? *held : QVariantList();
     pos_ = rows_.start() ? std::optional<int>(*rows_.start() + i) : std::nullopt;
     eof_ = bof_ = false;
     moved();
@@ -160,6 +182,7 @@ void Cursor::setNoCurrent() {
     hint_ = -1;
     pos_.reset();
     current_.clear();
+    currentLoaded_ = false;
     eof_ = bof_ = true;
     moved();
 }
@@ -222,7 +245,9 @@ void Cursor::placeNear(qint64 rowid, const QVariantList& values) {
     // The row left the view: the row after its place takes it, or the last one when it was
     // the last.
     if (values.isEmpty()) {
-        goFirst();
+        // Its values were never read: its old position is the best guess.
+        if (!pos_ || !goTo(std::min(*pos_, rows_.count() - 1)))
+            goFirst();
         return;
     }
     const FetchedRow next = rows_.firstRow(orderSql()->after({rows_.keysOfValues(values), rowid}));
@@ -235,7 +260,7 @@ void Cursor::placeNear(qint64 rowid, const QVariantList& values) {
 void Cursor::requery(bool keepCurrent) {
     storePendingEdit();
     const qint64 rid = currentId_;
-    const QVariantList was = current_;
+    const QVariantList was = currentValuesIfKnown();
     resetRows();
     if (keepCurrent && rid != 0) {
         if (!placeOnRowId(rid))
@@ -331,6 +356,7 @@ void Cursor::close() {
     pos_.reset();
     eof_ = bof_ = true;
     current_.clear();
+    currentLoaded_ = false;
     for (Cursor* d : std::as_const(details_))
         d->masterMoved();
     stateWasChanged();
@@ -552,27 +578,24 @@ void Cursor::edit() {
         append();
         return;
     }
-    // The stored row as it is now: the values held when nothing was written since they were
-    // read, else afresh, since another cursor may have changed it.
-    FetchedRow fresh;
-    if (const QVariantList* held = rows_.heldValues(currentId_)) {
-        fresh.rowid = currentId_;
-        fresh.values = *held;
-    } else {
-        fresh = rows_.rowById(currentId_, false);
-        if (fresh.rowid != 0)
-            rows_.remember(fresh.rowid, fresh.values);
+    if (!rows_.untouchedByOthers()) {
+        // Another cursor wrote since this one read its rows: edit the row as it is stored
+        // now, if it is still there.
+        const FetchedRow fresh = rows_.rowById(currentId_, false);
+        if (fresh.rowid == 0) {
+            refresh();
+            throw StorageError(
+                QStringLiteral("The row of %1 was deleted meanwhile; the list was read again.")
+                    .arg(table_->name));
+        }
+        rows_.remember(fresh.rowid, fresh.values);
+        current_ = fresh.values;
+        currentLoaded_ = true;
     }
-    if (fresh.rowid == 0) {
-        refresh();
-        throw StorageError(
-            QStringLiteral("The row of %1 was deleted meanwhile; the list was read again.")
-                .arg(table_->name));
-    }
-    current_ = fresh.values;
-    editId_ = fresh.rowid;
-    buffer_ = fresh.values;
-    modified_ = QVector<bool>(int(table_->fields.size()), false);
+    editId_ = currentId_;
+    const int nf = int(table_->fields.size());
+    buffer_ = QVariantList(nf);
+    modified_ = QVector<bool>(nf, false);
     state_ = State::Edit;
     stateWasChanged();
 }
@@ -607,6 +630,7 @@ void Cursor::post() {
     const bool inserting = state_ == State::Insert;
     qint64 rid = 0;
     bool keepPlace = false;
+    const bool untouched = rows_.untouchedByOthers();
     rows_.forgetValuesIfChanged();
     if (inserting) {
         QVariantList params;
@@ -644,6 +668,8 @@ void Cursor::post() {
             keysChanged = keysChanged || sql->writeMayMove(i);
             filterFieldChanged = filterFieldChanged || sql->writeMayHide(i);
         }
+        if (keysChanged || filterFieldChanged)
+            currentValues(); // the row's place before the write, should it leave the view
         if (!params.isEmpty() && fields != updateFields_) {
             QStringList sets;
             for (int i = 0; i < nf; ++i)
@@ -673,17 +699,27 @@ void Cursor::post() {
         keepPlace = rid == currentId_ && !keysChanged && (!filterFieldChanged || rows_.inView(rid));
     }
     state_ = State::Browse;
+    // The row as stored now, where it is known whole.
+    QVariantList stored = buffer_;
+    bool storedKnown = inserting;
+    if (!inserting && currentLoaded_ && rid == currentId_) {
+        stored = current_;
+        for (int i = 0; i < nf; ++i)
+            if (modified_[i] && i != keyIndex)
+                stored[i] = buffer_[i];
+        storedKnown = true;
+    }
     modified_.clear();
-    const QVariantList stored = buffer_;
     buffer_.clear();
     editId_ = 0;
     if (keepPlace) {
         // This cursor's own write: what it holds of the row is what is stored now.
-        current_ = stored;
-        rows_.storedOwnWrite(rid, stored);
+        current_ = storedKnown ? stored : QVariantList();
+        currentLoaded_ = storedKnown;
+        rows_.wroteOwnRow(rid, storedKnown ? &stored : nullptr, untouched);
     } else {
         const qint64 before = currentId_;
-        const QVariantList was = current_;
+        const QVariantList was = currentValuesIfKnown();
         resetRows();
         if (!placeOnRowId(rid)) {
             // The row is not in view: a new row leaves the cursor where it stood, an edited
@@ -722,7 +758,7 @@ void Cursor::remove() {
     if (currentId_ == 0)
         return;
     const qint64 rid = currentId_;
-    const QVariantList was = current_;
+    const QVariantList was = currentValues();
     db_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sql::ident(table_->name)), {rid});
     resetRows();
     placeNear(rid, was);
@@ -781,9 +817,9 @@ void Cursor::clearMasterLink() {
 QVariant Cursor::value(int i) const {
     requireOpen();
     catchUp();
-    const QVariantList& row =
-        (state_ == State::Edit || state_ == State::Insert) ? buffer_ : current_;
-    return row.value(i);
+    if (state_ == State::Insert || (state_ == State::Edit && modified_.value(i)))
+        return buffer_.value(i);
+    return currentValues().value(i);
 }
 
 QVariant Cursor::value(const QString& field) const {

@@ -162,6 +162,8 @@ private:
 
     // Moving without storing a pending edit first.
     int currentIndex() const;
+    const QVariantList& currentValues() const;
+    QVariantList currentValuesIfKnown() const;
     void anchorCurrent() const;
     void setCurrentIndex(int i);
     void setNoCurrent();
@@ -195,15 +197,17 @@ private:
     mutable RowWindow rows_;
     qint64 rollbacksSeen_ = 0; ///< the database's rollbacks when the stretch was started
 
-    // The current row: its id (0: none), its values as stored, where it was last seen in the
-    // fetched stretch and its position in the order, once known.
+    // The current row: its id (0: none), its values as stored (read when first asked for),
+    // where it was last seen in the fetched stretch and its position in the order, once known.
     qint64 currentId_ = 0;
-    QVariantList current_;
+    mutable QVariantList current_;
+    mutable bool currentLoaded_ = false;
     mutable int hint_ = -1;
     mutable std::optional<int> pos_;
     bool eof_ = true, bof_ = true;
 
-    // The row being edited (0 while appending) and the edit buffer.
+    // The row being edited (0 while appending) and the edit buffer: the whole new row while
+    // appending, the typed fields only while editing.
     qint64 editId_ = 0;
     QVariantList buffer_;
     QVector<bool> modified_;

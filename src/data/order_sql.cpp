@@ -105,13 +105,22 @@ SqlPart OrderSql::fromFirstField(const QVariant& value) const {
 }
 
 QString OrderSql::selectRows(const QString& scope, const QString& cut, bool reversed) const {
+    return select(columns_, scope, cut, reversed);
+}
+
+QString OrderSql::selectIds(const QString& scope, const QString& cut, bool reversed) const {
+    return select(QStringLiteral("rowid"), scope, cut, reversed);
+}
+
+QString OrderSql::select(const QString& columns, const QString& scope, const QString& cut,
+                         bool reversed) const {
     QStringList order;
     const bool desc = index_ && index_->descending;
     for (const auto& k : keys_)
         order << k + ((desc != reversed) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     order << (reversed ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
-    QString text = QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
-                       .arg(columns_, sql::ident(table_.name), scope);
+    QString text =
+        QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(columns, sql::ident(table_.name), scope);
     if (!cut.isEmpty())
         text += QStringLiteral(" AND (") + cut + QLatin1Char(')');
     return text + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) +

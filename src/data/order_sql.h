@@ -58,6 +58,8 @@ public:
     /// The rows of the scope passing the cut (empty: no cut), in the order or against it,
     /// with the row id first and then every field; LIMIT and OFFSET bind last.
     QString selectRows(const QString& scope, const QString& cut, bool reversed) const;
+    /// The same, with the row id only: read from the stored index alone.
+    QString selectIds(const QString& scope, const QString& cut, bool reversed) const;
     QString countRows(const QString& scope, const QString& cut) const;
     /// One row by its id (the only placeholder), within the scope given, or anywhere.
     QString selectRowById(const QString& scope = {}) const;
@@ -79,6 +81,8 @@ public:
 
 private:
     SqlPart cut(bool after, const RowKey& row) const;
+    QString select(const QString& columns, const QString& scope, const QString& cut,
+                   bool reversed) const;
 
     const TableDef& table_;
     const IndexDef* index_;

@@ -26,6 +26,7 @@ void RowWindow::clearRows() {
 void RowWindow::reset(std::shared_ptr<const OrderSql> sql, SqlPart scope) {
     sql_ = std::move(sql);
     scope_ = std::move(scope);
+    trackedGeneration_ = db_.generation();
     clearRows();
     count_.reset();
     values_.clear();
@@ -53,9 +54,14 @@ void RowWindow::forgetValuesIfChanged() {
     }
 }
 
-void RowWindow::storedOwnWrite(qint64 rowid, const QVariantList& values) {
+void RowWindow::wroteOwnRow(qint64 rowid, const QVariantList* values, bool wasUntouched) {
     valuesGeneration_ = db_.generation();
-    hold(rowid, values);
+    if (wasUntouched)
+        trackedGeneration_ = valuesGeneration_;
+    if (values)
+        hold(rowid, *values);
+    else
+        values_.remove(rowid);
 }
 
 void RowWindow::remember(qint64 rowid, const QVariantList& values) {
@@ -75,18 +81,17 @@ void RowWindow::hold(qint64 rowid, const QVariantList& values) {
     values_.insert(rowid, values);
 }
 
-std::vector<FetchedRow> RowWindow::fetch(const SqlPart& cut, bool reversed, int limit, int offset) {
-    forgetValuesIfChanged();
+QVector<qint64> RowWindow::fetchIds(const SqlPart& cut, bool reversed, int limit, int offset) {
+    // The stretch holds row ids only, read from the stored index alone; values are read when
+    // a row is looked at, and a walk that only writes never reads them.
     QVariantList params = scope_.params;
     params << cut.params << limit << offset;
-    Statement& st = db_.prepare(sql_->selectRows(scope_.text, cut.text, reversed)).bindAll(params);
-    std::vector<FetchedRow> rows;
-    const int nf = int(table_.fields.size());
-    while (st.step()) {
-        rows.push_back({st.columnInt64(0), st.columns(1, nf)});
-    }
+    Statement& st = db_.prepare(sql_->selectIds(scope_.text, cut.text, reversed)).bindAll(params);
+    QVector<qint64> ids;
+    while (st.step())
+        ids << st.columnInt64(0);
     st.reset();
-    return rows;
+    return ids;
 }
 
 int RowWindow::countWith(const SqlPart& cut) {
@@ -137,23 +142,21 @@ bool RowWindow::extendForward(int minRows) {
     const int limit = std::max(chunk_, minRows);
     chunk_ = std::min(chunk_ * 2, kLargestChunk);
     const bool empty = ids_.isEmpty();
-    const auto rows = empty ? fetch({}, false, limit)
-                            : fetch(sql_->after({lastKeys_, ids_.last()}), false, limit);
+    const QVector<qint64> ids = empty
+                                    ? fetchIds({}, false, limit)
+                                    : fetchIds(sql_->after({lastKeys_, ids_.last()}), false, limit);
     if (empty) {
         start_ = 0;
         atBegin_ = true;
     }
-    if (int(rows.size()) < limit)
+    if (ids.size() < limit)
         atEnd_ = true;
-    if (rows.empty())
+    if (ids.isEmpty())
         return false;
     if (empty)
-        firstKeys_ = keysOf(rows.front().rowid);
-    for (const auto& r : rows) {
-        ids_ << r.rowid;
-        hold(r.rowid, r.values);
-    }
-    lastKeys_ = keysOf(rows.back().rowid);
+        firstKeys_ = keysOf(ids.first());
+    ids_ << ids;
+    lastKeys_ = keysOf(ids.last());
     return true;
 }
 
@@ -166,45 +169,37 @@ int RowWindow::extendBackward() {
     }
     const int limit = start_ ? std::min(chunk_, *start_) : chunk_;
     chunk_ = std::min(chunk_ * 2, kLargestChunk);
-    const auto rows = fetch(sql_->before({firstKeys_, ids_.first()}), true, limit);
-    if (!start_ && int(rows.size()) < limit)
-        start_ = int(rows.size()); // the beginning came into reach
-    if (rows.empty()) {
+    QVector<qint64> ids = fetchIds(sql_->before({firstKeys_, ids_.first()}), true, limit);
+    if (!start_ && ids.size() < limit)
+        start_ = int(ids.size()); // the beginning came into reach
+    if (ids.isEmpty()) {
         atBegin_ = true;
         start_ = 0;
         return 0;
     }
-    QVector<qint64> before;
-    before.reserve(int(rows.size()) + ids_.size());
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        before << it->rowid;
-        hold(it->rowid, it->values);
-    }
-    ids_ = before + ids_;
-    firstKeys_ = keysOf(rows.back().rowid);
+    std::reverse(ids.begin(), ids.end());
+    firstKeys_ = keysOf(ids.first());
+    ids_ = ids + ids_;
     if (start_) {
-        start_ = std::max(0, *start_ - int(rows.size()));
+        start_ = std::max(0, *start_ - int(ids.size()));
         atBegin_ = *start_ == 0;
     }
-    return int(rows.size());
+    return int(ids.size());
 }
 
 bool RowWindow::loadAt(int position) {
     const int limit = chunk_;
-    const auto rows = fetch({}, false, limit, position);
-    if (rows.empty())
+    const QVector<qint64> ids = fetchIds({}, false, limit, position);
+    if (ids.isEmpty())
         return false;
     clearRows();
     chunk_ = limit;
+    ids_ = ids;
     start_ = position;
     atBegin_ = position == 0;
-    atEnd_ = int(rows.size()) < limit;
-    for (const auto& r : rows) {
-        ids_ << r.rowid;
-        hold(r.rowid, r.values);
-    }
-    firstKeys_ = keysOf(rows.front().rowid);
-    lastKeys_ = keysOf(rows.back().rowid);
+    atEnd_ = ids.size() < limit;
+    firstKeys_ = keysOf(ids.first());
+    lastKeys_ = keysOf(ids.last());
     return true;
 }
 
@@ -238,21 +233,19 @@ int RowWindow::indexAtPosition(int position) {
 }
 
 bool RowWindow::loadLast() {
-    const auto rows = fetch({}, true, kFirstChunk);
-    if (rows.empty())
+    QVector<qint64> ids = fetchIds({}, true, kFirstChunk);
+    if (ids.isEmpty())
         return false;
     clearRows();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        ids_ << it->rowid;
-        hold(it->rowid, it->values);
-    }
+    std::reverse(ids.begin(), ids.end());
+    ids_ = ids;
     atEnd_ = true;
-    if (int(rows.size()) < kFirstChunk) {
+    if (ids.size() < kFirstChunk) {
         atBegin_ = true;
         start_ = 0;
     }
-    firstKeys_ = keysOf(rows.back().rowid);
-    lastKeys_ = keysOf(rows.front().rowid);
+    firstKeys_ = keysOf(ids.first());
+    lastKeys_ = keysOf(ids.last());
     return true;
 }
 
@@ -273,12 +266,15 @@ const QVariantList* RowWindow::values(int i) {
     auto it = values_.constFind(rid);
     if (it != values_.constEnd())
         return &*it;
-    // Read a block of rows around it by row id.
-    const int from = std::max(0, i - kBlock / 2);
-    const int to = std::min(size(), from + kBlock);
+    // Read a block of rows not held yet: onwards from this one, as a walk or a grid goes on,
+    // then back from it, as a walk backwards goes on.
     QVariantList ids;
-    for (int r = from; r < to; ++r)
-        ids << ids_[r];
+    for (int r = i; r < std::min(size(), i + 2 * kBlock) && ids.size() < kBlock; ++r)
+        if (!values_.contains(ids_[r]))
+            ids << ids_[r];
+    for (int r = i - 1; r >= std::max(0, i - 2 * kBlock) && ids.size() < kBlock; --r)
+        if (!values_.contains(ids_[r]))
+            ids << ids_[r];
     while (ids.size() < kBlock)
         ids << qint64(-1);
     Statement& st = db_.prepare(sql_->selectRowsByIds(kBlock)).bindAll(ids);
@@ -291,8 +287,17 @@ const QVariantList* RowWindow::values(int i) {
 }
 
 FetchedRow RowWindow::firstRow(const SqlPart& cut) {
-    auto rows = fetch(cut, false, 1);
-    return rows.empty() ? FetchedRow{} : std::move(rows.front());
+    forgetValuesIfChanged();
+    QVariantList params = scope_.params;
+    params << cut.params << 1 << 0;
+    Statement& st = db_.prepare(sql_->selectRows(scope_.text, cut.text, false)).bindAll(params);
+    FetchedRow r;
+    if (st.step()) {
+        r.rowid = st.columnInt64(0);
+        r.values = st.columns(1, int(table_.fields.size()));
+    }
+    st.reset();
+    return r;
 }
 
 FetchedRow RowWindow::rowById(qint64 rowid, bool onlyInView) {

@@ -74,12 +74,17 @@ public:
     /// Values of the row at the index, read with the rows around it when they are not held;
     /// nullptr when that row is no longer stored.
     const QVariantList* values(int i);
-    /// Forgets values older than the database's last change. Called before this program
-    /// writes through the owner, so that storedOwnWrite() can keep what it holds.
+    /// Forgets values older than the database's last change. Called before the owner writes,
+    /// so that wroteOwnRow() can keep what is held.
     void forgetValuesIfChanged();
-    /// Values the owner has just written into a row: nothing else changed since
-    /// forgetValuesIfChanged(), so what is held is still what is stored.
-    void storedOwnWrite(qint64 rowid, const QVariantList& values);
+    /// Nobody but the owner wrote since the stretch was started: every row in it, and the
+    /// owner's current row, is still stored.
+    bool untouchedByOthers() const { return db_.generation() == trackedGeneration_; }
+    /// The owner has just written one row, nothing else changed since
+    /// forgetValuesIfChanged(): the values held for other rows stay valid, and so does the
+    /// stretch when it was untouched before the write. values: the row as stored now, or
+    /// nullptr when the owner does not know all of it.
+    void wroteOwnRow(qint64 rowid, const QVariantList* values, bool wasUntouched);
     /// Values just read from the database.
     void remember(qint64 rowid, const QVariantList& values);
     /// The values held for a row, without reading; nullptr when none are held.
@@ -99,7 +104,7 @@ public:
     int countBefore(const RowKey& row);
 
 private:
-    std::vector<FetchedRow> fetch(const SqlPart& cut, bool reversed, int limit, int offset = 0);
+    QVector<qint64> fetchIds(const SqlPart& cut, bool reversed, int limit, int offset = 0);
     int countWith(const SqlPart& cut);
     bool loadAt(int position);
     void clearRows();
@@ -118,7 +123,9 @@ private:
     std::optional<int> count_;
 
     QHash<qint64, QVariantList> values_;
-    qint64 valuesGeneration_ = -1; ///< the database's generation the values agree with
+    qint64 valuesGeneration_ = -1;  ///< the database's generation the values agree with
+    qint64 trackedGeneration_ = -1; ///< the generation the stretch was started at, moved on
+                                    ///< by the owner's own writes only
 };
 
 } // namespace tallyvex

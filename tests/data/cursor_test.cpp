@@ -483,6 +483,45 @@ TEST_F(CursorTest, StoringARowDeletedElsewhereIsRefusedWithAReason) {
     EXPECT_EQ(a.state(), Cursor::State::Browse);
     EXPECT_EQ(column(a, "Klasse"), QStringList{QStringLiteral("Damen")});
     EXPECT_EQ(a.asInt(QStringLiteral("Altervon")), 0);
+
+    // Deleted before the edit even began: editing it is refused at once.
+    b.refresh();
+    b.remove();
+    EXPECT_THROW(a.edit(), StorageError);
+    EXPECT_EQ(a.state(), Cursor::State::Browse);
+    EXPECT_TRUE(a.isEmpty());
+}
+
+// A walk that only stores a number into each row stores nothing else; the cursor shows the
+// whole stored row all along, typed fields and untyped ones.
+TEST_F(CursorTest, AWalkThatOnlyWritesStoresWhatWasTypedAndShowsTheWholeRow) {
+    Cursor c(*db, QStringLiteral("C_COMPDATA"));
+    c.open();
+    for (const char* n : {"Conrad", "Adam", "Berg"})
+        add(c, {{"NACHNAME", n}, {"INOREF", 1}, {"R1", 25}});
+    Cursor walk(*db, QStringLiteral("C_COMPDATA"), QStringLiteral("t44"));
+    walk.setIndexName(QStringLiteral("I_N"));
+    walk.open();
+    int n = 0;
+    for (walk.first(); !walk.eof(); walk.next()) {
+        walk.edit();
+        walk.setValue(QStringLiteral("NUMBER"), ++n);
+        EXPECT_EQ(walk.asInt(QStringLiteral("R1")), 25); // untyped, as stored
+        walk.post();
+        EXPECT_EQ(walk.asInt(QStringLiteral("NUMBER")), n);
+        EXPECT_EQ(walk.asInt(QStringLiteral("R1")), 25);
+    }
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(column(c, "NACHNAME"), (QStringList{"Conrad", "Adam", "Berg"}));
+    EXPECT_EQ(column(c, "NUMBER"), (QStringList{"3", "1", "2"}));
+    EXPECT_EQ(column(c, "R1"), (QStringList{"25", "25", "25"}));
+
+    walk.first();
+    walk.edit();
+    walk.setValue(QStringLiteral("NUMBER"), 10);
+    walk.cancel();
+    EXPECT_EQ(walk.asInt(QStringLiteral("NUMBER")), 1);
+    EXPECT_EQ(walk.asString(QStringLiteral("NACHNAME")), QStringLiteral("Adam"));
 }
 
 // A grid that shows rows far from the current one (the list scrolled down) leaves the current
