@@ -205,10 +205,6 @@ void Cursor::goLast() {
         goFirst();
         return;
     }
-    if (rows_.isEmpty()) {
-        goFirst();
-        return;
-    }
     setCurrentIndex(rows_.size() - 1);
     eof_ = true;
 }

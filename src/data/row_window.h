@@ -7,7 +7,6 @@
 #include <QVector>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace tallyvex {
 
@@ -19,10 +18,12 @@ struct FetchedRow {
 
 /// The stretch of a cursor's order that it has fetched, and the values of rows read lately.
 ///
-/// Rows come in chunks that grow as a walk goes on, so a list over 100,000 shooters reads only
-/// what it shows. Where the stretch starts in the order is known when it was fetched from the
-/// beginning or by position; after a jump to a row found by its values (locate, find nearest)
-/// it is counted only when a position is asked for, since counting grows with the table.
+/// The stretch holds row ids, read from the stored index in chunks that grow as a walk goes
+/// on, so a list over 100,000 shooters reads only what it shows. Values are read by blocks of
+/// rows when a row is looked at; a walk that only writes never reads them. Where the stretch
+/// starts in the order is known when it was fetched from the beginning or by position; after
+/// a jump to a row found by its values (locate, find nearest) it is counted only when a
+/// position is asked for, since counting grows with the table.
 ///
 /// Values read before the database's generation moved on are read again. The stretch itself
 /// stays as fetched until its owner starts it afresh.
@@ -38,14 +39,13 @@ public:
     void clear() { clearRows(); }
     /// Forgets every row and the SQL; nothing can be read until the next reset.
     void detach();
-    bool attached() const { return sql_ != nullptr; }
 
     int size() const { return int(ids_.size()); }
     bool isEmpty() const { return ids_.isEmpty(); }
     qint64 id(int i) const { return ids_[i]; }
     /// Index of the row in the stretch, looked for at hint first; -1 when it is not there.
     int indexOf(qint64 rowid, int hint = -1) const;
-    bool reachesBegin() const { return atBegin_; }
+    /// The stretch ends with the last row of the order.
     bool reachesEnd() const { return atEnd_; }
     /// Position of the stretch's first row in the order, when it is known.
     std::optional<int> start() const { return start_; }
@@ -99,11 +99,11 @@ public:
     QVariantList keysOf(qint64 rowid);
     /// Sort keys a row with these field values has.
     QVariantList keysOfValues(const QVariantList& values);
-    /// Rows before the row in the order: grows with the table, so it is asked for only when
-    /// a position is needed.
-    int countBefore(const RowKey& row);
 
 private:
+    /// Rows before the row in the order: grows with the table, so it is counted only when a
+    /// position is needed.
+    int countBefore(const RowKey& row);
     QVector<qint64> fetchIds(const SqlPart& cut, bool reversed, int limit, int offset = 0);
     int countWith(const SqlPart& cut);
     bool loadAt(int position);
