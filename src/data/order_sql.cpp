@@ -65,32 +65,40 @@ SqlPart OrderSql::scope(const std::optional<QVariant>& linkValue) const {
 }
 
 SqlPart OrderSql::after(const RowKey& row) const {
-    return cut(true, row);
+    return cut(true, row, 0);
 }
 
 SqlPart OrderSql::before(const RowKey& row) const {
-    return cut(false, row);
+    return cut(false, row, 0);
 }
 
-SqlPart OrderSql::cut(bool after, const RowKey& row) const {
+SqlPart OrderSql::tiesBefore(const RowKey& row) const {
+    if (keys_.isEmpty())
+        return cut(false, row, 0);
+    const SqlPart rest = cut(false, row, 1);
+    return {keys_[0] + QStringLiteral(" = ? AND ") + rest.text,
+            QVariantList{row.keys.value(0)} + rest.params};
+}
+
+SqlPart OrderSql::cut(bool after, const RowKey& row, qsizetype from) const {
     const bool desc = index_ && index_->descending;
-    // Rows after the row: a greater first key (smaller, in a descending order), or an equal one
-    // and rows after it by the next key, down to the row id.
+    // Rows after the row: a greater key (smaller, in a descending order), or an equal one and
+    // rows after it by the next key, down to the row id.
     const bool greater = after != desc;
     const QString strict = greater ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
     QString cond = after ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?");
     QVariantList params{row.rowid};
-    for (qsizetype i = keys_.size() - 1; i >= 0; --i) {
+    for (qsizetype i = keys_.size() - 1; i >= from; --i) {
         cond = QStringLiteral("(%1%2 OR (%1 = ? AND %3))").arg(keys_[i], strict, cond);
         QVariantList p{row.keys.value(i), row.keys.value(i)};
         p << params;
         params = p;
     }
-    if (!keys_.isEmpty()) {
+    if (from < keys_.size()) {
         // A plain range on the first key lets the stored index find the cut at once.
-        cond = keys_[0] + (greater ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?")) +
+        cond = keys_[from] + (greater ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?")) +
                QStringLiteral(" AND ") + cond;
-        params.prepend(row.keys.value(0));
+        params.prepend(row.keys.value(from));
     }
     return {cond, params};
 }

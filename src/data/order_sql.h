@@ -51,6 +51,9 @@ public:
     /// Rows after, or before, the row in the order.
     SqlPart after(const RowKey& row) const;
     SqlPart before(const RowKey& row) const;
+    /// Rows before the row that share its first key, bounded on the stored index by that key
+    /// and the next one (or the row id): counting them reads only those rows.
+    SqlPart tiesBefore(const RowKey& row) const;
     /// Rows whose first field of the named order lies at or after the value in the order
     /// (find nearest). The value is the field's sort key when the order ignores case.
     SqlPart fromFirstField(const QVariant& value) const;
@@ -80,7 +83,7 @@ public:
     bool writeMayHide(int field) const { return hides_.value(field); }
 
 private:
-    SqlPart cut(bool after, const RowKey& row) const;
+    SqlPart cut(bool after, const RowKey& row, qsizetype fromKey) const;
     QString select(const QString& columns, const QString& scope, const QString& cut,
                    bool reversed) const;
 

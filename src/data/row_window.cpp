@@ -82,14 +82,25 @@ void RowWindow::hold(qint64 rowid, const QVariantList& values) {
 }
 
 QVector<qint64> RowWindow::fetchIds(const SqlPart& cut, bool reversed, int limit, int offset) {
-    // The stretch holds row ids only, read from the stored index alone; values are read when
-    // a row is looked at, and a walk that only writes never reads them.
+    // A walk that only writes never looks at its rows: their ids come from the stored index
+    // alone. Once rows are looked at (a grid, a walk that reads), the next chunk brings their
+    // values along, which is cheaper than reading them by id afterwards.
+    const bool withValues = looked_;
+    looked_ = false;
     QVariantList params = scope_.params;
     params << cut.params << limit << offset;
-    Statement& st = db_.prepare(sql_->selectIds(scope_.text, cut.text, reversed)).bindAll(params);
+    if (withValues)
+        forgetValuesIfChanged();
+    Statement& st = db_.prepare(withValues ? sql_->selectRows(scope_.text, cut.text, reversed)
+                                           : sql_->selectIds(scope_.text, cut.text, reversed))
+                        .bindAll(params);
+    const int nf = int(table_.fields.size());
     QVector<qint64> ids;
-    while (st.step())
+    while (st.step()) {
         ids << st.columnInt64(0);
+        if (withValues)
+            hold(ids.last(), st.columns(1, nf));
+    }
     st.reset();
     return ids;
 }
@@ -131,9 +142,7 @@ int RowWindow::countBefore(const RowKey& row) {
     const bool desc = sql_->index()->descending;
     const int wholeRange = countWith(
         {exprs[0] + (desc ? QStringLiteral(" > ?") : QStringLiteral(" < ?")), {row.keys.value(0)}});
-    SqlPart tie = sql_->before(row);
-    return wholeRange + countWith({exprs[0] + QStringLiteral(" = ? AND ") + tie.text,
-                                   QVariantList{row.keys.value(0)} + tie.params});
+    return wholeRange + countWith(sql_->tiesBefore(row));
 }
 
 bool RowWindow::extendForward(int minRows) {
@@ -261,6 +270,7 @@ void RowWindow::startAt(const RowKey& row, const QVariantList& values,
 }
 
 const QVariantList* RowWindow::values(int i) {
+    looked_ = true;
     forgetValuesIfChanged();
     const qint64 rid = ids_[i];
     auto it = values_.constFind(rid);

@@ -121,6 +121,7 @@ private:
     bool atBegin_ = false, atEnd_ = false;
     int chunk_;
     std::optional<int> count_;
+    bool looked_ = false; ///< values were asked for since the last chunk was fetched
 
     QHash<qint64, QVariantList> values_;
     qint64 valuesGeneration_ = -1;  ///< the database's generation the values agree with

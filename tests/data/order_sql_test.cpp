@@ -120,11 +120,18 @@ TEST_F(OrderSqlTest, CutsAtEveryRowAgreeWithTheOrder) {
                                     plan(o.selectRows(scope.text, {}, true), scope.params + all)})
             EXPECT_FALSE(step.contains(QStringLiteral("TEMP B-TREE"))) << step.toStdString();
 
+        QVector<QVariant> firstKeys;
         for (int i = 0; i < order.size(); ++i) {
             const RowKey row{o.selectKeysOfRow().isEmpty()
                                  ? QVariantList()
                                  : firstRow(o.selectKeysOfRow(), {order[i]}),
                              order[i]};
+            firstKeys << row.keys.value(0);
+            const SqlPart ties = o.tiesBefore(row);
+            ASSERT_EQ(
+                db->scalar(o.countRows(scope.text, ties.text), scope.params + ties.params).toInt(),
+                std::count(firstKeys.begin(), firstKeys.end() - 1, row.keys.value(0)))
+                << "ties before row " << i;
             if (!o.selectKeysOfValues().isEmpty()) {
                 const QVariantList values = firstRow(o.selectRowById(), {order[i]}).mid(1);
                 QVariantList keyValues;
