@@ -1,8 +1,10 @@
 // Speed budgets of the storage layer, measured on a temporary database:
 //  - renumbering the 10,000 entries of one competition (among 50,000) through the cursor layer,
-//    beside one plain SQL statement doing the same (budget: at most 3 times as long);
+//    beside one plain SQL statement doing the same (budget: at most 2 times as long); also a
+//    renumbering that reads a field of every entry, as most walks do;
 //  - opening a cursor over 100,000 shooters in last-name order and reading the first 50 rows
-//    (budget 50 ms); find nearest and locate in it (budget 5 ms each).
+//    (budget 50 ms); find nearest and locate in it (budget 2 ms each), and a locate followed by
+//    the row number a grid scrolls to.
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/filter.h"
@@ -110,6 +112,33 @@ void BM_RenumberThroughCursor(benchmark::State& state) {
 }
 BENCHMARK(BM_RenumberThroughCursor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+void BM_RenumberReadingEachEntry(benchmark::State& state) {
+    Database& db = *entries().db;
+    for (auto _ : state) {
+        Cursor c(db, QStringLiteral("C_COMPDATA"), QStringLiteral("T_CD"));
+        c.setFilter(competitionFilter(7));
+        c.setFiltered(true);
+        c.setIndexName(QStringLiteral("I_N"));
+        c.open();
+        c.disableControls();
+        Transaction tx(db);
+        int n = 0;
+        qsizetype letters = 0;
+        for (c.first(); !c.eof(); c.next()) {
+            letters += c.asString(QStringLiteral("NACHNAME")).size();
+            c.edit();
+            c.setValue(QStringLiteral("NUMBER"), ++n);
+            c.post();
+        }
+        tx.commit();
+        c.enableControls();
+        benchmark::DoNotOptimize(letters);
+        if (n != 10000)
+            state.SkipWithError("wrong number of entries");
+    }
+}
+BENCHMARK(BM_RenumberReadingEachEntry)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_RenumberPlainSql(benchmark::State& state) {
     Database& db = *entries().db;
     for (auto _ : state) {
@@ -178,6 +207,20 @@ void BM_LocateShooterByName(benchmark::State& state) {
 }
 BENCHMARK(BM_LocateShooterByName)->Unit(benchmark::kMillisecond);
 
+// A grid scrolls to the located shooter: it asks for his row number.
+void BM_LocateShooterAndItsRow(benchmark::State& state) {
+    Database& db = *shooters().db;
+    Cursor c(db, QStringLiteral("C_SHOOTERS"));
+    c.setIndexName(QStringLiteral("I_Nachname"));
+    c.open();
+    QRandomGenerator rng(5);
+    for (auto _ : state) {
+        c.locate(QStringLiteral("Autoincrease"), int(rng.bounded(1, 100000)));
+        benchmark::DoNotOptimize(c.recNo());
+    }
+}
+BENCHMARK(BM_LocateShooterAndItsRow)->Unit(benchmark::kMillisecond);
+
 /// Prints the results as usual and keeps their times for the ratio line.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
@@ -195,11 +238,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto cursor = reporter.times.find("BM_RenumberThroughCursor/min_time:2.000");
     const auto plain = reporter.times.find("BM_RenumberPlainSql/min_time:2.000");
-    if (cursor != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::cout << "\nrenumber 10,000 entries: cursor walk / plain SQL = "
-                  << cursor->second / plain->second << " (budget: at most 3)\n";
+    for (const char* walk : {"BM_RenumberThroughCursor", "BM_RenumberReadingEachEntry"}) {
+        const auto cursor = reporter.times.find(std::string(walk) + "/min_time:2.000");
+        if (cursor != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
+            std::cout << "\n"
+                      << walk << " / plain SQL = " << cursor->second / plain->second
+                      << " (budget: at most 2)";
+    }
+    std::cout << "\n";
     benchmark::Shutdown();
     return 0;
 }

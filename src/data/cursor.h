@@ -2,6 +2,8 @@
 
 #include "database.h"
 #include "filter.h"
+#include "order_sql.h"
+#include "row_window.h"
 #include "schema.h"
 
 #include <QDate>
@@ -10,6 +12,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 namespace tallyvex {
@@ -18,8 +21,9 @@ namespace tallyvex {
 /// named order, filter and edit buffer; two cursors on one table see each other's stored
 /// changes after a refresh.
 ///
-/// Rows are fetched lazily in chunks along the current order, so opening a cursor on 100,000
-/// shooters reads only what is shown. Positions (recNo) count from 0 in the current order.
+/// Rows are fetched lazily in chunks along the current order (see RowWindow), so opening a
+/// cursor on 100,000 shooters reads only what is shown. Positions (recNo) count from 0 in the
+/// current order.
 class Cursor : public QObject {
     Q_OBJECT
 public:
@@ -72,8 +76,9 @@ public:
     bool isEmpty();
     /// Rows that pass the filter (and the master link).
     int recordCount();
-    /// Position of the current row in the current order; -1 when there is none.
-    int recNo() const { return pos_; }
+    /// Position of the current row in the current order; -1 when there is none. After a jump
+    /// to a row found by its values it is counted here, when it is first asked for.
+    int recNo() const;
     /// Makes the row at that position current; false when there is no such row.
     bool moveTo(int row);
 
@@ -88,6 +93,9 @@ public:
     // Editing.
     void append();
     void edit();
+    /// Stores the row being edited or appended when something was typed into it, and drops it
+    /// when nothing was (a row begun with Insert and left empty); does nothing in browse mode.
+    void storePendingEdit();
     /// Stores the row being edited or appended; does nothing when none is.
     void post();
     void cancel();
@@ -146,40 +154,30 @@ Q_SIGNALS:
     void fieldChanged(const QString& field);
 
 private:
-    struct Keyed {
-        qint64 rowid = 0;
-        QVariantList values;
-        QVariantList keys;
-    };
-
     void requireOpen() const;
-    void invalidateSql();
     int fieldIndexOrThrow(const QString& field) const;
-    QString whereSql(QVariantList& params) const;
-    QStringList keyExpressions() const;
-    QString selectList() const;
-    QString orderSql(bool reversed) const;
-    QString boundaryCondition(bool after, const QVariantList& keys, qint64 rowid,
-                              QVariantList& params) const;
-    std::vector<Keyed> fetch(const QString& extraCondition, const QVariantList& extraParams,
-                             bool reversed, int limit, int offset = 0);
-    Keyed readRow(const QString& sqlText, const QVariantList& params);
-    Keyed readRowById(qint64 rowid, bool onlyVisible);
-    int countBefore(const Keyed& row);
+    std::shared_ptr<const OrderSql> orderSql() const;
+    void invalidateSql();
+    std::optional<QVariant> linkValue() const;
     void resetRows();
-    bool extendForward(int minRows);
-    bool extendBackward();
-    bool ensureRow(int row);
-    void setCurrent(int row);
-    void positionOnRow(Keyed row);
-    QVariantList keysOf(qint64 rowid);
-    bool positionOnRowId(qint64 rowid);
-    int countWith(const QString& extraCondition, const QVariantList& extraParams);
-    const QVariantList* cachedValues(int row);
-    void cacheValues(qint64 rowid, const QVariantList& values);
-    void forgetCacheIfChangedElsewhere();
+    void catchUp() const;
+    void resync();
+
+    // Moving without storing a pending edit first.
+    int currentIndex() const;
+    const QVariantList& currentValues() const;
+    QVariantList currentValuesIfKnown() const;
+    void anchorCurrent() const;
+    void setCurrentIndex(int i);
+    void setNoCurrent();
+    void goFirst();
+    void goLast();
+    bool goTo(int row);
+    void placeOn(const FetchedRow& row);
+    bool placeOnRowId(qint64 rowid);
+    void placeNear(qint64 rowid, const QVariantList& values);
     void requery(bool keepCurrent);
-    bool rowVisible(qint64 rowid);
+
     void changed();
     void moved();
     void stateWasChanged();
@@ -195,35 +193,37 @@ private:
     QString boolCaptions_;
     State state_ = State::Inactive;
 
-    // The fetched stretch of the ordered rows: positions segStart_ .. segStart_+size-1.
-    QVector<qint64> seg_;
-    int segStart_ = 0;
-    QVariantList segFirstKeys_, segLastKeys_;
-    bool segAtBegin_ = false, segAtEnd_ = false;
-    std::optional<int> count_;
-    QHash<qint64, QVariantList> valueCache_;
-    qint64 cacheChangeCount_ = -1; ///< the database's change count the cache agrees with
+    // What the cursor holds of the database; reading re-fetches it as needed, so it may change
+    // while the cursor is only read.
+    mutable std::shared_ptr<const OrderSql> sql_; ///< built when first needed
+    mutable RowWindow rows_;
+    qint64 rollbacksSeen_ = 0; ///< the database's rollbacks when the stretch was started
 
-    int pos_ = -1;
+    // The current row: its id (0: none), its values as stored (read when first asked for),
+    // where it was last seen in the fetched stretch and its position in the order, once known.
+    qint64 currentId_ = 0;
+    mutable QVariantList current_;
+    mutable bool currentLoaded_ = false;
+    mutable int hint_ = -1;
+    mutable std::optional<int> pos_;
     bool eof_ = true, bof_ = true;
-    QVariantList current_;
+
+    // The row being edited (0 while appending) and the edit buffer: the whole new row while
+    // appending, the typed fields only while editing.
+    qint64 editId_ = 0;
     QVariantList buffer_;
     QVector<bool> modified_;
+    // The statements that store it: a walk writes the same fields into every row.
+    QString insertSql_;
+    QVector<bool> updateFields_;
+    QString updateSql_;
 
     QPointer<Cursor> master_;
     QString masterField_, detailField_;
     QVector<Cursor*> details_;
 
-    // SQL texts built once per order and filter.
-    mutable QString selectSql_;
-    mutable QStringList keyExprs_;
-    mutable bool keyExprsValid_ = false;
-    mutable std::optional<std::pair<QString, QVariantList>> filterSql_;
-    QString rowByIdSql_[2];
-
     int disabled_ = 0;
     bool pending_ = false;
-    int chunk_ = 64;
 };
 
 } // namespace tallyvex

@@ -114,6 +114,17 @@ QVariant Statement::column(int i) const {
     }
 }
 
+QVariantList Statement::columns(int from, int count) const {
+    // Rows read for a list are mostly empty fields: those stay the null values the list is
+    // made of.
+    QVariantList values(count);
+    QVariant* out = values.data();
+    for (int i = 0; i < count; ++i)
+        if (sqlite3_column_type(stmt_, from + i) != SQLITE_NULL)
+            out[i] = column(from + i);
+    return values;
+}
+
 qint64 Statement::columnInt64(int i) const {
     return sqlite3_column_int64(stmt_, i);
 }
@@ -158,6 +169,9 @@ std::unique_ptr<Database> Database::open(const QString& path, const Options& opt
         throw StorageError(QStringLiteral("The database %1 cannot be opened: %2").arg(path, msg));
     }
     std::unique_ptr<Database> db(new Database(path, raw));
+    // Also the commits and rollbacks SQLite ends a transaction with by itself, after an error.
+    sqlite3_commit_hook(raw, &Database::committed, db.get());
+    sqlite3_rollback_hook(raw, &Database::rolledBack, db.get());
     sqlite3_extended_result_codes(raw, 0);
     sqlite3_busy_timeout(raw, options.busyTimeoutMs);
     registerCollations(raw);
@@ -292,19 +306,32 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& values) {
     return v;
 }
 
-void Database::run(const QString& sqlText, const QVariantList& values) {
+qint64 Database::run(const QString& sqlText, const QVariantList& values) {
     Statement& s = prepare(sqlText).bindAll(values);
     while (s.step()) {
     }
     s.reset();
+    return sqlite3_changes64(db_);
 }
 
 qint64 Database::lastInsertRowId() const {
     return sqlite3_last_insert_rowid(db_);
 }
 
-qint64 Database::changeCount() const {
-    return sqlite3_total_changes64(db_);
+qint64 Database::generation() const {
+    // A rollback leaves the count of changed rows as it was, though it changes rows back.
+    return sqlite3_total_changes64(db_) + transactionEnds_;
+}
+
+int Database::committed(void* self) {
+    ++static_cast<Database*>(self)->transactionEnds_;
+    return 0; // go on with the commit
+}
+
+void Database::rolledBack(void* self) {
+    auto* db = static_cast<Database*>(self);
+    ++db->transactionEnds_;
+    ++db->rollbacks_;
 }
 
 void Database::begin() {
@@ -318,10 +345,12 @@ void Database::begin() {
 void Database::commit() {
     if (depth_ == 0)
         return;
-    if (depth_ == 1)
+    if (depth_ == 1) {
         exec(QStringLiteral("COMMIT"));
-    else
+    } else {
         exec(QStringLiteral("RELEASE tv_%1").arg(depth_ - 1));
+        ++transactionEnds_;
+    }
     --depth_;
     // A finished walk goes into the database file at once.
     if (depth_ == 0)
@@ -342,6 +371,9 @@ void Database::rollback() {
     if (depth_ == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {
+        // SQLite reports no rollback to a savepoint.
+        ++transactionEnds_;
+        ++rollbacks_;
         exec(QStringLiteral("ROLLBACK TO tv_%1").arg(depth_));
         exec(QStringLiteral("RELEASE tv_%1").arg(depth_));
     }

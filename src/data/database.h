@@ -27,6 +27,8 @@ public:
     bool step();
     int columnCount() const;
     QVariant column(int i) const;
+    /// The columns from..from+count-1 of the current row; cheaper than one column() each.
+    QVariantList columns(int from, int count) const;
     qint64 columnInt64(int i) const;
     void reset();
 
@@ -63,12 +65,16 @@ public:
     Statement& prepare(const QString& sql);
     /// Runs a statement and returns the first column of its first row (null when none).
     QVariant scalar(const QString& sql, const QVariantList& values = {});
-    /// Runs a statement that changes rows.
-    void run(const QString& sql, const QVariantList& values = {});
+    /// Runs a statement that changes rows; returns how many rows it changed.
+    qint64 run(const QString& sql, const QVariantList& values = {});
     qint64 lastInsertRowId() const;
-    /// Rows changed on this database since it was opened, by anyone in this program. A cursor
-    /// whose cached rows were read at the same count knows they are still what is stored.
-    qint64 changeCount() const;
+    /// Moves on with every row this program writes, every commit and every rollback, a nested
+    /// transaction's included, and stands still while it only reads. What a cursor read at the
+    /// same generation is still what is stored.
+    qint64 generation() const;
+    /// Moves on with every rollback. Rows a cursor fetched before one may since have vanished,
+    /// or come back, without any cursor having written them.
+    qint64 rollbackCount() const { return rollbacks_; }
 
     int schemaVersion() const;
     static int currentSchemaVersion();
@@ -91,11 +97,15 @@ public:
 private:
     Database(QString path, sqlite3* db);
     void prepareSchema();
+    static int committed(void* self);
+    static void rolledBack(void* self);
 
     QString path_;
     sqlite3* db_ = nullptr;
     QHash<QString, Statement*> statements_;
     int depth_ = 0;
+    qint64 transactionEnds_ = 0;
+    qint64 rollbacks_ = 0;
 };
 
 /// Runs a walk over many rows as one transaction: everything is stored on commit(), nothing if

@@ -10,14 +10,15 @@ QString ident(const QString& name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString keyExpression(const FieldDef& f, bool ignoreCase) {
+QString keyExpression(const FieldDef& f, bool ignoreCase, const QString& column) {
+    const QString c = column.isEmpty() ? ident(f.name) : column;
     if (f.isText()) {
-        const QString e = QStringLiteral("coalesce(%1,'')").arg(ident(f.name));
+        const QString e = QStringLiteral("coalesce(%1,'')").arg(c);
         return ignoreCase
                    ? QLatin1String(kSortKeyFunction) + QLatin1Char('(') + e + QLatin1Char(')')
                    : e;
     }
-    return QStringLiteral("coalesce(%1,0)").arg(ident(f.name));
+    return QStringLiteral("coalesce(%1,0)").arg(c);
 }
 
 QString orderBy(const TableDef& t, const IndexDef* ix) {

@@ -27,7 +27,8 @@ void exportAddressesOf(QWidget* window, Session& session, Cursor& cursor, Addres
 void previewAddressLabels(QWidget* window, Session& session, Cursor& cursor, AddressList list) {
     if (!FieldLink::commitControls(cursor))
         return;
-    cursor.post();
+    // A row just begun with Insert and left empty is dropped, not stored as an empty address.
+    cursor.storePendingEdit();
     auto layout = addressLabelLayout(list);
     const ReportContext context = session.reportContext();
     RenderedReport report;

@@ -1,5 +1,6 @@
 #include "data/collation.h"
 #include "data/database.h"
+#include "print_text.h"
 
 #include <QTemporaryDir>
 

@@ -1,3 +1,4 @@
+#include "data/collation.h"
 #include "data/errors.h"
 #include "data/sql_text.h"
 #include "data/values.h"
@@ -5,6 +6,7 @@
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <functional>
 
 using namespace tallyvex;
 using tallyvex::test::TempDb;
@@ -164,51 +166,145 @@ TEST_F(CursorTest, LocateIsExactAndFindNearestUsesTheFirstKey) {
     EXPECT_EQ(c.asString(QStringLiteral("Nachname")), QStringLiteral("Schulz"));
 }
 
-TEST_F(CursorTest, WalksFindEveryRowInOrderAcrossChunksAndJumps) {
-    Cursor c(*db, QStringLiteral("C_COMPDATA"));
-    c.open();
-    const int n = 3000;
-    QVector<int> numbers;
-    {
-        Transaction tx(*db);
-        auto* rng = QRandomGenerator::global();
-        for (int i = 0; i < n; ++i) {
-            const int number = int(rng->bounded(500)); // many ties
-            numbers << number;
-            add(c, {{"INOREF", 12}, {"NUMBER", number}});
-        }
-        add(c, {{"INOREF", 13}, {"NUMBER", 0}});
-        tx.commit();
-    }
-    // Expected: by NUMBER, ties in stored order (row id).
-    QVector<QPair<int, int>> expected;
-    for (int i = 0; i < n; ++i)
-        expected << qMakePair(numbers[i], i + 1);
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](auto a, auto b) { return a.first < b.first; });
+// Walks along an order meet every row where an independent sort puts it: forwards, backwards,
+// and on from jumps far into the rows, across the chunks the rows are fetched in.
+TEST_F(CursorTest, LongWalksMeetEveryRowInItsPlace) {
+    using Row = QVariantList; // the row id, then the drawn values
+    const auto num = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+    const auto cmp = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
+    const QStringList lastNames{"Müller", "Mueller", "müller", "Muller", "Möller", "Moller",
+                                "Ärmel",  "armel",   "Öztürk", "Ozturk", "Straße", "STRASSE",
+                                "Zoë",    "zoe",     "Abt",    "",       "Übel",   "ubel"};
+    const QStringList firstNames{"Jörg", "jorg", "Anna", "", "Ölaf"};
 
-    c.setFilter(competitionFilter(12));
-    c.setFiltered(true);
-    c.setIndexName(QStringLiteral("I_NN"));
-    EXPECT_EQ(c.recordCount(), n);
-    int i = 0;
-    for (c.first(); !c.eof(); c.next(), ++i)
-        ASSERT_EQ(c.asInt(QStringLiteral("AUTOINCREASE")), expected[i].second) << i;
-    EXPECT_EQ(i, n);
-    i = n - 1;
-    for (c.last(); !c.bof(); c.prior(), --i)
-        ASSERT_EQ(c.asInt(QStringLiteral("AUTOINCREASE")), expected[i].second) << i;
-    EXPECT_EQ(i, -1);
-    for (int row : {2500, 17, 1999, 2999, 0, 1500}) {
-        ASSERT_TRUE(c.moveTo(row));
-        EXPECT_EQ(c.asInt(QStringLiteral("AUTOINCREASE")), expected[row].second);
-        c.prior();
-        if (row > 0) {
-            EXPECT_EQ(c.asInt(QStringLiteral("AUTOINCREASE")), expected[row - 1].second);
+    struct Order {
+        const char* table;
+        const char* index;
+        QStringList fields;
+        std::function<Row(QRandomGenerator&)> draw;
+        std::function<int(const Row&, const Row&)> compare; // the order, ties left to the id
+        bool oneCompetition;
+    };
+    const Order orders[] = {
+        {"C_COMPDATA",
+         "I_NN",
+         {"INOREF", "NUMBER"},
+         [](QRandomGenerator& r) {
+             return Row{r.bounded(10) == 0 ? 13 : 12,
+                        r.bounded(20) == 0 ? QVariant() : QVariant(int(r.bounded(400)))};
+         },
+         [&](const Row& a, const Row& b) { return cmp(num(a[2]), num(b[2])); },
+         true},
+        {"C_COMPDATA",
+         "I_TOTAL",
+         {"TOTAL", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8"},
+         [](QRandomGenerator& r) {
+             Row v{r.bounded(8) == 0 ? QVariant() : QVariant(int(r.bounded(6)))};
+             for (int i = 0; i < 8; ++i)
+                 v << (r.bounded(4) == 0 ? QVariant() : QVariant(int(r.bounded(3))));
+             return v;
+         },
+         [&](const Row& a, const Row& b) {
+             // Descending by the total, then by the later rounds (R8 first).
+             for (int i : {1, 9, 8, 7, 6, 5, 4, 3, 2})
+                 if (const int c = cmp(num(b[i]), num(a[i])))
+                     return c;
+             return 0;
+         },
+         false},
+        {"C_SHOOTERS",
+         "I_Nachname",
+         {"Nachname", "Vorname"},
+         [&](QRandomGenerator& r) {
+             const QString last = lastNames[int(r.bounded(lastNames.size()))];
+             const QString first = firstNames[int(r.bounded(firstNames.size()))];
+             return Row{last.isEmpty() ? QVariant() : QVariant(last),
+                        first.isEmpty() ? QVariant() : QVariant(first)};
+         },
+         [&](const Row& a, const Row& b) {
+             if (const int c = compareIgnoringCase(text(a[1]), text(b[1])))
+                 return c;
+             return compareIgnoringCase(text(a[2]), text(b[2]));
+         },
+         false},
+    };
+
+    QRandomGenerator rng(4711);
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.index);
+        const QString table = QString::fromLatin1(o.table);
+        db->run(QStringLiteral("DELETE FROM %1").arg(sql::ident(table)));
+        std::vector<Row> rows;
+        {
+            Transaction tx(*db);
+            QStringList marks;
+            for (int i = 0; i < o.fields.size(); ++i)
+                marks << QStringLiteral("?");
+            const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(sql::ident(table), o.fields.join(QLatin1Char(',')),
+                                            marks.join(QLatin1Char(',')));
+            for (int i = 0; i < 3000; ++i) {
+                const Row values = o.draw(rng);
+                db->run(insert, values);
+                rows.push_back(Row{db->lastInsertRowId()} + values);
+            }
+            tx.commit();
         }
-        EXPECT_EQ(c.valueAt(row, 0).toInt(), expected[row].second);
+        if (o.oneCompetition)
+            std::erase_if(rows, [](const Row& r) { return r[1].toInt() != 12; });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const Row& a, const Row& b) { return o.compare(a, b) < 0; });
+        QVector<qint64> expected;
+        for (const Row& r : rows)
+            expected << r[0].toLongLong();
+        const int n = int(expected.size());
+
+        Cursor c(*db, table);
+        if (o.oneCompetition) {
+            c.setFilter(competitionFilter(12));
+            c.setFiltered(true);
+        }
+        c.setIndexName(QString::fromLatin1(o.index));
+        c.open();
+        ASSERT_EQ(c.recordCount(), n);
+        int i = 0;
+        for (c.first(); !c.eof(); c.next(), ++i)
+            ASSERT_EQ(c.currentRowId(), expected[i]) << "forwards at " << i;
+        EXPECT_EQ(i, n);
+        i = n - 1;
+        for (c.last(); !c.bof(); c.prior(), --i)
+            ASSERT_EQ(c.currentRowId(), expected[i]) << "backwards at " << i;
+        EXPECT_EQ(i, -1);
+
+        // Jumps by position and by key, each followed by steps back and forth across the edges
+        // of what was fetched around the row jumped to.
+        const QString key = table == QLatin1String("C_SHOOTERS") ? QStringLiteral("Autoincrease")
+                                                                 : QStringLiteral("AUTOINCREASE");
+        for (int jump = 0; jump < 16; ++jump) {
+            int row = int(rng.bounded(n));
+            if (jump % 2 == 0)
+                ASSERT_TRUE(c.moveTo(row));
+            else
+                ASSERT_TRUE(c.locate(key, expected[row]));
+            ASSERT_EQ(c.currentRowId(), expected[row]) << "jump to " << row;
+            const int back = int(rng.bounded(300));
+            for (int s = 0; s < back && row > 0; ++s, --row) {
+                c.prior();
+                ASSERT_EQ(c.currentRowId(), expected[row - 1]) << "back to " << row - 1;
+            }
+            EXPECT_EQ(c.recNo(), row);
+            const int on = int(rng.bounded(600));
+            for (int s = 0; s < on && row < n - 1; ++s, ++row) {
+                c.next();
+                ASSERT_EQ(c.currentRowId(), expected[row + 1]) << "on to " << row + 1;
+            }
+            EXPECT_EQ(c.recNo(), row);
+            const int other = int(rng.bounded(n));
+            EXPECT_EQ(c.rowIdAt(other), expected[other]) << "row " << other;
+        }
+        EXPECT_FALSE(c.moveTo(n));
     }
-    EXPECT_FALSE(c.moveTo(n));
 }
 
 TEST_F(CursorTest, ChangingTheOrderKeyOfTheCurrentRowMovesItThere) {
@@ -291,4 +387,222 @@ TEST_F(CursorTest, ClosedCursorsRefuseToBeRead) {
     EXPECT_FALSE(c.isOpen());
     EXPECT_THROW(c.first(), StorageError);
     EXPECT_THROW(c.asInt(QStringLiteral("TOTAL")), StorageError);
+}
+
+// Whatever makes a cursor read its rows again first stores what was typed into its row, as
+// moving off the row does; a new member row typed before the team changes is stored too.
+TEST_F(CursorTest, ReadingTheRowsAgainStoresWhatWasTyped) {
+    enum class Typed { IntoRow, IntoNewRow };
+    struct Case {
+        const char* what;
+        Typed typed;
+        std::function<void(Cursor& entries, Cursor& teams, Cursor& members)> requery;
+        bool onMembers;
+    };
+    const Case cases[] = {
+        {"clearFilter", Typed::IntoRow, [](Cursor& e, Cursor&, Cursor&) { e.clearFilter(); },
+         false},
+        {"setFilterIgnoresCase", Typed::IntoRow,
+         [](Cursor& e, Cursor&, Cursor&) { e.setFilterIgnoresCase(true); }, false},
+        {"clearMasterLink", Typed::IntoRow,
+         [](Cursor&, Cursor&, Cursor& m) { m.clearMasterLink(); }, true},
+        {"team moves", Typed::IntoRow, [](Cursor&, Cursor& t, Cursor&) { t.prior(); }, true},
+        {"team moves", Typed::IntoNewRow, [](Cursor&, Cursor& t, Cursor&) { t.prior(); }, true},
+        {"team closes", Typed::IntoRow, [](Cursor&, Cursor& t, Cursor&) { t.close(); }, true},
+        {"team closes", Typed::IntoNewRow, [](Cursor&, Cursor& t, Cursor&) { t.close(); }, true},
+    };
+    int round = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TDM dm(Database::open(dir.filePath(QStringLiteral("typed%1.db").arg(++round))));
+        Cursor& teams = dm.T_TEAMS();
+        Cursor& members = dm.T_TEAM2();
+        auto entries = dm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("t44"));
+        teams.open();
+        members.open();
+        entries->open();
+        add(teams, {{"TEAMNAME", "Erste"}});
+        add(teams, {{"TEAMNAME", "Zweite"}});
+        add(members, {{"NACHNAME", "Huber"}}); // a member of the second team
+        add(*entries, {{"NACHNAME", "Huber"}, {"INOREF", 1}});
+        entries->setFilter(competitionFilter(1));
+        entries->setFiltered(true);
+
+        Cursor& c = k.onMembers ? members : *entries;
+        c.first();
+        if (k.typed == Typed::IntoRow)
+            c.edit();
+        else
+            c.append();
+        c.setValue(QStringLiteral("NACHNAME"), QStringLiteral("Getippt"));
+        k.requery(*entries, teams, members);
+
+        EXPECT_NE(c.state(), Cursor::State::Edit);
+        EXPECT_NE(c.state(), Cursor::State::Insert);
+        const QString table =
+            k.onMembers ? QStringLiteral("C_TEAMS2") : QStringLiteral("C_COMPDATA");
+        const auto stored = [&](const char* name) {
+            return dm.db()
+                .scalar(QStringLiteral("SELECT group_concat(CAST(coalesce(INOREF,0) AS INTEGER)) "
+                                       "FROM %1 WHERE NACHNAME = ?")
+                            .arg(table),
+                        {QString::fromLatin1(name)})
+                .toString();
+        };
+        if (k.typed == Typed::IntoRow) {
+            EXPECT_EQ(stored("Getippt"), k.onMembers ? QStringLiteral("2") : QStringLiteral("1"));
+            EXPECT_EQ(stored("Huber"), QString());
+        } else {
+            EXPECT_EQ(stored("Getippt"), QStringLiteral("2")); // with the key of its team
+            EXPECT_EQ(stored("Huber"), QStringLiteral("2"));
+        }
+    }
+}
+
+// Storing a row that was deleted through another cursor says so; it never reports success.
+TEST_F(CursorTest, StoringARowDeletedElsewhereIsRefusedWithAReason) {
+    Cursor a(*db, QStringLiteral("C_Classes"));
+    Cursor b(*db, QStringLiteral("C_Classes"), QStringLiteral("other"));
+    a.open();
+    b.open();
+    add(a, {{"Klasse", "Herren"}});
+    add(a, {{"Klasse", "Damen"}});
+    b.refresh();
+    b.first();
+    a.first();
+    a.edit();
+    a.setValue(QStringLiteral("Altervon"), 18);
+    b.remove(); // Herren goes while a edits it
+    try {
+        a.post();
+        ADD_FAILURE() << "stored into a deleted row";
+    } catch (const StorageError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("C_Classes"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("deleted"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(a.state(), Cursor::State::Browse);
+    EXPECT_EQ(column(a, "Klasse"), QStringList{QStringLiteral("Damen")});
+    EXPECT_EQ(a.asInt(QStringLiteral("Altervon")), 0);
+
+    // Deleted before the edit even began: editing it is refused at once.
+    b.refresh();
+    b.remove();
+    EXPECT_THROW(a.edit(), StorageError);
+    EXPECT_EQ(a.state(), Cursor::State::Browse);
+    EXPECT_TRUE(a.isEmpty());
+}
+
+// A walk that only stores a number into each row stores nothing else; the cursor shows the
+// whole stored row all along, typed fields and untyped ones.
+TEST_F(CursorTest, AWalkThatOnlyWritesStoresWhatWasTypedAndShowsTheWholeRow) {
+    Cursor c(*db, QStringLiteral("C_COMPDATA"));
+    c.open();
+    for (const char* n : {"Conrad", "Adam", "Berg"})
+        add(c, {{"NACHNAME", n}, {"INOREF", 1}, {"R1", 25}});
+    Cursor walk(*db, QStringLiteral("C_COMPDATA"), QStringLiteral("t44"));
+    walk.setIndexName(QStringLiteral("I_N"));
+    walk.open();
+    int n = 0;
+    for (walk.first(); !walk.eof(); walk.next()) {
+        walk.edit();
+        walk.setValue(QStringLiteral("NUMBER"), ++n);
+        EXPECT_EQ(walk.asInt(QStringLiteral("R1")), 25); // untyped, as stored
+        walk.post();
+        EXPECT_EQ(walk.asInt(QStringLiteral("NUMBER")), n);
+        EXPECT_EQ(walk.asInt(QStringLiteral("R1")), 25);
+    }
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(column(c, "NACHNAME"), (QStringList{"Conrad", "Adam", "Berg"}));
+    EXPECT_EQ(column(c, "NUMBER"), (QStringList{"3", "1", "2"}));
+    EXPECT_EQ(column(c, "R1"), (QStringList{"25", "25", "25"}));
+
+    walk.first();
+    walk.edit();
+    walk.setValue(QStringLiteral("NUMBER"), 10);
+    walk.cancel();
+    EXPECT_EQ(walk.asInt(QStringLiteral("NUMBER")), 1);
+    EXPECT_EQ(walk.asString(QStringLiteral("NACHNAME")), QStringLiteral("Adam"));
+}
+
+// A grid that shows rows far from the current one (the list scrolled down) leaves the current
+// row current: editing goes on in that row, and the walk goes on from it.
+TEST_F(CursorTest, ReadingFarRowsLeavesTheCurrentRowCurrent) {
+    Cursor c(*db, QStringLiteral("C_COMPDATA"));
+    c.open();
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < 3000; ++i)
+            add(c, {{"NUMBER", i}});
+        tx.commit();
+    }
+    c.setIndexName(QStringLiteral("I_NN"));
+    c.first();
+    const qint64 first = c.currentRowId();
+    const int number = c.table().fieldIndex(QStringLiteral("NUMBER"));
+    EXPECT_EQ(c.valueAt(2900, number).toInt(), 2900);
+    EXPECT_EQ(c.currentRowId(), first);
+    c.edit();
+    c.setValue(QStringLiteral("NACHNAME"), QStringLiteral("Erster"));
+    c.post();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NACHNAME FROM C_COMPDATA WHERE rowid = ?"), {first})
+                  .toString(),
+              QStringLiteral("Erster"));
+    c.next();
+    EXPECT_EQ(c.asInt(QStringLiteral("NUMBER")), 1);
+    EXPECT_EQ(c.recNo(), 1);
+}
+// A walk that fails is rolled back, as a whole or only its inner part; afterwards the cursor
+// shows what is stored, not what the walk wrote, and what is typed next is stored.
+TEST_F(CursorTest, ARolledBackWalkLeavesNothingBehindInTheCursor) {
+    for (const bool inner : {false, true}) {
+        SCOPED_TRACE(inner ? "inner walk rolled back" : "walk rolled back");
+        Cursor c(*db, QStringLiteral("C_Classes"));
+        c.open();
+        c.emptyTable();
+        add(c, {{"Klasse", "Herren"}});
+        add(c, {{"Klasse", "Damen"}});
+        const int klasse = c.table().fieldIndex(QStringLiteral("Klasse"));
+        const auto storedWith = [&](int age) {
+            return db
+                ->scalar(QStringLiteral("SELECT Klasse FROM C_Classes WHERE Altervon = ?"), {age})
+                .toString();
+        };
+        // The writes run in a transaction that is rolled back, or in a nested one that is rolled
+        // back while the outer one is committed.
+        const auto rolledBack = [&](const std::function<void()>& write) {
+            Transaction outer(*db);
+            if (inner) {
+                Transaction tx(*db);
+                write();
+            } else {
+                write();
+                return;
+            }
+            outer.commit();
+        };
+        rolledBack([&] {
+            c.first();
+            c.edit();
+            c.setValue(QStringLiteral("Klasse"), QStringLiteral("Senioren"));
+            c.post();
+        });
+        EXPECT_EQ(c.asString(QStringLiteral("Klasse")), QStringLiteral("Herren"));
+        EXPECT_EQ(c.valueAt(0, klasse).toString(), QStringLiteral("Herren"));
+        c.edit();
+        c.setValue(QStringLiteral("Altervon"), 18);
+        c.post();
+        EXPECT_EQ(c.asString(QStringLiteral("Klasse")), QStringLiteral("Herren"));
+        EXPECT_EQ(storedWith(18), QStringLiteral("Herren"));
+
+        rolledBack([&] { add(c, {{"Klasse", "Junioren"}}); });
+        EXPECT_EQ(c.recordCount(), 2);
+        EXPECT_EQ(c.recNo(), 1); // the new row is gone: the cursor stands where it stood
+        EXPECT_EQ(c.asString(QStringLiteral("Klasse")), QStringLiteral("Damen"));
+        EXPECT_EQ(c.valueAt(1, klasse).toString(), QStringLiteral("Damen"));
+        c.edit();
+        c.setValue(QStringLiteral("Altervon"), 30);
+        c.post();
+        EXPECT_EQ(storedWith(30), QStringLiteral("Damen"));
+        EXPECT_EQ(column(c, "Klasse"), (QStringList{"Herren", "Damen"}));
+    }
 }

@@ -193,3 +193,62 @@ TEST_F(DatabaseTest, TransactionGuardRollsBackWhenLeftByAnError) {
     EXPECT_TRUE(c.isEmpty());
     EXPECT_EQ(db->transactionDepth(), 0);
 }
+
+// Cursors trust what they read as long as the generation stands still: it must move with every
+// write, commit and rollback, the rollback of a nested transaction and one SQLite makes itself
+// included, and it must not move while the program only reads.
+TEST_F(DatabaseTest, TheGenerationMovesWithEveryChangeButNotWithReading) {
+    const QString insert = QStringLiteral("INSERT INTO C_Classes (Klasse) VALUES ('Herren')");
+    qint64 seen = db->generation();
+    qint64 rollbacks = db->rollbackCount();
+    const auto moved = [&] {
+        const qint64 now = db->generation();
+        const bool m = now != seen;
+        seen = now;
+        return m;
+    };
+    const auto rolledBack = [&] {
+        const bool r = db->rollbackCount() != rollbacks;
+        rollbacks = db->rollbackCount();
+        return r;
+    };
+
+    db->scalar(QStringLiteral("SELECT count(*) FROM C_Classes"));
+    Cursor c(*db, QStringLiteral("C_Classes"));
+    c.open();
+    EXPECT_FALSE(moved());
+    db->run(insert);
+    EXPECT_TRUE(moved());
+    {
+        Transaction tx(*db);
+        db->run(insert);
+        moved();
+    }
+    EXPECT_TRUE(moved());
+    EXPECT_TRUE(rolledBack());
+    {
+        Transaction outer(*db);
+        {
+            Transaction inner(*db);
+            db->run(insert);
+            moved();
+        }
+        EXPECT_TRUE(moved());
+        EXPECT_TRUE(rolledBack());
+        outer.commit();
+    }
+    db->exec(QStringLiteral("BEGIN"));
+    db->run(insert);
+    moved();
+    db->exec(QStringLiteral("ROLLBACK")); // not through the guard
+    EXPECT_TRUE(moved());
+    EXPECT_TRUE(rolledBack());
+    {
+        Transaction tx(*db);
+        tx.commit();
+    }
+    EXPECT_TRUE(moved());
+    EXPECT_FALSE(rolledBack());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM C_Classes")).toInt(), 1);
+    EXPECT_FALSE(moved());
+}

@@ -1,5 +1,6 @@
 #include "data/field_names.h"
 #include "data/schema.h"
+#include "print_text.h"
 
 #include <gtest/gtest.h>
 

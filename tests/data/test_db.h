@@ -4,6 +4,8 @@
 #include "data/database.h"
 #include "data/tdm.h"
 
+#include "print_text.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

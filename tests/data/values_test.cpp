@@ -1,6 +1,7 @@
 #include "data/errors.h"
 #include "data/schema.h"
 #include "data/values.h"
+#include "print_text.h"
 
 #include <gtest/gtest.h>
 

@@ -237,6 +237,16 @@ TEST_F(ShooterWindowTest, ABirthDateRefusedInTheGridStaysInEditWithItsTextSelect
     EXPECT_EQ(shooters().asDate(QStringLiteral("Geburtsdatum")), QDate(1965, 5, 12));
 }
 
+TEST_F(ShooterWindowTest, LabelsPrintedRightAfterInsertStoreNoEmptyShooter) {
+    addShooter({{"Nachname", "Adler"}});
+    open();
+    window->navigator()->press(DbNavigator::Button::Insert);
+    ASSERT_EQ(shooters().state(), Cursor::State::Insert);
+    click("Panel8");
+    EXPECT_EQ(labels.reports.size(), 1u);
+    EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT count(*) FROM C_SHOOTERS")).toInt(), 1);
+}
+
 TEST_F(ShooterWindowTest, ADoubleClickOnARowOpensItsDetails) {
     addShooter({{"Nachname", "Adler"}, {"Ort", "Wien"}});
     addShooter({{"Nachname", "Bauer"}, {"Ort", "Graz"}});
