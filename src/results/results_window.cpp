@@ -6,6 +6,7 @@
 #include "result_operations.h"
 #include "shell/help_pages.h"
 #include "shell/session.h"
+#include "shell/wait_window.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace tallyvex {
 
@@ -244,10 +246,15 @@ void TF_ERG::printList(ResultList list) {
     session_.loadPictures();
     const ReportContext context = session_.reportContext();
     RenderedReport report;
+    // The all-classes pass ranks class by class: the wait window shows while it runs.
+    std::optional<WaitGuard> wait;
+    if (list == ResultList::AllClasses)
+        wait.emplace(session_.waitWindow(), session_.language());
     rerank([&] {
         report = renderResultList(*ranking_, list, session_.competition(),
                                   {klasse, nation_->text()}, context);
     });
+    wait.reset();
     if (list == ResultList::AllClasses) {
         // The pass leaves the filter group empty; the window shows it so.
         filling_ = true;
