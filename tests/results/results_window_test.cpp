@@ -84,8 +84,13 @@ TEST_F(ResultsWindowTest, ChoosingAClassRanksItAndClearingEmptiesTheFilterGroup)
     Q_EMIT classes->activated(2);
     EXPECT_EQ(shown(), (QStringList{"1 Cramer", "2 Adler"}));
 
+    // Printing walks the rows; the grid stays on the shooter it stood on.
+    Cursor& c = window->ranking().entries();
+    c.moveTo(1);
     window->panel(QStringLiteral("PDruckA4"))->click();
     EXPECT_EQ(dialogs.previews, 1);
+    EXPECT_EQ(c.asString("NACHNAME"), QStringLiteral("Adler"));
+    EXPECT_EQ(c.recordCount(), 2);
 
     window->nationField()->setText(QStringLiteral("GER"));
     window->orderOption()->setChecked(true);
