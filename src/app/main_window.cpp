@@ -9,6 +9,8 @@
 #include "entries/entry_operations.h"
 #include "masterdata/club_window.h"
 #include "masterdata/shooter_window.h"
+#include "results/result_operations.h"
+#include "results/results_window.h"
 #include "scoring/score_entry_window.h"
 #include "scoring/score_operations.h"
 #include "shell/about_window.h"
@@ -394,11 +396,19 @@ void TF_MAIN::openScoreEntry() {
     window.exec();
 }
 
+void TF_MAIN::openIndividualResults() {
+    // The window's own cursor, ranked: tie-break key, totals cleaned, a pass in result order.
+    TF_ERG window(session_,
+                  prepareIndividualResults(session_.tdm(), session_.competitionKey(),
+                                           session_.competition().REDO),
+                  this);
+    window.exec();
+}
+
 // The windows of these commands come with their own parts of the program.
 void TF_MAIN::openTeams() {}
 void TF_MAIN::openTimetable() {}
 void TF_MAIN::openTeamResults() {}
-void TF_MAIN::openIndividualResults() {}
 void TF_MAIN::printClassStatistics() {}
 void TF_MAIN::printNationStatistics() {}
 

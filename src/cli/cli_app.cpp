@@ -157,7 +157,11 @@ const std::map<QString, OptionDef>& optionDefs() {
           "wait that long for a data folder that the window program or another copy holds"}},
         {"help", {{}, "show what a command does and takes"}},
         {"version", {{}, "print the version"}},
-        {"class", {"NAME", "the class of the new entry"}},
+        {"class", {"NAME", "the class of the new entry; the class a ranking or result list shows"}},
+        {"nation", {"CODE", "rank only the entries of this nation code (exact, case included)"}},
+        {"state", {"CODE", "rank only the entries of this state code (exact, case included)"}},
+        {"shoot-off-order", {{}, "rank by regular rounds and the first shoot-off (no final)"}},
+        {"off", {{}, "clear the mark instead of setting it"}},
         {"order", {"FIELD", "the order a click on that column's title chooses in the window"}},
         {"seed", {"N", "seed of the drawing, for a drawing that comes out the same again"}},
         {"size", {"K", "shooters per squad, 1 to 6"}},
@@ -191,8 +195,9 @@ const QStringList& globalOptions() {
 const std::vector<CommandDef>& commands() {
     static const std::vector<CommandDef> all = [] {
         std::vector<CommandDef> list;
-        for (auto group : {folderCommands, competitionCommands, masterDataCommands, entryCommands,
-                           squadCommands, scoreCommands, printCommands, tableCommands})
+        for (auto group :
+             {folderCommands, competitionCommands, masterDataCommands, entryCommands, squadCommands,
+              scoreCommands, resultCommands, printCommands, tableCommands})
             for (CommandDef& c : group())
                 list.push_back(std::move(c));
         return list;

@@ -137,6 +137,7 @@ std::vector<CommandDef> masterDataCommands();
 std::vector<CommandDef> entryCommands();
 std::vector<CommandDef> squadCommands();
 std::vector<CommandDef> scoreCommands();
+std::vector<CommandDef> resultCommands();
 std::vector<CommandDef> printCommands();
 std::vector<CommandDef> tableCommands();
 

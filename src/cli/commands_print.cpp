@@ -10,6 +10,8 @@
 #include "reports/report_engine.h"
 #include "reports/report_json.h"
 #include "reports/row_source.h"
+#include "results/result_lists.h"
+#include "results/result_operations.h"
 #include "timetable/scoresheet_layouts.h"
 
 #include <QDir>
@@ -70,6 +72,23 @@ RenderedReport scoresheet(Run& run, bool sporting) {
     return sheet->render(context);
 }
 
+/// A result list as the results window prints it: the window opened, ranked within the class
+/// (and nation) given, and the list made over its rows.
+RenderedReport resultList(Run& run, ResultList list) {
+    const Invocation& a = run.args();
+    const double key = run.competition();
+    const ResultListTexts texts{a.value(QStringLiteral("class")),
+                                a.value(QStringLiteral("nation"))};
+    if (resultListNeedsClass(list) && texts.klasse.isEmpty())
+        throw Refusal(selectClassFirst(run.english()));
+    IndividualRanking ranking(run.tdm(), key, run.session().competition().REDO);
+    ranking.open();
+    if (resultListNeedsClass(list))
+        ranking.applyFilter({texts.klasse, texts.nation, {}});
+    const ReportContext context = printContext(run);
+    return renderResultList(ranking, list, run.session().competition(), texts, context);
+}
+
 struct Printout {
     QString name;
     QString summary;
@@ -86,6 +105,12 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return scoresheet(r, false); }},
         {"sporting-scoresheet", "the Compak Sporting scoresheet with the values given",
          [](Run& r) { return scoresheet(r, true); }},
+        {"results-a4", "the result list of a class on A4 (--class C [--nation X])",
+         [](Run& r) { return resultList(r, ResultList::ClassA4); }},
+        {"results-a3", "the result list of a class on A3 (--class C [--nation X])",
+         [](Run& r) { return resultList(r, ResultList::ClassA3); }},
+        {"results-all", "the result list of all classes on A4",
+         [](Run& r) { return resultList(r, ResultList::AllClasses); }},
     };
     return list;
 }
@@ -163,9 +188,10 @@ std::vector<CommandDef> printCommands() {
              {},
              "[NAME]",
              "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
-             "club-labels, scoresheet, sporting-scoresheet (without NAME: list them)",
+             "club-labels, scoresheet, sporting-scoresheet, results-a4, results-a3, results-all "
+             "(without NAME: list them)",
              {"pdf", "png", "json", "dpi", "order", "round", "squad", "stand", "date", "time",
-              "shooter", "name", "lines"},
+              "shooter", "name", "lines", "class", "nation"},
              0,
              1,
              CommandDef::Needs::Database,

@@ -1,0 +1,91 @@
+// The individual results of a 1,000-entry competition in ten classes: opening the results
+// window (tie-break key, totals cleaned, a ranking pass), the all-classes pass, and laying out
+// the all-classes list. Budgets: 100 ms, 200 ms and 300 ms.
+
+#include "data/cursor.h"
+#include "data/database.h"
+#include "data/tdm.h"
+#include "entries/demo_data.h"
+#include "reports/report_engine.h"
+#include "reports/row_source.h"
+#include "results/result_lists.h"
+#include "results/result_operations.h"
+#include "shell/session_state.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace tallyvex;
+
+namespace {
+
+struct Competition {
+    QTemporaryDir dir;
+    std::unique_ptr<TDM> tdm;
+    double key = 0;
+
+    Competition() {
+        tdm = TDM::open(dir.filePath(QStringLiteral("DBX.db")));
+        key = fillDemoData(*tdm, DemoOptions{10, 1200, 1000, 1}).competitionKey;
+        // Ten classes, stored, with the entries spread over them.
+        Database& db = tdm->db();
+        db.run(QStringLiteral("DELETE FROM C_Classes"));
+        for (int i = 1; i <= 10; ++i)
+            db.run(QStringLiteral("INSERT INTO C_Classes (Klasse) VALUES (?)"),
+                   {QStringLiteral("Klasse %1").arg(i)});
+        db.run(QStringLiteral("UPDATE C_COMPDATA SET Klasse = 'Klasse ' || (1 + rowid % 10), "
+                              "R1 = abs(random() % 26), R2 = abs(random() % 26), "
+                              "R3 = abs(random() % 26), TOTAL = R1 + R2 + R3"));
+    }
+};
+
+Competition& competition() {
+    static Competition c;
+    return c;
+}
+
+void BM_OpenResultsWindow(benchmark::State& state) {
+    Competition& c = competition();
+    for (auto _ : state) {
+        auto ranking = prepareIndividualResults(*c.tdm, c.key, false);
+        benchmark::DoNotOptimize(ranking->entries().recNo());
+    }
+}
+BENCHMARK(BM_OpenResultsWindow)->Unit(benchmark::kMillisecond);
+
+void BM_AllClassesPass(benchmark::State& state) {
+    Competition& c = competition();
+    auto ranking = prepareIndividualResults(*c.tdm, c.key, false);
+    for (auto _ : state)
+        ranking->allClassesPass(IndividualRanking::AllClasses::List);
+}
+BENCHMARK(BM_AllClassesPass)->Unit(benchmark::kMillisecond);
+
+void BM_AllClassesListLayout(benchmark::State& state) {
+    Competition& c = competition();
+    auto ranking = prepareIndividualResults(*c.tdm, c.key, false);
+    ranking->allClassesPass(IndividualRanking::AllClasses::List);
+    CompetitionCopy copy;
+    copy.ROUNDS = 3;
+    const ReportContext context;
+    int pages = 0;
+    for (auto _ : state) {
+        auto layout = resultListLayout(ResultList::AllClasses, copy, {}, context);
+        CursorRows rows(ranking->entries());
+        pages = int(renderReport(*layout, &rows, context).pages.size());
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_AllClassesListLayout)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

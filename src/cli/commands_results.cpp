@@ -1,0 +1,130 @@
+#include "cli_context.h"
+#include "listing.h"
+
+#include "data/cursor.h"
+#include "data/field_names.h"
+#include "data/tdm.h"
+#include "results/result_operations.h"
+
+namespace tallyvex::cli {
+
+namespace {
+
+/// The columns of a ranking listing: place, flags, name and totals, as the grid titles them.
+QVector<ListColumn> rankColumns(Run& run) {
+    static const QStringList shown{"PLATZIERUNG", "S1",     "F1",     "SF1",    "NACHNAME",
+                                   "VORNAME",     "Klasse", "LLANDK", "LBK",    "TOTAL",
+                                   "STECHEN",     "TOTAL2", "TOTAL3", "TOTAL4", "realfinalpos"};
+    QVector<ListColumn> columns;
+    for (const ListColumn& c : resultColumns(run.session().competition()))
+        if (shown.contains(c.field) && !c.hidden)
+            columns << c;
+    return QVector<ListColumn>{{"AUTOINCREASE", "Schlüssel", "Key"}} + columns;
+}
+
+/// The results window as it opens: tie-break key, totals cleaned, a pass in the default order.
+std::unique_ptr<IndividualRanking> openRanking(Run& run) {
+    const double key = run.competition();
+    auto ranking =
+        std::make_unique<IndividualRanking>(run.tdm(), key, run.session().competition().REDO);
+    ranking->open();
+    return ranking;
+}
+
+int rank(Run& run) {
+    const Invocation& a = run.args();
+    auto ranking = openRanking(run);
+    if (a.has(QStringLiteral("shoot-off-order")))
+        ranking->setShootOffOrder(true);
+    const ResultFilterInput in{a.value(QStringLiteral("class")), a.value(QStringLiteral("nation")),
+                               a.value(QStringLiteral("state"))};
+    if (!in.isEmpty())
+        ranking->applyFilter(in);
+    QVector<ListColumn> columns = rankColumns(run);
+    columns.removeIf([](const ListColumn& c) { return c.field == QLatin1String("realfinalpos"); });
+    cursorListing(ranking->entries(), columns, run.english()).print(run, run.format());
+    return Done;
+}
+
+int allClasses(Run& run) {
+    auto ranking = openRanking(run);
+    ranking->allClassesPass(IndividualRanking::AllClasses::List);
+    QVector<ListColumn> columns = rankColumns(run);
+    for (ListColumn& c : columns)
+        if (c.field == QLatin1String("realfinalpos"))
+            c.german = c.english = QStringLiteral("realfinalpos");
+    cursorListing(ranking->entries(), columns, run.english()).print(run, run.format());
+    return Done;
+}
+
+int flag(Run& run) {
+    const Invocation& a = run.args();
+    const qint64 key = keyArgument(a.words[0], QStringLiteral("ENTRY"));
+    const QString which = a.words[1].toUpper();
+    EntryFlag f;
+    if (which == QLatin1String("S1"))
+        f = EntryFlag::ShootOffForFinal;
+    else if (which == QLatin1String("F1"))
+        f = EntryFlag::Final;
+    else if (which == QLatin1String("SF1"))
+        f = EntryFlag::ShootOffAfterFinal;
+    else
+        throw UsageError(QStringLiteral("The flag is S1, F1 or SF1, not \"%1\".").arg(a.words[1]));
+    IndividualRanking ranking(run.tdm(), run.competition(), run.session().competition().REDO);
+    Cursor& t44 = ranking.entries();
+    if (!t44.locate(fields::entry::AUTOINCREASE, key))
+        throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
+                                            "%1."),
+                             QStringLiteral("The competition has no entry with the key %1."))
+                          .arg(key));
+    setEntryFlag(t44, f, !a.has(QStringLiteral("off")));
+    run.notice(QStringLiteral("%1 %2, %3: S1 %4, F1 %5, SF1 %6")
+                   .arg(t44.asString(fields::entry::NACHNAME), t44.asString(fields::entry::VORNAME))
+                   .arg(key)
+                   .arg(t44.displayText(QStringLiteral("S1")),
+                        t44.displayText(QStringLiteral("F1")),
+                        t44.displayText(QStringLiteral("SF1"))));
+    return Done;
+}
+
+} // namespace
+
+std::vector<CommandDef> resultCommands() {
+    using N = CommandDef::Needs;
+    const QString noun = QStringLiteral("results");
+    return {
+        {noun,
+         "rank",
+         {},
+         "open the individual results: rank the competition, or one class, nation or state",
+         {"class", "nation", "state", "shoot-off-order"},
+         0,
+         0,
+         N::Database,
+         true,
+         rank},
+        {noun,
+         "all-classes",
+         {},
+         "rank class by class and list the whole competition grouped by class",
+         {},
+         0,
+         0,
+         N::Database,
+         true,
+         allClasses},
+        {noun,
+         "flag",
+         "ENTRY S1|F1|SF1",
+         "mark an entry for the shoot-off (S1), the final (F1) or the shoot-off after the "
+         "final (SF1); --off clears the mark",
+         {"off"},
+         2,
+         2,
+         N::Database,
+         true,
+         flag},
+    };
+}
+
+} // namespace tallyvex::cli

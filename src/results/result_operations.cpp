@@ -1,0 +1,303 @@
+#include "result_operations.h"
+
+#include "data/cursor.h"
+#include "data/cursor_guards.h"
+#include "data/database.h"
+#include "data/field_names.h"
+#include "data/tdm.h"
+#include "shell/session_state.h"
+
+#include <QSet>
+
+namespace tallyvex {
+
+namespace f = fields::entry;
+
+namespace {
+
+const QString kResults3 = QStringLiteral("Results3");
+const QString kTot20 = QStringLiteral("TOT2_0");
+const QString kKugel = QStringLiteral("Kugel");
+const QString kFinalPos = QStringLiteral("FINALPOS");
+const QString kRealFinalPos = QStringLiteral("realfinalpos");
+
+/// Row ids of every row the cursor shows, in its order, read before anything is written so
+/// that numbering cannot move rows under the walk.
+QVector<qint64> rowIdsInOrder(Cursor& c) {
+    const int n = c.recordCount();
+    QVector<qint64> ids;
+    ids.reserve(n);
+    for (int i = 0; i < n; ++i)
+        ids << c.rowIdAt(i);
+    return ids;
+}
+
+QString updateSql(const Cursor& c, const QStringList& fieldNames) {
+    QStringList sets;
+    for (const QString& name : fieldNames)
+        sets << QStringLiteral("\"%1\" = ?").arg(name);
+    return QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?")
+        .arg(c.table().name, sets.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+Filter resultFilter(const ResultFilterInput& input) {
+    Filter filter;
+    const auto add = [&filter](const QString& field, const QString& text) {
+        if (text.isEmpty())
+            return;
+        const Filter c = Filter::equals(field, text);
+        filter = filter.isEmpty() ? c : filter && c;
+    };
+    add(QString(f::Klasse), input.klasse);
+    add(QStringLiteral("LLANDK"), input.nation);
+    add(QStringLiteral("LBK"), input.state);
+    return filter;
+}
+
+QString flagField(EntryFlag flag) {
+    switch (flag) {
+    case EntryFlag::ShootOffForFinal:
+        return QStringLiteral("S1");
+    case EntryFlag::Final:
+        return QStringLiteral("F1");
+    case EntryFlag::ShootOffAfterFinal:
+        return QStringLiteral("SF1");
+    }
+    return {};
+}
+
+void setEntryFlag(Cursor& entries, EntryFlag flag, bool on) {
+    if (entries.currentRowId() == 0)
+        return;
+    entries.edit();
+    entries.setValue(flagField(flag), on);
+    entries.post();
+}
+
+void toggleEntryFlag(Cursor& entries, EntryFlag flag) {
+    if (entries.currentRowId() == 0)
+        return;
+    setEntryFlag(entries, flag, !entries.asBool(flagField(flag)));
+}
+
+IndividualRanking::IndividualRanking(TDM& tdm, double competitionKey, bool redo)
+    : tdm_(tdm), key_(competitionKey), redo_(redo),
+      t44_(tdm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("t44"))),
+      order_(redo ? kKugel : kResults3) {
+    t44_->setBoolCaptions(QStringLiteral("*;-"));
+    t44_->open();
+    t44_->setFilter(competitionFilter(key_));
+    t44_->setFiltered(true);
+}
+
+IndividualRanking::~IndividualRanking() = default;
+
+void IndividualRanking::open() {
+    if (!redo_)
+        openingSteps();
+    rankingPass();
+}
+
+void IndividualRanking::openingSteps() {
+    Cursor& c = *t44_;
+    c.post();
+    ControlsHeld held(c);
+    OrderSwap bySurname(c, QStringLiteral("I_N"));
+    const QVector<qint64> ids = rowIdsInOrder(c);
+
+    Database& db = c.database();
+    Transaction tx(db);
+    // The tie-break key: equal results go to the surname earlier in the alphabet.
+    const QString internal = updateSql(c, {QStringLiteral("Internalpos")});
+    for (int k = 0; k < ids.size(); ++k)
+        db.run(internal, {10000.0 - 10.0 * (k + 1), ids[k]});
+    // Empty or negative totals count as 0, so the orders compare numbers only.
+    for (const auto field : {f::TOTAL, f::TOTAL3, f::TOTAL4, f::TOTAL2})
+        db.run(QStringLiteral("UPDATE \"C_COMPDATA\" SET \"%1\" = 0 WHERE \"INOREF\" = ? AND "
+                              "(\"%1\" IS NULL OR \"%1\" <= 0)")
+                   .arg(QString(field)),
+               {key_});
+    tx.commit();
+    c.refresh();
+}
+
+void IndividualRanking::setShootOffOrder(bool on) {
+    if (redo_)
+        return;
+    order_ = on ? kTot20 : kResults3;
+    rankingPass();
+}
+
+bool IndividualRanking::shootOffOrder() const {
+    return order_ == kTot20;
+}
+
+void IndividualRanking::applyFilter(const ResultFilterInput& input) {
+    input_ = input;
+    rankingPass();
+}
+
+void IndividualRanking::clearFilter() {
+    input_ = {};
+    if (!redo_)
+        order_ = kResults3;
+    rankingPass();
+}
+
+void IndividualRanking::rankingPass() {
+    rankWithin(resultFilter(input_));
+}
+
+void IndividualRanking::rankWithin(const Filter& filter) {
+    Cursor& c = *t44_;
+    c.post();
+    ControlsHeld held(c);
+    c.setFilter(filter.isEmpty() ? competitionFilter(key_) : competitionFilter(key_) && filter);
+    c.setFiltered(true);
+    c.setIndexName(order_);
+    const QVector<qint64> ids = rowIdsInOrder(c);
+
+    Database& db = c.database();
+    Transaction tx(db);
+    const QString place = updateSql(c, {QStringLiteral("PLATZIERUNG"), kFinalPos});
+    for (int i = 0; i < ids.size(); ++i)
+        db.run(place, {qint64(i + 1), qint64(i + 1), ids[i]});
+    tx.commit();
+
+    c.setIndexName(kFinalPos);
+    c.refresh();
+    c.first();
+}
+
+QStringList IndividualRanking::classesToRank() {
+    QStringList classes;
+    QSet<QString> seen;
+    Database& db = tdm_.db();
+    Statement& stored =
+        db.prepare(QStringLiteral("SELECT \"Klasse\" FROM \"C_Classes\" ORDER BY rowid"));
+    stored.bindAll({});
+    while (stored.step()) {
+        const QString k = stored.column(0).toString();
+        if (!seen.contains(k)) {
+            seen.insert(k);
+            classes << k;
+        }
+    }
+    // Typed classes and the split classes are ranked too, after the stored ones, so that no
+    // entry keeps a place from an earlier pass.
+    Statement& found = db.prepare(QStringLiteral(
+        "SELECT \"Klasse\" FROM \"C_COMPDATA\" WHERE \"INOREF\" = ? ORDER BY rowid"));
+    found.bindAll({key_});
+    while (found.step()) {
+        const QString k = found.column(0).toString();
+        if (!seen.contains(k)) {
+            seen.insert(k);
+            classes << k;
+        }
+    }
+    return classes;
+}
+
+void IndividualRanking::allClassesPass(AllClasses variant,
+                                       const std::function<void(const QString&)>& perClass) {
+    Cursor& c = *t44_;
+    c.post();
+    ControlsHeld held(c);
+    const bool list = variant == AllClasses::List;
+    Database& db = c.database();
+    Transaction tx(db);
+    if (list) {
+        // A fresh list: no entry may keep a running number from an earlier one.
+        db.run(QStringLiteral(
+                   "UPDATE \"C_COMPDATA\" SET \"realfinalpos\" = NULL WHERE \"INOREF\" = ?"),
+               {key_});
+        input_ = {};
+    }
+    const QString running = updateSql(c, {kRealFinalPos});
+    qint64 next = 2; // the list has always started its numbers at 2
+    for (const QString& klasse : classesToRank()) {
+        input_.klasse = klasse;
+        // Entries without a class are a class of their own here; the filter input would
+        // read the empty name as "no class filter".
+        Filter filter = Filter::equals(QString(f::Klasse), klasse);
+        if (const Filter rest = resultFilter({{}, input_.nation, input_.state}); !rest.isEmpty())
+            filter = filter && rest;
+        rankWithin(filter);
+        if (list) {
+            const QVector<qint64> ids = rowIdsInOrder(c);
+            for (qint64 id : ids)
+                db.run(running, {next++, id});
+        }
+        if (perClass)
+            perClass(klasse);
+    }
+    tx.commit();
+    if (list) {
+        input_ = {};
+        c.setFilter(competitionFilter(key_));
+        c.setFiltered(true);
+        c.setIndexName(kRealFinalPos);
+        c.refresh();
+        c.first();
+    }
+}
+
+std::unique_ptr<IndividualRanking> prepareIndividualResults(TDM& tdm, double competitionKey,
+                                                            bool redo) {
+    auto ranking = std::make_unique<IndividualRanking>(tdm, competitionKey, redo);
+    ranking->open();
+    return ranking;
+}
+
+QVector<ListColumn> resultColumns(const CompetitionCopy& competition) {
+    QVector<ListColumn> c{
+        {"PLATZIERUNG", "Platz:", "Pos.:"},
+        {"S1", "ST", "ST"},
+        {"F1", "FI", "FI"},
+        {"SF1", "SO", "SO"},
+        {"NACHNAME", "Nachname", "Last name:"},
+        {"VORNAME", "Vorname", "First name:"},
+        {"STARTNUMMER", "St.N°.:", "B.N°:"},
+        {"LBK", "Bundesland", "State:"},
+        {"LLANDK", "Land", "Nat.:"},
+        {"Klasse", "Klasse", "Class"},
+    };
+    for (int i = 1; i <= 8; ++i) {
+        const QString r = QStringLiteral("R%1").arg(i);
+        c.append({r, r, r});
+    }
+    c += QVector<ListColumn>{
+        {"ABZUG", "Abzug", "Pen."},
+        {"TOTAL", "Total", "Total"},
+        {"STECHEN", "Stechen", "S/O"},
+        {"TOTAL2", "Tot2:", "Tot2:"},
+        {"FINALE", "Finale", "Finale"},
+        {"TOTAL3", "Tot3:", "Tot3:"},
+        {"STECHENFINALE", "Shoot off", "Shoot off"},
+        {"TOTAL4", "Tot4:", "Tot4:"},
+        {"FINALPOS", "FINALPOS", "FINALPOS"},
+        {"GEBDAT", "GEBDAT", "GEBDAT", {}, 0, true},
+    };
+    if (competition.REDO)
+        for (int i = 0; i < c.size(); ++i) {
+            if ((i >= 1 && i <= 3) || i == 7 || i == 8 || i >= 18)
+                c[i].hidden = true;
+            else if (i >= 10 && i < 18)
+                c[i].width = 65;
+        }
+    return c;
+}
+
+QString resultsHeading(bool english) {
+    return english ? QStringLiteral("Result list individual shooters")
+                   : QStringLiteral("Ergebnisse einzel");
+}
+
+QString selectClassFirst(bool english) {
+    return english ? QStringLiteral("Please select a class!")
+                   : QStringLiteral("Bitte Klasse festlegen!");
+}
+
+} // namespace tallyvex

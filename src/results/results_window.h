@@ -1,0 +1,60 @@
+#pragma once
+
+#include "result_lists.h"
+#include "widgets/list_window.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+
+namespace tallyvex {
+
+class IndividualRanking;
+class Session;
+
+/// Individual results (`TF_ERG`): the entries of the current competition in rank order, with
+/// the result filter by class, nation and state, the order option, the participant flags on a
+/// pop-up menu and the result lists. Every change of filter or order ends in a ranking pass.
+class TF_ERG : public ListWindow {
+    Q_OBJECT
+public:
+    /// Takes the ranking prepared by prepareIndividualResults().
+    TF_ERG(Session& session, std::unique_ptr<IndividualRanking> ranking, QWidget* parent = nullptr);
+    ~TF_ERG() override;
+
+    IndividualRanking& ranking() const { return *ranking_; }
+    QComboBox* classChoice() const { return classChoice_; }
+    QLineEdit* nationField() const { return nation_; }
+    QLineEdit* stateField() const { return state_; }
+    QCheckBox* orderOption() const { return orderOption_; }
+    QMenu* flagMenu() const { return menu_; }
+
+    void setFilterCommand();   ///< "Setze Filter"
+    void clearFilterCommand(); ///< "Lösche Filter"
+    void orderOptionChanged(bool checked);
+    void toggleFlag(int flag); ///< EntryFlag as int, the pop-up menu
+    void printList(ResultList list);
+    void showHelp();
+    void closeCommand();
+
+protected:
+    void showStep() override;
+
+private:
+    void rerank(const std::function<void()>& step);
+    void buildFilterGroup();
+
+    Session& session_;
+    std::unique_ptr<IndividualRanking> ranking_;
+    QComboBox* classChoice_ = nullptr;
+    QLineEdit* nation_ = nullptr;
+    QLineEdit* state_ = nullptr;
+    QCheckBox* orderOption_ = nullptr;
+    QMenu* menu_ = nullptr;
+    bool filling_ = false;
+};
+
+} // namespace tallyvex
