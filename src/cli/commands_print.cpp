@@ -39,6 +39,9 @@ RenderedReport addressLabels(Run& run, AddressList list) {
 
 RenderedReport scoresheet(Run& run, bool sporting) {
     const Invocation& a = run.args();
+    // With a day the sheet comes from the timetable's cell; without, from the values given.
+    if (a.has(QStringLiteral("day")))
+        return timetableScoresheets(run, printContext(run), true);
     const QStringList shooters = a.values(QStringLiteral("shooter"));
     if (shooters.size() > 6)
         throw UsageError(QStringLiteral("A scoresheet has six places; --shooter was given %1 "
@@ -82,10 +85,12 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return addressLabels(r, AddressList::Shooters); }},
         {"club-labels", "address labels of the clubs (--order FIELD)",
          [](Run& r) { return addressLabels(r, AddressList::Clubs); }},
-        {"scoresheet", "the standard scoresheet with the values given",
+        {"scoresheet", "the standard scoresheet with the values given, or of a timetable cell",
          [](Run& r) { return scoresheet(r, false); }},
         {"sporting-scoresheet", "the Compak Sporting scoresheet with the values given",
          [](Run& r) { return scoresheet(r, true); }},
+        {"scoresheets", "the scoresheets of a day's timetable (--day D [--range N] [--compak])",
+         [](Run& r) { return timetableScoresheets(r, printContext(r), false); }},
     };
     return list;
 }
@@ -163,9 +168,10 @@ std::vector<CommandDef> printCommands() {
              {},
              "[NAME]",
              "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
-             "club-labels, scoresheet, sporting-scoresheet (without NAME: list them)",
+             "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
+             "sporting-scoresheet, scoresheets (without NAME: list them)",
              {"pdf", "png", "json", "dpi", "order", "round", "squad", "stand", "date", "time",
-              "shooter", "name", "lines"},
+              "shooter", "name", "lines", "day", "slot", "range", "compak"},
              0,
              1,
              CommandDef::Needs::Database,
