@@ -239,30 +239,41 @@ int TF_SQUAD::selectedRange() const {
     return field.mid(1).toInt();
 }
 
-void TF_SQUAD::setCell() {
+std::optional<TF_SQUAD::CurrentCell> TF_SQUAD::currentCell() {
     const int range = selectedRange();
     Cursor& slots = *grid()->cursor();
     if (range == 0 || !day_.isValid() || slots.isEmpty() || slots.recNo() < 0)
-        return;
+        return std::nullopt;
+    // What was typed into the grid is stored before the cell is read or changed.
     closeGridEditor();
     slots.post();
-    const qint64 slotKey = slots.asInt(QStringLiteral("LFN"));
-    Tf_SQUID dialog(session_, day_, slots.asTime(QStringLiteral("BEGINN")), highestSquad_, this);
+    return CurrentCell{slots.asInt(QStringLiteral("LFN")), slots.asTime(QStringLiteral("BEGINN")),
+                       range};
+}
+
+SheetSetting TF_SQUAD::sheetSettingOf(bool sporting) const {
+    return sheetSetting(session_.tdm(), session_.competitionKey(), session_.competition(),
+                        session_.name1(), session_.name2(), sporting);
+}
+
+void TF_SQUAD::setCell() {
+    const auto cell = currentCell();
+    if (!cell)
+        return;
+    Tf_SQUID dialog(session_, day_, cell->start, highestSquad_, this);
     if (prompts().runDialog(dialog) != QDialog::Accepted || dialog.squad() == 0)
         return;
-    setSlotCell(session_.tdm(), slotKey, range, dialog.squad(), dialog.round(), session_.english());
-    slots.refresh();
+    setSlotCell(session_.tdm(), cell->slotKey, cell->range, dialog.squad(), dialog.round(),
+                session_.english());
+    grid()->cursor()->refresh();
 }
 
 void TF_SQUAD::clearCell() {
-    const int range = selectedRange();
-    Cursor& slots = *grid()->cursor();
-    if (range == 0 || !day_.isValid() || slots.isEmpty() || slots.recNo() < 0)
+    const auto cell = currentCell();
+    if (!cell)
         return;
-    closeGridEditor();
-    slots.post();
-    clearSlotCell(session_.tdm(), slots.asInt(QStringLiteral("LFN")), range);
-    slots.refresh();
+    clearSlotCell(session_.tdm(), cell->slotKey, cell->range);
+    grid()->cursor()->refresh();
 }
 
 void TF_SQUAD::warnAbout(const ScoresheetPrint& print) {
@@ -271,22 +282,15 @@ void TF_SQUAD::warnAbout(const ScoresheetPrint& print) {
 }
 
 void TF_SQUAD::printCell(bool sporting) {
-    const int range = selectedRange();
-    Cursor& slots = *grid()->cursor();
-    if (range == 0 || !day_.isValid() || slots.isEmpty() || slots.recNo() < 0)
+    const auto cell = currentCell();
+    if (!cell)
         return;
-    closeGridEditor();
-    slots.post();
-    const qint64 key = slots.asInt(QStringLiteral("LFN"));
     const ReportContext context = session_.reportContext();
-    const SheetSetting setting =
-        sheetSetting(session_.tdm(), session_.competitionKey(), session_.competition(),
-                     session_.name1(), session_.name2(), sporting);
     for (const TimetableSlot& slot : daySlots(session_.tdm(), session_.competitionKey(), day_)) {
-        if (slot.key != key)
+        if (slot.key != cell->slotKey)
             continue;
         const ScoresheetPrint print =
-            scoresheetOfCell(session_.tdm(), setting, slot, range, context);
+            scoresheetOfCell(session_.tdm(), sheetSettingOf(sporting), slot, cell->range, context);
         if (print.sheets == 0) {
             prompts().inform(this, emptyCellMessage(session_.english()));
             return;

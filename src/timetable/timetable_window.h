@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QTime>
 #include <array>
 #include <optional>
 
@@ -16,6 +17,7 @@ namespace tallyvex {
 
 class Session;
 struct ScoresheetPrint;
+struct SheetSetting;
 
 /// The squad/round dialog (`Tf_SQUID`): first the round buttons, then the squads that round can
 /// still take on the day. A squad above 99 is listed but refused with a message, since a cell
@@ -76,6 +78,15 @@ protected:
     void showStep() override;
 
 private:
+    struct CurrentCell {
+        qint64 slotKey = 0;
+        QTime start;
+        int range = 0;
+    };
+    /// The grid's current cell when it is a range of a slot of the chosen day, its typing
+    /// stored; nothing for the date or time column or before a day is chosen.
+    std::optional<CurrentCell> currentCell();
+    SheetSetting sheetSettingOf(bool sporting) const;
     void warnAbout(const ScoresheetPrint& print);
 
     Session& session_;
