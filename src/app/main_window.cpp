@@ -19,6 +19,7 @@
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/wait_window.h"
+#include "timetable/timetable_window.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
 #include "widgets/help_picture.h"
@@ -407,10 +408,13 @@ void TF_MAIN::openIndividualResults() {
 
 // The windows of these commands come with their own parts of the program.
 void TF_MAIN::openTeams() {}
-void TF_MAIN::openTimetable() {}
 void TF_MAIN::openTeamResults() {}
 void TF_MAIN::printClassStatistics() {}
 void TF_MAIN::printNationStatistics() {}
+
+void TF_MAIN::openTimetable() {
+    openTimetableWindow(session_, this);
+}
 
 void TF_MAIN::openClubs() {
     TF_VER window(session_, this);

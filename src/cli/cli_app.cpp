@@ -169,14 +169,18 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"png", {"DIR", "write each page as a PNG picture into DIR"}},
         {"json", {"FILE", "write the pages as data (drawing primitives, see the README)"}},
         {"dpi", {"N", "resolution of the PNG pictures (default 150)"}},
-        {"round", {"TEXT", "the round on the scoresheet"}},
-        {"squad", {"TEXT", "the squad on the scoresheet"}},
+        {"round", {"TEXT", "the round on the scoresheet; in the timetable 1 to 8"}},
+        {"squad", {"TEXT", "the squad on the scoresheet; in the timetable 1 to 99"}},
         {"stand", {"TEXT", "the range on the scoresheet"}},
         {"date", {"TEXT", "the date on the scoresheet"}},
         {"time", {"TEXT", "the time on the scoresheet"}},
         {"shooter", {"TEXT", "a shooter line of the scoresheet, place 1 to 6 in order", true}},
         {"name", {"TEXT", "the competition name on the scoresheet (default: the current one)"}},
         {"lines", {{}, "draw the dividing lines of the boxes (50-clay rounds)"}},
+        {"day", {"D", "the competition day 1 to 4 of the timetable"}},
+        {"slot", {"LFN", "a slot of the timetable, by the number timetable show lists"}},
+        {"range", {"N", "a range of the timetable, 1 to 12"}},
+        {"compak", {{}, "the Compak Sporting design of the scoresheets"}},
         {"strict", {{}, "add nothing when one line is refused"}},
         {"replace", {{}, "empty the table first"}},
         {"where", {"FIELD=VALUE", "only rows whose field holds the value", true}},
@@ -197,7 +201,7 @@ const std::vector<CommandDef>& commands() {
         std::vector<CommandDef> list;
         for (auto group :
              {folderCommands, competitionCommands, masterDataCommands, entryCommands, squadCommands,
-              scoreCommands, resultCommands, printCommands, tableCommands})
+              scoreCommands, resultCommands, printCommands, tableCommands, timetableCommands})
             for (CommandDef& c : group())
                 list.push_back(std::move(c));
         return list;

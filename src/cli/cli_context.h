@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/primitives.h"
 #include "shell/list_columns.h"
 #include "shell/session_state.h"
 
@@ -140,6 +141,7 @@ std::vector<CommandDef> scoreCommands();
 std::vector<CommandDef> resultCommands();
 std::vector<CommandDef> printCommands();
 std::vector<CommandDef> tableCommands();
+std::vector<CommandDef> timetableCommands();
 
 /// FIELD=VALUE words as pairs; a word without "=" or with no field is wrong usage.
 QVector<QPair<QString, QString>> assignments(const QStringList& words);
@@ -151,5 +153,10 @@ qint64 keyArgument(const QString& word, const QString& what);
 /// whose title does not sort leave the order as it is; a field the list does not show is wrong
 /// usage.
 void applyOrder(Run& run, Cursor& cursor, const QVector<ListColumn>& columns);
+
+/// The scoresheets of the timetable (--day D, then --slot LFN --range N for one cell, or --range N
+/// or nothing for a column or the whole day; --compak for the Compak Sporting design). Refuses
+/// when there is nothing to print.
+RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool oneCell);
 
 } // namespace tallyvex::cli

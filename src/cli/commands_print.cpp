@@ -41,6 +41,9 @@ RenderedReport addressLabels(Run& run, AddressList list) {
 
 RenderedReport scoresheet(Run& run, bool sporting) {
     const Invocation& a = run.args();
+    // With a day the sheet comes from the timetable's cell; without, from the values given.
+    if (a.has(QStringLiteral("day")))
+        return timetableScoresheets(run, printContext(run), true);
     const QStringList shooters = a.values(QStringLiteral("shooter"));
     if (shooters.size() > 6)
         throw UsageError(QStringLiteral("A scoresheet has six places; --shooter was given %1 "
@@ -101,7 +104,7 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return addressLabels(r, AddressList::Shooters); }},
         {"club-labels", "address labels of the clubs (--order FIELD)",
          [](Run& r) { return addressLabels(r, AddressList::Clubs); }},
-        {"scoresheet", "the standard scoresheet with the values given",
+        {"scoresheet", "the standard scoresheet with the values given, or of a timetable cell",
          [](Run& r) { return scoresheet(r, false); }},
         {"sporting-scoresheet", "the Compak Sporting scoresheet with the values given",
          [](Run& r) { return scoresheet(r, true); }},
@@ -111,6 +114,8 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return resultList(r, ResultList::ClassA3); }},
         {"results-all", "the result list of all classes on A4",
          [](Run& r) { return resultList(r, ResultList::AllClasses); }},
+        {"scoresheets", "the scoresheets of a day's timetable (--day D [--range N] [--compak])",
+         [](Run& r) { return timetableScoresheets(r, printContext(r), false); }},
     };
     return list;
 }
@@ -188,10 +193,11 @@ std::vector<CommandDef> printCommands() {
              {},
              "[NAME]",
              "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
-             "club-labels, scoresheet, sporting-scoresheet, results-a4, results-a3, results-all "
-             "(without NAME: list them)",
+             "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
+             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all (without "
+             "NAME: list them)",
              {"pdf", "png", "json", "dpi", "order", "round", "squad", "stand", "date", "time",
-              "shooter", "name", "lines", "class", "nation"},
+              "shooter", "name", "lines", "class", "nation", "day", "slot", "range", "compak"},
              0,
              1,
              CommandDef::Needs::Database,

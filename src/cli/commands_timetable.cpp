@@ -1,0 +1,261 @@
+#include "cli_context.h"
+#include "listing.h"
+
+#include "data/cursor.h"
+#include "data/errors.h"
+#include "data/tdm.h"
+#include "timetable/timetable_operations.h"
+
+#include <QJsonArray>
+
+namespace tallyvex::cli {
+
+namespace {
+
+/// A whole-number option within limits; wrong usage when it is missing or no such number.
+int numberOption(const Run& run, const QString& name, int low, int high) {
+    if (!run.args().has(name))
+        throw UsageError(QStringLiteral("--%1 is needed (%2 … %3).").arg(name).arg(low).arg(high));
+    bool ok = false;
+    const int n = run.args().value(name).trimmed().toInt(&ok);
+    if (!ok || n < low || n > high)
+        throw UsageError(QStringLiteral("--%1 takes a whole number of %2 … %3, not \"%4\".")
+                             .arg(name)
+                             .arg(low)
+                             .arg(high)
+                             .arg(run.args().value(name)));
+    return n;
+}
+
+/// The competition day of --day, which must exist in the setup.
+CompetitionDay dayOption(Run& run) {
+    run.competition();
+    const int d = numberOption(run, QStringLiteral("day"), 1, 4);
+    for (const CompetitionDay& day : competitionDays(run.session().competition()))
+        if (day.number == d)
+            return day;
+    throw Refusal(run.tr(QStringLiteral("Tag %1 hat kein Datum in der Einrichtung des Wettkampfs."),
+                         QStringLiteral("Day %1 has no date in the competition setup."))
+                      .arg(d));
+}
+
+/// The checks of opening the timetable; the highest squad when it may open.
+int openTimetable(Run& run) {
+    const TimetableOpening opening =
+        checkTimetableOpening(run.tdm(), run.competition(), run.english());
+    if (opening.outcome != TimetableOpening::Outcome::Ready)
+        throw Refusal(opening.message.trimmed());
+    return opening.highestSquad;
+}
+
+/// The day's slots, generated first when the day has none, as the window shows them.
+QVector<TimetableSlot> dayWithSlots(Run& run, const CompetitionDay& day) {
+    prepareTimetableDay(run.tdm(), run.competition(), day.date, day.start,
+                        run.session().competition().Rundendauer);
+    return daySlots(run.tdm(), run.competition(), day.date);
+}
+
+/// The slot of --slot among the day's.
+TimetableSlot slotOption(Run& run, const QVector<TimetableSlot>& slots) {
+    const qint64 key = keyArgument(run.args().value(QStringLiteral("slot")), "--slot");
+    for (const TimetableSlot& s : slots)
+        if (s.key == key)
+            return s;
+    throw Refusal(run.tr(QStringLiteral("Der Tag hat keine Zeile %1."),
+                         QStringLiteral("The day has no slot %1."))
+                      .arg(key));
+}
+
+int generate(Run& run) {
+    openTimetable(run);
+    const CompetitionDay day = dayOption(run);
+    const bool had = !daySlots(run.tdm(), run.competition(), day.date).isEmpty();
+    const int n = int(dayWithSlots(run, day).size());
+    run.notice((had ? run.tr(QStringLiteral("%1 hat schon %2 Zeilen; nichts erzeugt."),
+                             QStringLiteral("%1 already has %2 slots; nothing generated."))
+                    : run.tr(QStringLiteral("%1: %2 Zeilen erzeugt."),
+                             QStringLiteral("%1: %2 slots generated.")))
+                   .arg(day.date.toString(QStringLiteral("dd.MM.yyyy")))
+                   .arg(n));
+    return Done;
+}
+
+int show(Run& run) {
+    openTimetable(run);
+    const CompetitionDay day = dayOption(run);
+    QStringList fields{QStringLiteral("LFN"), QStringLiteral("DATUM"), QStringLiteral("BEGINN")};
+    QStringList titles{QStringLiteral("LFN"), run.tr(QStringLiteral("Datum:"), "Date:"),
+                       run.tr(QStringLiteral("Zeit:"), "Time:")};
+    for (int r = 1; r <= 12; ++r) {
+        fields << QStringLiteral("S%1").arg(r);
+        titles << run.tr(QStringLiteral("Stand %1"), QStringLiteral("Range%1:")).arg(r);
+    }
+    Listing listing(fields, titles);
+    for (const TimetableSlot& s : dayWithSlots(run, day)) {
+        const QString key = QString::number(s.key);
+        const QString date = s.date.toString(QStringLiteral("dd.MM.yyyy"));
+        const QString time = s.start.toString(QStringLiteral("hh:mm"));
+        QVector<Listing::Cell> cells{
+            {key, s.key, key, true}, {date, date, date}, {time, time, time}};
+        for (const QString& c : s.cells)
+            cells.append({c, c, c});
+        listing.addRow(cells);
+    }
+    listing.print(run, run.format());
+    return Done;
+}
+
+int set(Run& run) {
+    const int highest = openTimetable(run);
+    const CompetitionDay day = dayOption(run);
+    const TimetableSlot slot = slotOption(run, dayWithSlots(run, day));
+    const int range = numberOption(run, QStringLiteral("range"), 1, 12);
+    const int round = numberOption(run, QStringLiteral("round"), 1, 8);
+    const int squad = numberOption(run, QStringLiteral("squad"), 1, 9999);
+    if (squad > 99)
+        throw Refusal(squadTooHighMessage(squad, run.english()));
+    if (!squadsOffered(run.tdm(), run.competition(), day.date, round, highest).contains(squad))
+        throw Refusal(
+            run.tr(QStringLiteral("Rotte %1 Runde %2 kann an diesem Tag nicht gesetzt werden: "
+                                  "die Rotte gibt es nicht, oder sie steht schon im Zeitplan."),
+                   QStringLiteral("Squad %1 round %2 cannot be placed on this day: there is no "
+                                  "such squad, or it is in the timetable already."))
+                .arg(squad)
+                .arg(round));
+    setSlotCell(run.tdm(), slot.key, range, squad, round, run.english());
+    run.notice(QStringLiteral("%1 %2 S%3 = %4")
+                   .arg(slot.date.toString(QStringLiteral("dd.MM.yyyy")),
+                        slot.start.toString(QStringLiteral("hh:mm")))
+                   .arg(range)
+                   .arg(slotCellText(squad, round)));
+    return Done;
+}
+
+int clear(Run& run) {
+    openTimetable(run);
+    const CompetitionDay day = dayOption(run);
+    const TimetableSlot slot = slotOption(run, dayWithSlots(run, day));
+    const int range = numberOption(run, QStringLiteral("range"), 1, 12);
+    clearSlotCell(run.tdm(), slot.key, range);
+    run.notice(QStringLiteral("%1 %2 S%3 =")
+                   .arg(slot.date.toString(QStringLiteral("dd.MM.yyyy")),
+                        slot.start.toString(QStringLiteral("hh:mm")))
+                   .arg(range));
+    return Done;
+}
+
+int order(Run& run) {
+    const double key = run.competition();
+    const int squad = numberOption(run, QStringLiteral("squad"), 1, 9999);
+    const int round = numberOption(run, QStringLiteral("round"), 1, 8);
+    const QString sequence = run.session().competition().SAR[size_t(round - 1)];
+    const ShootingOrder o = shootingOrder(run.tdm(), key, squad, sequence);
+    Listing listing(
+        {QStringLiteral("place"), QStringLiteral("AUTOINCREASE"), QStringLiteral("shooter")},
+        {run.tr(QStringLiteral("Platz"), QStringLiteral("Place")), QStringLiteral("AUTOINCREASE"),
+         run.tr(QStringLiteral("Schütze"), QStringLiteral("Shooter"))});
+    for (int k = 0; k < 6; ++k) {
+        const QString place = QString::number(k + 1);
+        const qint64 entry = o.places[size_t(k)];
+        const QString entryText = entry ? QString::number(entry) : QString();
+        listing.addRow({{place, k + 1, place, true},
+                        {entryText, entry ? QJsonValue(entry) : QJsonValue(), entryText, true},
+                        {o.lines[size_t(k)], o.lines[size_t(k)], o.lines[size_t(k)]}});
+    }
+    listing.print(run, run.format());
+    if (!o.leftOff.isEmpty())
+        run.complain(seventhShooterWarning(squad, o.leftOff, run.english()));
+    return Done;
+}
+
+} // namespace
+
+/// The scoresheets of the timetable for the print command: one cell (--slot and --range) or a
+/// range column or the whole day (--range left out). Warnings about overfull squads go to the
+/// error output, once at the end.
+RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool oneCell) {
+    const CompetitionDay day = dayOption(run);
+    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition(), day.date);
+    const SheetSetting setting = sheetSetting(
+        run.tdm(), run.competition(), run.session().competition(), run.session().name1(),
+        run.session().name2(), run.args().has(QStringLiteral("compak")));
+    ScoresheetPrint print;
+    if (oneCell) {
+        const TimetableSlot slot = slotOption(run, slots);
+        print = scoresheetOfCell(run.tdm(), setting, slot,
+                                 numberOption(run, QStringLiteral("range"), 1, 12), context);
+        if (print.sheets == 0)
+            throw Refusal(emptyCellMessage(run.english()));
+    } else {
+        const int range = run.args().has(QStringLiteral("range"))
+                              ? numberOption(run, QStringLiteral("range"), 1, 12)
+                              : 0;
+        print = scoresheetsOfSlots(run.tdm(), setting, slots, range, context);
+        if (print.sheets == 0)
+            throw Refusal(run.tr(QStringLiteral("Keine gefüllten Felder: kein Rottenzettel."),
+                                 QStringLiteral("No filled cells: no scoresheet.")));
+    }
+    for (const QString& w : print.warnings)
+        run.complain(w);
+    return print.report;
+}
+
+std::vector<CommandDef> timetableCommands() {
+    using N = CommandDef::Needs;
+    const QString noun = QStringLiteral("timetable");
+    return {
+        {noun,
+         "generate",
+         {},
+         "make the slots of a competition day that has none (--day D)",
+         {"day"},
+         0,
+         0,
+         N::Database,
+         true,
+         generate},
+        {noun,
+         "show",
+         {},
+         "list the slots of a day with the squad:round of each range (--day D)",
+         {"day"},
+         0,
+         0,
+         N::Database,
+         true,
+         show},
+        {noun,
+         "set",
+         {},
+         "place squad Q round R on a range of a slot (--day D --slot LFN --range N --squad Q "
+         "--round R)",
+         {"day", "slot", "range", "squad", "round"},
+         0,
+         0,
+         N::Database,
+         true,
+         set},
+        {noun,
+         "clear",
+         {},
+         "empty a range of a slot (--day D --slot LFN --range N)",
+         {"day", "slot", "range"},
+         0,
+         0,
+         N::Database,
+         true,
+         clear},
+        {noun,
+         "order",
+         {},
+         "the six places of a squad in a round (--squad Q --round R)",
+         {"squad", "round"},
+         0,
+         0,
+         N::Database,
+         false,
+         order},
+    };
+}
+
+} // namespace tallyvex::cli

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "reports/primitives.h"
+#include "reports/report_context.h"
+#include "timetable/scoresheet_layouts.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace tallyvex {
+
+class Cursor;
+class TDM;
+struct CompetitionCopy;
+
+/// The times of a day's slots from the day's start time, `minutes` apart. Generation stops after
+/// the first slot in hour 23 or after 50 slots, and before a time would run past midnight: the
+/// slots of one date never repeat or run out of order.
+QVector<QTime> slotTimes(QTime start, int minutes);
+
+/// The timetable cursor (`T_SQUADT`) as the window opens it: in slot order, showing no slots
+/// until a day is chosen.
+Cursor& prepareTimetable(TDM& tdm, double competitionKey);
+
+/// The timetable cursor (`T_SQUADT`) on the day's slots of the competition in slot order. A day
+/// without slots gets them first, from its start time and the minutes per round; a day that has
+/// slots keeps them as they are. The one preparation of the window, the command line and tests.
+Cursor& prepareTimetableDay(TDM& tdm, double competitionKey, QDate day, QTime start, int minutes);
+
+/// The competition days that exist (a date is set) with their number 1 … 4 and start time.
+struct CompetitionDay {
+    int number = 0;
+    QDate date;
+    QTime start;
+};
+QVector<CompetitionDay> competitionDays(const CompetitionCopy& copy);
+
+/// A timetable cell read strictly as squad:round, squad 1 … 99 without a leading zero and
+/// round 1 … 8. Anything else, typed by hand into the grid, is an empty cell.
+struct SlotCell {
+    int squad = 0;
+    int round = 0;
+};
+std::optional<SlotCell> readSlotCell(const QString& text);
+QString slotCellText(int squad, int round);
+
+/// What opening the timetable finds in the entries.
+struct TimetableOpening {
+    enum class Outcome { Ready, MissingNumbers, NoSquads } outcome = Outcome::Ready;
+    int highestSquad = 0; ///< the largest squad among the entries
+    /// The refusal the office sees, empty when the timetable may open.
+    QString message;
+};
+TimetableOpening checkTimetableOpening(TDM& tdm, double competitionKey, bool english);
+
+/// The squads the squad/round dialog offers for a round on a day: 1 … highest, except those
+/// whose cell squad:round already stands somewhere on that day.
+QVector<int> squadsOffered(TDM& tdm, double competitionKey, QDate day, int round, int highestSquad);
+/// "3.Rotte" / "3.Squad".
+QString squadItemText(int squad, bool english);
+
+/// A cell holds two digits of squad: a higher squad is refused with this message.
+QString squadTooHighMessage(int squad, bool english);
+/// Writes squad:round into range 1 … 12 of the slot (by its `LFN`) and stores it. Refuses squads
+/// above 99 (RangeError with squadTooHighMessage), rounds outside 1 … 8 and unknown slots.
+void setSlotCell(TDM& tdm, qint64 slotKey, int range, int squad, int round, bool english);
+/// Empties range 1 … 12 of the slot.
+void clearSlotCell(TDM& tdm, qint64 slotKey, int range);
+
+/// The squad ranks (1 … 6, 0 for none) a sequence puts on places 1 … 6; all 0 for a sequence
+/// that is not one of the thirteen the setup offers.
+std::array<int, 6> sequenceRanks(const QString& sequence);
+
+/// The six places of a squad for a round: entry keys (`AUTOINCREASE`, 0 for an empty place),
+/// the filled places moved to the front, and the shooter lines of the entries the squad holds
+/// beyond six, which no sheet shows.
+struct ShootingOrder {
+    std::array<qint64, 6> places{};
+    std::array<QString, 6> lines;
+    QStringList leftOff;
+};
+ShootingOrder shootingOrder(TDM& tdm, double competitionKey, int squad, const QString& sequence);
+
+/// "12 Huber,Anna (AUT)".
+QString shooterLine(qint64 startNumber, const QString& lastName, const QString& firstName,
+                    const QString& nation);
+
+/// The range label of a sheet: "Stand k", or round name k on the standard sheet when the
+/// competition uses its own round names.
+QString rangeLabel(const CompetitionCopy& copy, int range, bool sporting);
+
+/// One slot of a day as the sheets read it.
+struct TimetableSlot {
+    qint64 key = 0; ///< `LFN`
+    QDate date;
+    QTime start;
+    std::array<QString, 12> cells;
+};
+QVector<TimetableSlot> daySlots(TDM& tdm, double competitionKey, QDate day);
+
+/// Scoresheets of cells: the rendered pages, one per filled cell in slot order, and the warnings
+/// about squads with more than six shooters.
+struct ScoresheetPrint {
+    RenderedReport report;
+    int sheets = 0;
+    QStringList warnings;
+};
+
+/// What a sheet needs from the competition beyond the cell.
+struct SheetSetting {
+    double competitionKey = 0;
+    const CompetitionCopy* copy = nullptr;
+    QString competitionName;
+    bool fiftyClays = false;
+    bool sporting = false; ///< the Compak Sporting design
+};
+SheetSetting sheetSetting(TDM& tdm, double competitionKey, const CompetitionCopy& copy,
+                          const QString& name1, const QString& name2, bool sporting);
+
+/// The sheet of one cell; no pages when the cell is empty or unreadable.
+ScoresheetPrint scoresheetOfCell(TDM& tdm, const SheetSetting& setting, const TimetableSlot& slot,
+                                 int range, const ReportContext& context);
+/// The sheets of every readable cell of the slots, in slot order, for one range (1 … 12) or all
+/// ranges (0: slot by slot, range by range).
+ScoresheetPrint scoresheetsOfSlots(TDM& tdm, const SheetSetting& setting,
+                                   const QVector<TimetableSlot>& slots, int range,
+                                   const ReportContext& context);
+
+/// The warning about squads with more than six shooters, one line per squad.
+QString seventhShooterWarning(int squad, const QStringList& leftOff, bool english);
+/// Said when a single sheet is asked for an empty or unreadable cell.
+QString emptyCellMessage(bool english);
+/// Said when a column batch is asked for the date or time column.
+QString invalidRangeMessage(bool english);
+
+} // namespace tallyvex

@@ -1,0 +1,352 @@
+#include "timetable_window.h"
+
+#include "data/cursor.h"
+#include "data/errors.h"
+#include "data/tdm.h"
+#include "reports/print_dialogs.h"
+#include "shell/help_pages.h"
+#include "shell/session.h"
+#include "timetable_operations.h"
+#include "widgets/commands.h"
+#include "widgets/data_grid.h"
+#include "widgets/db_navigator.h"
+#include "widgets/prompts.h"
+#include "widgets/widget_guards.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tallyvex {
+
+namespace {
+
+const PanelCaption bottomBar[] = {
+    {"HELPPANEL", " H E L P", " H E L P"},
+    {"Panel4", "SCHLIESSEN", "Close"},
+};
+
+QVector<GridColumn> slotColumns(const CompetitionCopy& copy) {
+    QVector<GridColumn> out;
+    GridColumn date{QStringLiteral("DATUM"), QStringLiteral("Datum:"), QStringLiteral("Date:"), 80,
+                    true};
+    out << date;
+    out << GridColumn{QStringLiteral("BEGINN"), QStringLiteral("Zeit:"), QStringLiteral("Time:"),
+                      50};
+    for (int r = 1; r <= 12; ++r) {
+        GridColumn c{QStringLiteral("S%1").arg(r), QStringLiteral("Stand %1").arg(r),
+                     QStringLiteral("Range%1:").arg(r), 64};
+        c.alignment = Qt::AlignCenter;
+        // Compak Sporting names its ranges after the rounds and uses eight of them.
+        if (copy.ISSPORTING) {
+            if (r <= 8) {
+                c.titleDe = c.titleEn = copy.R[size_t(r - 1)] + QLatin1Char(':');
+                c.width = 55;
+            } else {
+                c.hidden = true;
+            }
+        }
+        out << c;
+    }
+    return out;
+}
+
+} // namespace
+
+Tf_SQUID::Tf_SQUID(Session& session, QDate day, QTime time, int highestSquad, QWidget* parent)
+    : QDialog(parent), session_(session), day_(day), highestSquad_(highestSquad) {
+    setObjectName(QStringLiteral("Tf_SQUID"));
+    const bool en = session.english();
+    setWindowTitle(en ? QStringLiteral("Add Squad/Round to timetable:")
+                      : QStringLiteral("Rottenplan erstellen:"));
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QLabel(this);
+    header->setObjectName(QStringLiteral("Panel1"));
+    header->setText((en ? QStringLiteral("Day:%1   Time:%2") : QStringLiteral("Tag:%1   Zeit:%2"))
+                        .arg(day.toString(QStringLiteral("dd.MM.yyyy")),
+                             time.toString(QStringLiteral("hh:mm"))));
+    layout->addWidget(header);
+    auto* buttons = new QHBoxLayout;
+    for (int r = 1; r <= 8; ++r) {
+        const QString de =
+            r <= 3 ? QStringLiteral("Runde%1").arg(r) : QStringLiteral("Runde %1").arg(r);
+        auto* b = new QPushButton(en ? QStringLiteral("Round %1").arg(r) : de, this);
+        b->setObjectName(QStringLiteral("R%1").arg(r));
+        connectCommand(b, this, [this, r] { chooseRound(r); });
+        buttons->addWidget(b);
+        roundButtons_[size_t(r - 1)] = b;
+    }
+    layout->addLayout(buttons);
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("Panel5"));
+    heading_->hide();
+    layout->addWidget(heading_);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("ListBox1"));
+    list_->hide();
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        runCommand(this, [this, item] { chooseSquad(list_->row(item)); });
+    });
+    layout->addWidget(list_, 1);
+    auto* cancel = new QPushButton(en ? QStringLiteral("Cancel") : QStringLiteral("Abbruch"), this);
+    cancel->setObjectName(QStringLiteral("Panel2"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(cancel);
+    resize(360, 420);
+}
+
+void Tf_SQUID::chooseRound(int round) {
+    round_ = round;
+    for (QPushButton* b : roundButtons_)
+        b->hide();
+    const bool en = session_.english();
+    heading_->setText((en ? QStringLiteral("Round %1:") : QStringLiteral("Runde %1:")).arg(round));
+    offered_ = squadsOffered(session_.tdm(), session_.competitionKey(), day_, round, highestSquad_);
+    list_->clear();
+    for (int squad : offered_)
+        list_->addItem(squadItemText(squad, en));
+    heading_->show();
+    list_->show();
+}
+
+void Tf_SQUID::chooseSquad(int row) {
+    if (row < 0 || row >= offered_.size())
+        return;
+    const int squad = offered_[row];
+    if (squad > 99) {
+        prompts().inform(this, squadTooHighMessage(squad, session_.english()));
+        return;
+    }
+    squad_ = squad;
+    accept();
+}
+
+TF_SQUAD::TF_SQUAD(Session& session, int highestSquad, QWidget* parent)
+    : ListWindow(parent, session, prepareTimetable(session.tdm(), session.competitionKey()),
+                 {QStringLiteral("TF_SQUAD"),
+                  QStringLiteral("Zeitplan und Rottenzuteilung erstellen"),
+                  QStringLiteral("Timetable and printing of scoresheets:"),
+                  slotColumns(session.competition()), bottomBar}),
+      session_(session), highestSquad_(highestSquad) {
+    grid()->setObjectName(QStringLiteral("DBGrid1"));
+    grid()->setToolTip(QStringLiteral("Klicken Sie mit der rechten Maustaste auf ein Feld, für die "
+                                      "erweiterten Möglichkeiten"));
+    auto* top = qobject_cast<QVBoxLayout*>(layout());
+    auto* days = new QHBoxLayout;
+    for (int d = 1; d <= 4; ++d) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("TX%1").arg(d));
+        b->hide();
+        connectCommand(b, this, [this, d] { chooseDay(d); });
+        days->addWidget(b);
+        dayButtons_[size_t(d - 1)] = b;
+    }
+    days->addStretch(1);
+    top->insertLayout(1, days);
+    auto* sequences = new QHBoxLayout;
+    sequenceHeading_ = new QLabel(this);
+    sequenceHeading_->setObjectName(QStringLiteral("Panel7"));
+    sequences->addWidget(sequenceHeading_);
+    for (int r = 1; r <= 8; ++r) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("MS%1").arg(r));
+        sequences->addWidget(l);
+        sequenceLabels_[size_t(r - 1)] = l;
+    }
+    sequences->addStretch(1);
+    top->insertLayout(2, sequences);
+
+    menu_ = new QMenu(this);
+    const struct {
+        const char* name;
+        const char* german;
+        const char* english;
+        std::function<void()> command;
+    } items[] = {
+        {"RR1", "Rotte/Runde setzen", "Set Squad/Round", [this] { setCell(); }},
+        {"RR2", "Eingabe löschen", "Clear field", [this] { clearCell(); }},
+        {"RR3", "Rottenzettel  st. drucken", "Print standard scoresheet",
+         [this] { printCell(false); }},
+        {"RR4", "Rottenzettel cps drucken", "Print scoresheet for Compak Sporting",
+         [this] { printCell(true); }},
+        {"RR5", "Alle Rottenzettel standard für markierten Stand drucken",
+         "For selected row: print all scoresheets - standard", [this] { printColumn(false); }},
+        {"RR6", "Alle Rottenzettel Compak Sporting für Markierten Stand drucken",
+         "For selected row: print all scroresheets - Compak Sporting",
+         [this] { printColumn(true); }},
+    };
+    for (const auto& item : items) {
+        QAction* a = menu_->addAction(
+            session.inLanguage(QString::fromUtf8(item.german), QString::fromUtf8(item.english)));
+        a->setObjectName(QString::fromLatin1(item.name));
+        connectCommand(a, this, item.command);
+    }
+    connect(grid(), &DataGrid::contextMenuWanted, this,
+            [this](const QPoint& at) { menu_->popup(at); });
+
+    addCommand("HELPPANEL", [this] { showHelp(); });
+    addCommand("Panel4", [this] { closeCommand(); });
+}
+
+TF_SQUAD::~TF_SQUAD() {
+    grid()->setCursor(nullptr);
+    navigator()->setCursor(nullptr);
+}
+
+void TF_SQUAD::showStep() {
+    applyLanguage(session_.language());
+    const bool en = session_.english();
+    const CompetitionCopy& copy = session_.competition();
+    for (const CompetitionDay& d : competitionDays(copy)) {
+        QPushButton* b = dayButtons_[size_t(d.number - 1)];
+        b->setText((en ? QStringLiteral("Day%1:%2") : QStringLiteral("Tag%1:%2"))
+                       .arg(d.number)
+                       .arg(d.date.toString(QStringLiteral("dd.MM.yy"))));
+        b->show();
+    }
+    sequenceHeading_->setText(en ? QStringLiteral("Position of shooters in round:")
+                                 : QStringLiteral("Schützenposition in Runde:"));
+    for (int r = 1; r <= 8; ++r)
+        sequenceLabels_[size_t(r - 1)]->setText(
+            (en ? QStringLiteral("Round%1:%2") : QStringLiteral("Runde%1:%2"))
+                .arg(r)
+                .arg(copy.SAR[size_t(r - 1)]));
+}
+
+void TF_SQUAD::chooseDay(int day) {
+    for (const CompetitionDay& d : competitionDays(session_.competition())) {
+        if (d.number != day)
+            continue;
+        closeGridEditor();
+        arrangeRows([&] {
+            prepareTimetableDay(session_.tdm(), session_.competitionKey(), d.date, d.start,
+                                session_.competition().Rundendauer);
+        });
+        day_ = d.date;
+    }
+}
+
+int TF_SQUAD::selectedRange() const {
+    const int col = grid()->currentIndex().column();
+    if (col < 0)
+        return 0;
+    const QString field = grid()->tableModel()->column(col).field;
+    if (field.size() < 2 || !field.startsWith(QLatin1Char('S')))
+        return 0;
+    return field.mid(1).toInt();
+}
+
+std::optional<TF_SQUAD::CurrentCell> TF_SQUAD::currentCell() {
+    const int range = selectedRange();
+    Cursor& slots = *grid()->cursor();
+    if (range == 0 || !day_.isValid() || slots.isEmpty() || slots.recNo() < 0)
+        return std::nullopt;
+    // What was typed into the grid is stored before the cell is read or changed.
+    closeGridEditor();
+    slots.post();
+    return CurrentCell{slots.asInt(QStringLiteral("LFN")), slots.asTime(QStringLiteral("BEGINN")),
+                       range};
+}
+
+SheetSetting TF_SQUAD::sheetSettingOf(bool sporting) const {
+    return sheetSetting(session_.tdm(), session_.competitionKey(), session_.competition(),
+                        session_.name1(), session_.name2(), sporting);
+}
+
+void TF_SQUAD::setCell() {
+    const auto cell = currentCell();
+    if (!cell)
+        return;
+    Tf_SQUID dialog(session_, day_, cell->start, highestSquad_, this);
+    if (prompts().runDialog(dialog) != QDialog::Accepted || dialog.squad() == 0)
+        return;
+    setSlotCell(session_.tdm(), cell->slotKey, cell->range, dialog.squad(), dialog.round(),
+                session_.english());
+    grid()->cursor()->refresh();
+}
+
+void TF_SQUAD::clearCell() {
+    const auto cell = currentCell();
+    if (!cell)
+        return;
+    clearSlotCell(session_.tdm(), cell->slotKey, cell->range);
+    grid()->cursor()->refresh();
+}
+
+void TF_SQUAD::warnAbout(const ScoresheetPrint& print) {
+    if (!print.warnings.isEmpty())
+        prompts().inform(this, print.warnings.join(QLatin1Char('\n')));
+}
+
+void TF_SQUAD::printCell(bool sporting) {
+    const auto cell = currentCell();
+    if (!cell)
+        return;
+    const ReportContext context = session_.reportContext();
+    for (const TimetableSlot& slot : daySlots(session_.tdm(), session_.competitionKey(), day_)) {
+        if (slot.key != cell->slotKey)
+            continue;
+        const ScoresheetPrint print =
+            scoresheetOfCell(session_.tdm(), sheetSettingOf(sporting), slot, cell->range, context);
+        if (print.sheets == 0) {
+            prompts().inform(this, emptyCellMessage(session_.english()));
+            return;
+        }
+        warnAbout(print);
+        printDialogs().showPreview(print.report, context, this);
+    }
+}
+
+void TF_SQUAD::printColumn(bool sporting) {
+    const int range = selectedRange();
+    if (range == 0) {
+        prompts().inform(this, invalidRangeMessage(session_.english()));
+        return;
+    }
+    if (!day_.isValid())
+        return;
+    closeGridEditor();
+    grid()->cursor()->post();
+    const ReportContext context = session_.reportContext();
+    const SheetSetting setting =
+        sheetSetting(session_.tdm(), session_.competitionKey(), session_.competition(),
+                     session_.name1(), session_.name2(), sporting);
+    const ScoresheetPrint print = scoresheetsOfSlots(
+        session_.tdm(), setting, daySlots(session_.tdm(), session_.competitionKey(), day_), range,
+        context);
+    if (print.sheets == 0) {
+        prompts().inform(
+            this, session_.inLanguage(QStringLiteral("Keine gefüllten Felder in diesem Stand."),
+                                      QStringLiteral("No filled cells on this range.")));
+        return;
+    }
+    // One printer set-up for the whole column; cancelling it prints nothing and warns of nothing.
+    if (printWithSetUp(print.report, printDialogs(), context, this))
+        warnAbout(print);
+}
+
+void TF_SQUAD::showHelp() {
+    session_.showHelp(HelpTopic::Timetable);
+}
+
+void TF_SQUAD::closeCommand() {
+    closeGridEditor();
+    grid()->cursor()->post();
+    closeWindow();
+}
+
+void openTimetableWindow(Session& session, QWidget* parent) {
+    const TimetableOpening opening =
+        checkTimetableOpening(session.tdm(), session.competitionKey(), session.english());
+    if (opening.outcome != TimetableOpening::Outcome::Ready) {
+        prompts().inform(parent, opening.message);
+        return;
+    }
+    TF_SQUAD window(session, opening.highestSquad, parent);
+    window.exec();
+}
+
+} // namespace tallyvex

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "widgets/list_window.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QTime>
+#include <array>
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace tallyvex {
+
+class Session;
+struct ScoresheetPrint;
+struct SheetSetting;
+
+/// The squad/round dialog (`Tf_SQUID`): first the round buttons, then the squads that round can
+/// still take on the day. A squad above 99 is listed but refused with a message, since a cell
+/// holds two digits of squad.
+class Tf_SQUID final : public QDialog {
+    Q_OBJECT
+public:
+    Tf_SQUID(Session& session, QDate day, QTime time, int highestSquad, QWidget* parent = nullptr);
+
+    /// Round button r (1 … 8): the list of the squads still free in that round.
+    void chooseRound(int round);
+    /// A list item: the squad is taken when it fits a cell.
+    void chooseSquad(int row);
+
+    QListWidget* list() const { return list_; }
+    int round() const { return round_; }
+    int squad() const { return squad_; }
+
+private:
+    Session& session_;
+    QDate day_;
+    int highestSquad_;
+    std::array<QPushButton*, 8> roundButtons_{};
+    QLabel* heading_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QVector<int> offered_;
+    int round_ = 0;
+    int squad_ = 0;
+};
+
+/// The timetable (`TF_SQUAD`): the slots of a chosen competition day with the squad and round of
+/// each range, set through the squad/round dialog or typed, and the scoresheets of a cell or of a
+/// whole range column.
+class TF_SQUAD final : public ListWindow {
+    Q_OBJECT
+public:
+    /// Takes the highest squad found by the opening check.
+    TF_SQUAD(Session& session, int highestSquad, QWidget* parent = nullptr);
+    ~TF_SQUAD() override;
+
+    /// Day button d (1 … 4): shows the day's slots, generating them when it has none.
+    void chooseDay(int day);
+    QDate chosenDay() const { return day_; }
+    /// The range 1 … 12 of the grid's current column; 0 for the date or time column.
+    int selectedRange() const;
+
+    void setCell();                  ///< RR1
+    void clearCell();                ///< RR2
+    void printCell(bool sporting);   ///< RR3, RR4
+    void printColumn(bool sporting); ///< RR5, RR6
+    void showHelp();                 ///< HELPPANEL
+    void closeCommand();             ///< Panel4
+
+    QPushButton* dayButton(int day) const { return dayButtons_[size_t(day - 1)]; }
+    QMenu* contextMenu() const { return menu_; }
+
+protected:
+    void showStep() override;
+
+private:
+    struct CurrentCell {
+        qint64 slotKey = 0;
+        QTime start;
+        int range = 0;
+    };
+    /// The grid's current cell when it is a range of a slot of the chosen day, its typing
+    /// stored; nothing for the date or time column or before a day is chosen.
+    std::optional<CurrentCell> currentCell();
+    SheetSetting sheetSettingOf(bool sporting) const;
+    void warnAbout(const ScoresheetPrint& print);
+
+    Session& session_;
+    int highestSquad_;
+    QDate day_;
+    std::array<QPushButton*, 4> dayButtons_{};
+    std::array<QLabel*, 8> sequenceLabels_{};
+    QLabel* sequenceHeading_ = nullptr;
+    QMenu* menu_ = nullptr;
+};
+
+/// The main menu's timetable command: the opening checks, then the window.
+void openTimetableWindow(Session& session, QWidget* parent);
+
+} // namespace tallyvex

@@ -1,0 +1,68 @@
+#include "cli_fixture.h"
+
+namespace tallyvex::test {
+namespace {
+
+class CliTimetableTest : public CliTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        demo();
+    }
+};
+
+// The demo competition: 60 entries in ten squads of six, day 1 from 09:00 in 25-minute slots.
+TEST_F(CliTimetableTest, LayOutADayAndPrintItsScoresheets) {
+    expectAnswers({
+        {{"--lang", "EN", "timetable", "generate", "--day", "1"}, 0, "35 slots generated", ""},
+        {{"--lang", "EN", "timetable", "generate", "--day", "1"}, 0, "nothing generated", ""},
+        {{"timetable", "generate", "--day", "3"}, 1, "", "Tag 3 hat kein Datum"},
+        {{"timetable", "set", "--day", "1", "--slot", "1", "--range", "2", "--squad", "3",
+          "--round", "1"},
+         0,
+         "S2 = 3:1",
+         ""},
+        {{"timetable", "set", "--day", "1", "--slot", "2", "--range", "2", "--squad", "10",
+          "--round", "1"},
+         0,
+         "",
+         ""},
+        // A squad and round stand once a day; squads above 99 do not fit a cell.
+        {{"--lang", "EN", "timetable", "set", "--day", "1", "--slot", "3", "--range", "1",
+          "--squad", "3", "--round", "1"},
+         1,
+         "",
+         "cannot be placed"},
+        {{"--lang", "EN", "timetable", "set", "--day", "1", "--slot", "3", "--range", "1",
+          "--squad", "100", "--round", "1"},
+         1,
+         "",
+         "Squad 100 cannot be placed"},
+        {{"timetable", "set", "--day", "1", "--slot", "3", "--range", "13", "--squad", "1",
+          "--round", "1"},
+         2,
+         "",
+         "--range takes"},
+        {{"timetable", "show", "--day", "1", "--format", "csv"}, 0, "3:1", ""},
+        {{"timetable", "order", "--squad", "3", "--round", "1", "--format", "csv"}, 0, "6,", ""},
+        {{"print", "scoresheet", "--day", "1", "--slot", "1", "--range", "2", "--compak", "--json",
+          "-"},
+         0,
+         "\"Squad\"",
+         ""},
+        {{"--lang", "EN", "print", "scoresheet", "--day", "1", "--slot", "3", "--range", "2",
+          "--pdf", path("one.pdf")},
+         1,
+         "",
+         "holds no squad:round"},
+        {{"print", "scoresheets", "--day", "1", "--range", "2", "--pdf", path("column.pdf")},
+         0,
+         "(Seiten: 2)",
+         ""},
+        {{"timetable", "clear", "--day", "1", "--slot", "1", "--range", "2"}, 0, "S2 =", ""},
+        {{"print", "scoresheets", "--day", "1", "--pdf", path("day.pdf")}, 0, "(Seiten: 1)", ""},
+    });
+}
+
+} // namespace
+} // namespace tallyvex::test

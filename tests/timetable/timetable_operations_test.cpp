@@ -1,0 +1,221 @@
+#include "data/cursor.h"
+#include "data/errors.h"
+#include "data/tdm.h"
+#include "session_fixture.h"
+#include "shell/session_state.h"
+#include "timetable/timetable_operations.h"
+
+using namespace tallyvex;
+using namespace tallyvex::test;
+
+namespace {
+
+QStringList hhmm(const QVector<QTime>& times) {
+    QStringList out;
+    for (const QTime& t : times)
+        out << t.toString(QStringLiteral("hh:mm"));
+    return out;
+}
+
+TEST(SlotTimes, StopInHour23AfterFiftySlotsOrBeforeMidnight) {
+    const QStringList hourly = hhmm(slotTimes(QTime(8, 0), 60));
+    EXPECT_EQ(hourly.size(), 16);
+    EXPECT_EQ(hourly.first(), "08:00");
+    EXPECT_EQ(hourly.last(), "23:00");
+
+    const QStringList quarters = hhmm(slotTimes(QTime(8, 0), 15));
+    EXPECT_EQ(quarters.size(), 50);
+    EXPECT_EQ(quarters.last(), "20:15");
+
+    EXPECT_EQ(hhmm(slotTimes(QTime(22, 30), 20)), (QStringList{"22:30", "22:50", "23:10"}));
+    // Two-hour rounds jump over hour 23: the day ends at 22:00 instead of going on at 00:00.
+    const QStringList twoHours = hhmm(slotTimes(QTime(8, 0), 120));
+    EXPECT_EQ(twoHours.last(), "22:00");
+    EXPECT_EQ(twoHours.size(), 8);
+    EXPECT_EQ(slotTimes(QTime(23, 30), 0).size(), 1);
+    EXPECT_EQ(slotTimes(QTime(8, 0), 0).size(), 50);
+}
+
+TEST(CompetitionDays, OnlyDaysWithADate) {
+    CompetitionCopy copy;
+    copy.DATUM = {QDate(2026, 6, 13), QDate(1899, 12, 30), QDate(2026, 6, 15), QDate(2026, 6, 16)};
+    copy.Zeit = {QTime(8, 0), QTime(9, 0), QTime(10, 0), QTime(11, 0)};
+    const QVector<CompetitionDay> days = competitionDays(copy);
+    ASSERT_EQ(days.size(), 3);
+    EXPECT_EQ(days[0].number, 1);
+    EXPECT_EQ(days[1].number, 3);
+    EXPECT_EQ(days[1].start, QTime(10, 0));
+    EXPECT_EQ(days[2].number, 4);
+}
+
+TEST(SlotCell, ReadStrictlyAsSquadColonRound) {
+    const struct {
+        const char* text;
+        int squad, round; // 0, 0: an empty cell
+    } cases[] = {{"3:2", 3, 2},  {"12:8", 12, 8}, {"99:1", 99, 1}, {"1:9", 0, 0},
+                 {"ab:1", 0, 0}, {"'1", 0, 0},    {"100", 0, 0},   {"", 0, 0},
+                 {"0:1", 0, 0},  {"03:2", 0, 0},  {" 3:2", 0, 0},  {"3:0", 0, 0}};
+    for (const auto& c : cases) {
+        const auto cell = readSlotCell(QString::fromLatin1(c.text));
+        EXPECT_EQ(cell ? cell->squad : 0, c.squad) << c.text;
+        EXPECT_EQ(cell ? cell->round : 0, c.round) << c.text;
+    }
+}
+
+TEST(Sequences, TheThirteenAsPlacesAndNothingElse) {
+    const char* known[] = {"123456", "216543", "234561", "321654", "341256", "345612", "432165",
+                           "456123", "561234", "563412", "564321", "612345", "654321"};
+    for (const char* s : known) {
+        const std::array<int, 6> ranks = sequenceRanks(QString::fromLatin1(s));
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(ranks[size_t(k)], s[k] - '0') << s;
+    }
+    for (const char* s : {"", "111111", "12345", "1234567", "654312"})
+        EXPECT_EQ(sequenceRanks(QString::fromLatin1(s)), (std::array<int, 6>{})) << s;
+}
+
+class TimetableTest : public SessionTest {
+protected:
+    static constexpr double kKey = 7;
+
+    void entry(int start, int squad, const char* last, double key = kKey) {
+        add(tdm().T_CD(), {{"INOREF", key},
+                           {"STARTNUMMER", start},
+                           {"ROTTE", squad},
+                           {"NACHNAME", last},
+                           {"VORNAME", "Anna"},
+                           {"LLANDK", "AUT"}});
+    }
+    QStringList lastNames(const ShootingOrder& order) {
+        QStringList out;
+        for (const QString& line : order.lines)
+            out << (line.isEmpty() ? QString() : line.section(' ', 1).section(',', 0, 0));
+        return out;
+    }
+};
+
+TEST_F(TimetableTest, ShootingOrderClosesGapsAndLeavesTheSeventhOff) {
+    entry(7, 1, "A");
+    entry(9, 1, "C");
+    entry(8, 1, "B");
+    // Ranks go by start number; "612345" has no sixth shooter, so the gap closes.
+    EXPECT_EQ(lastNames(shootingOrder(tdm(), kKey, 1, "612345")),
+              (QStringList{"A", "B", "C", "", "", ""}));
+    EXPECT_EQ(shootingOrder(tdm(), kKey, 1, "612345").lines[0], "7 A,Anna (AUT)");
+    EXPECT_EQ(lastNames(shootingOrder(tdm(), kKey, 1, "")), (QStringList{"", "", "", "", "", ""}));
+    EXPECT_EQ(lastNames(shootingOrder(tdm(), kKey, 2, "123456")),
+              (QStringList{"", "", "", "", "", ""}));
+
+    for (int i = 0; i < 4; ++i)
+        entry(20 + i, 1, QByteArray(1, char('D' + i)).constData());
+    entry(1, 1, "X", kKey + 1); // another competition's entry in squad 1
+    const ShootingOrder seven = shootingOrder(tdm(), kKey, 1, "654321");
+    EXPECT_EQ(lastNames(seven), (QStringList{"F", "E", "D", "C", "B", "A"}));
+    EXPECT_EQ(seven.leftOff, QStringList{"23 G,Anna (AUT)"});
+    EXPECT_EQ(seventhShooterWarning(1, seven.leftOff, true),
+              "Squad 1 has more than six shooters; not on the sheet: 23 G,Anna (AUT)");
+}
+
+TEST_F(TimetableTest, OpeningFindsTheLargestSquadAndRefusesMissingNumbers) {
+    EXPECT_EQ(checkTimetableOpening(tdm(), kKey, true).outcome,
+              TimetableOpening::Outcome::NoSquads);
+    // Squads 4 and 5 set by hand below the highest start number, which stands in squad 3.
+    entry(1, 4, "A");
+    entry(2, 5, "B");
+    entry(30, 3, "C");
+    const TimetableOpening ok = checkTimetableOpening(tdm(), kKey, false);
+    EXPECT_EQ(ok.outcome, TimetableOpening::Outcome::Ready);
+    EXPECT_EQ(ok.highestSquad, 5);
+
+    entry(31, 0, "D");
+    const TimetableOpening missing = checkTimetableOpening(tdm(), kKey, false);
+    EXPECT_EQ(missing.outcome, TimetableOpening::Outcome::MissingNumbers);
+    EXPECT_TRUE(missing.message.contains("valid starting numbers"));
+}
+
+TEST_F(TimetableTest, DaySlotsAreMadeOnceAndCellsSetClearedAndOfferedPerDay) {
+    const QDate day1(2026, 6, 13), day2(2026, 6, 14);
+    Cursor& slots = prepareTimetableDay(tdm(), kKey, day1, QTime(8, 0), 60);
+    EXPECT_EQ(slots.recordCount(), 16);
+    EXPECT_EQ(prepareTimetableDay(tdm(), kKey, day1, QTime(9, 0), 30).recordCount(), 16);
+    EXPECT_EQ(prepareTimetableDay(tdm(), kKey, day2, QTime(20, 0), 60).recordCount(), 4);
+
+    const QVector<TimetableSlot> day = daySlots(tdm(), kKey, day1);
+    ASSERT_EQ(day.size(), 16);
+    EXPECT_EQ(day[1].start, QTime(9, 0));
+    setSlotCell(tdm(), day[1].key, 4, 3, 2, false);
+    EXPECT_EQ(daySlots(tdm(), kKey, day1)[1].cells[3], "3:2");
+
+    EXPECT_EQ(squadsOffered(tdm(), kKey, day1, 2, 5), (QVector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(squadsOffered(tdm(), kKey, day1, 1, 5), (QVector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(squadsOffered(tdm(), kKey, day2, 2, 5), (QVector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(squadItemText(3, false), "3.Rotte");
+    EXPECT_EQ(squadItemText(120, true), "120.Squad");
+
+    // Squad 100 is listed but refused by name; the cell keeps what it had.
+    try {
+        setSlotCell(tdm(), day[1].key, 4, 100, 1, true);
+        ADD_FAILURE() << "squad 100 was written";
+    } catch (const RangeError& e) {
+        EXPECT_TRUE(e.message().contains("Squad 100")) << e.message().toStdString();
+    }
+    EXPECT_EQ(daySlots(tdm(), kKey, day1)[1].cells[3], "3:2");
+
+    clearSlotCell(tdm(), day[1].key, 4);
+    EXPECT_EQ(squadsOffered(tdm(), kKey, day1, 2, 5), (QVector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(TimetableTest, BatchPrintsReadableCellsOfAColumnInSlotOrder) {
+    for (int i = 0; i < 7; ++i)
+        entry(i + 1, 1 + i / 6, QByteArray(1, char('A' + i)).constData());
+    entry(8, 2, "H");
+    const QDate day(2026, 6, 13);
+    prepareTimetableDay(tdm(), kKey, day, QTime(8, 0), 60);
+    QVector<TimetableSlot> slots = daySlots(tdm(), kKey, day);
+    slots[0].cells[1] = "1:1";
+    slots[1].cells[1] = "2:1";
+    slots[2].cells[1] = "2'1"; // typed by hand: skipped, nothing else breaks
+    slots[4].cells[1] = "1:2";
+    slots[4].cells[2] = "2:2"; // another range
+
+    CompetitionCopy copy;
+    copy.SAR[0] = "123456";
+    copy.SAR[1] = "654321";
+    const SheetSetting setting = sheetSetting(tdm(), kKey, copy, "Grand", "Prix", false);
+    ReportContext context;
+    context.language = "EN";
+    const ScoresheetPrint print = scoresheetsOfSlots(tdm(), setting, slots, 2, context);
+    ASSERT_EQ(print.sheets, 3);
+    ASSERT_EQ(print.report.pages.size(), 3u);
+    const auto field = [&](int page, const char* name) {
+        const TextItem* t = print.report.pages[size_t(page)].text(QString::fromLatin1(name));
+        return t ? t->text : QString("<none>");
+    };
+    EXPECT_EQ(field(0, "Time"), "08:00");
+    EXPECT_EQ(field(1, "Time"), "09:00");
+    EXPECT_EQ(field(2, "Time"), "12:00");
+    EXPECT_EQ(field(2, "Stand"), "Stand 2");
+    EXPECT_EQ(field(0, "compname"), "Grand Prix");
+    // Squad 2 has two shooters: the places the first sheet filled are empty again.
+    EXPECT_EQ(field(1, "Shooter1"), "7 G,Anna (AUT)");
+    EXPECT_TRUE(field(1, "Shooter3").isEmpty() || field(1, "Shooter3") == "<none>");
+    EXPECT_EQ(field(2, "Shooter1"), "6 F,Anna (AUT)");
+    // No squad holds more than six shooters here.
+    EXPECT_TRUE(print.warnings.isEmpty());
+
+    // The whole day: slot by slot, range by range.
+    EXPECT_EQ(scoresheetsOfSlots(tdm(), setting, slots, 0, context).sheets, 4);
+    // A single sheet of an unreadable cell prints nothing.
+    EXPECT_EQ(scoresheetOfCell(tdm(), setting, slots[2], 2, context).sheets, 0);
+}
+
+TEST_F(TimetableTest, RangeLabelTakesRoundNamesOnTheStandardSheetOnly) {
+    CompetitionCopy copy;
+    copy.ISSPORTING = true;
+    copy.R[1] = "Parcours B";
+    EXPECT_EQ(rangeLabel(copy, 2, false), "Parcours B");
+    EXPECT_EQ(rangeLabel(copy, 2, true), "Stand 2");
+    EXPECT_EQ(rangeLabel(copy, 9, false), "Stand 9");
+}
+
+} // namespace
