@@ -29,8 +29,7 @@ QString SingleInstanceGuard::keyFor(const QString& dataFolder) {
 bool SingleInstanceGuard::claim() {
     lock_ = std::make_unique<QLockFile>(QDir::temp().filePath(key_ + QStringLiteral(".lock")));
     // A lock left by a copy that crashed is taken over (its process is gone).
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
+    if (!claimFolderLock(*lock_, 0)) {
         if (lock_->error() == QLockFile::LockFailedError)
             return false;
         // The lock cannot be written at all: run without the guard rather than not at all.

@@ -459,8 +459,7 @@ QString heldMessage(const QString& folder, qint64 pid) {
 /// Claims the folder as the window program does, so neither starts on it while the other works.
 std::unique_ptr<QLockFile> holdFolder(const QString& folder, const QDeadlineTimer& deadline) {
     auto lock = std::make_unique<QLockFile>(dataFolderLockPath(folder));
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(int(std::min<qint64>(deadline.remainingTime(), INT_MAX))))
+    if (claimFolderLock(*lock, int(std::min<qint64>(deadline.remainingTime(), INT_MAX))))
         return lock;
     if (lock->error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
