@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "cursor_guards.h"
+
 #include "collation.h"
 #include "errors.h"
 #include "schema.h"
@@ -7,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 #include <sqlite3.h>
 #include <vector>
@@ -266,8 +269,41 @@ int Database::schemaVersion() const {
     return const_cast<Database*>(this)->scalar(QStringLiteral("PRAGMA user_version")).toInt();
 }
 
+namespace {
+/// What a statement was doing, in the office's words: "while writing to the table C_SHOOTERS".
+/// The statement itself is no text for the office; it goes to the error log instead.
+QString whatTheStatementDid(const QString& sqlText) {
+    static const QRegularExpression table(
+        QStringLiteral("\\b(?:FROM|INTO|UPDATE|TABLE|ON)\\s+\"?([A-Za-z_][A-Za-z_0-9]*)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString verb = sqlText.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    const bool reading = verb == QLatin1String("SELECT") || verb == QLatin1String("PRAGMA");
+    const auto m = table.match(sqlText);
+    if (!m.hasMatch())
+        return reading ? inMessageLanguage(QStringLiteral("beim Lesen der Datenbank"),
+                                           QStringLiteral("while reading the database"))
+                       : inMessageLanguage(QStringLiteral("beim Schreiben in die Datenbank"),
+                                           QStringLiteral("while writing to the database"));
+    return (reading ? inMessageLanguage(QStringLiteral("beim Lesen der Tabelle %1"),
+                                        QStringLiteral("while reading the table %1"))
+                    : inMessageLanguage(QStringLiteral("beim Schreiben in die Tabelle %1"),
+                                        QStringLiteral("while writing to the table %1")))
+        .arg(m.captured(1));
+}
+} // namespace
+
 void Database::fail(const QString& context, int code) const {
-    throw StorageError(QStringLiteral("%1 (%2)").arg(sqliteMessage(db_, code), context));
+    const QString message = sqliteMessage(db_, code);
+    static const QRegularExpression statement(
+        QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER|PRAGMA|WITH|REPLACE|"
+                       "BEGIN|COMMIT|ROLLBACK|RELEASE|SAVEPOINT|REINDEX|VACUUM)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (statement.match(context).hasMatch()) {
+        logFailure(StorageError(message + QStringLiteral(" (SQL: ") + context.left(500) +
+                                QLatin1Char(')')));
+        throw StorageError(QStringLiteral("%1 (%2)").arg(message, whatTheStatementDid(context)));
+    }
+    throw StorageError(QStringLiteral("%1 (%2)").arg(message, context));
 }
 
 void Database::exec(const QString& sqlText) {
@@ -278,7 +314,9 @@ void Database::exec(const QString& sqlText) {
         sqlite3_free(err);
         if (rc == SQLITE_FULL || rc == SQLITE_BUSY)
             msg = sqliteMessage(db_, rc);
-        throw StorageError(QStringLiteral("%1 (%2)").arg(msg, sqlText.left(200)));
+        logFailure(
+            StorageError(msg + QStringLiteral(" (SQL: ") + sqlText.left(500) + QLatin1Char(')')));
+        throw StorageError(QStringLiteral("%1 (%2)").arg(msg, whatTheStatementDid(sqlText)));
     }
 }
 

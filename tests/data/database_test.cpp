@@ -1,3 +1,4 @@
+#include "data/cursor_guards.h"
 #include "data/errors.h"
 #include "test_db.h"
 
@@ -252,3 +253,29 @@ TEST_F(DatabaseTest, TheGenerationMovesWithEveryChangeButNotWithReading) {
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM C_Classes")).toInt(), 1);
     EXPECT_FALSE(moved());
 }
+
+namespace {
+
+// The office reads which table and what happened; the statement goes to the error log only.
+TEST_F(DatabaseTest, AFailedStatementNamesItsTableAndLogsTheSql) {
+    QStringList logged;
+    const FailureLog previous = setFailureLog([&logged](const QString& text) { logged << text; });
+    db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON C_SHOOTERS "
+                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    Cursor shooters(*db, QStringLiteral("C_SHOOTERS"));
+    shooters.open();
+    QString shown;
+    try {
+        add(shooters, {{"Nachname", "Huber"}});
+    } catch (const StorageError& e) {
+        shown = e.message();
+    }
+    setFailureLog(previous);
+    EXPECT_FALSE(shown.contains(QStringLiteral("INSERT"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("C_SHOOTERS"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("disk full"))) << shown.toStdString();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("INSERT INTO"))) << logged[0].toStdString();
+}
+
+} // namespace

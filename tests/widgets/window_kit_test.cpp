@@ -112,10 +112,12 @@ TEST_F(WindowKitTest, AGuardThatCannotUndoLogsItAndNeverEndsTheProgram) {
             throw FileError(QStringLiteral("the printout failed"));
         },
         FileError);
-    ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("StorageError ==> ")))
-        << logged[0].toStdString();
-    EXPECT_TRUE(logged[0].contains(QStringLiteral("disk full")));
+    // The failed statement's SQL is logged first, then the guard's failure.
+    ASSERT_FALSE(logged.isEmpty());
+    EXPECT_TRUE(logged.last().startsWith(QStringLiteral("StorageError ==> ")))
+        << logged.last().toStdString();
+    EXPECT_TRUE(logged.last().contains(QStringLiteral("disk full")));
+    EXPECT_FALSE(logged.last().contains(QStringLiteral("UPDATE"))) << "no SQL for the office";
 
     logged.clear();
     {
