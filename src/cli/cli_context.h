@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/primitives.h"
-#include "shell/list_columns.h"
+#include "data/list_columns.h"
 #include "shell/session_state.h"
 
 #include <QMultiHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/list_columns.h"
-#include "shell/question_text.h"
+#include "data/list_columns.h"
+#include "data/question_text.h"
 
 #include <QtGlobal>
 

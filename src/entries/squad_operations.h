@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/question_text.h"
+#include "data/question_text.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/list_columns.h"
+#include "data/list_columns.h"
 
 #include <QDate>
 #include <QVariant>

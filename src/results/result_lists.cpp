@@ -5,7 +5,7 @@
 #include "reports/report_engine.h"
 #include "reports/row_source.h"
 #include "result_operations.h"
-#include "shell/session_state.h"
+#include "data/competition_copy.h"
 
 #include <optional>
 

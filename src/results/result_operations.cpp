@@ -5,7 +5,7 @@
 #include "data/database.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
-#include "shell/session_state.h"
+#include "data/competition_copy.h"
 
 #include <QSet>
 

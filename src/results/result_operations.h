@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/filter.h"
-#include "shell/list_columns.h"
+#include "data/list_columns.h"
 
 #include <QString>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "data/field_names.h"
 #include "data/filter.h"
 #include "data/tdm.h"
-#include "shell/session_state.h"
+#include "data/competition_copy.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_copy.h"
 #include "data/errors.h"
 #include "reports/report_context.h"
 
@@ -15,29 +16,6 @@
 namespace tallyvex {
 
 class TDM;
-
-/// The copy of the current competition's setup that the windows read instead of going back to
-/// the competition table each time. Filled by the selection copy; field names follow the table.
-struct CompetitionCopy {
-    int ROUNDS = 0;
-    std::array<QString, 8> SAR;
-    int Rundendauer = 0;
-    QString RICHTER;
-    std::array<QDate, 4> DATUM; ///< DATUM1, DATUM2, DATUM3, Datum4
-    std::array<QTime, 4> Zeit;  ///< start times of the four days (time of day only)
-    std::array<int, 4> ROUNDSDAY{};
-    QString WETTER;
-    std::array<QString, 6> klasse;
-    std::array<double, 6> ng{};
-    bool ISSPORTING = false;
-    bool ISISSF = false;
-    bool REPLAY = false;
-    std::array<QString, 8> R; ///< names of the rounds
-    bool REDO = false;
-    double Nenngeld = 0;
-    double Nenngeldmanschaft = 0;
-    QString JURY;
-};
 
 /// What the office's run of the program knows at any moment: the language, the competition
 /// being worked on and its setup, the currency and the pictures of the printouts. The windows
