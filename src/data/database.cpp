@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tallyvex {
@@ -161,6 +162,27 @@ std::unique_ptr<Database> Database::open(const QString& path, const Options& opt
                 QStringLiteral("The file %1 is not a Tallyvex database. It was left unchanged.")
                     .arg(path));
     }
+
+    // A read-only file or folder only shows up at the first write, as a bare "disk I/O
+    // error" (the log of changes beside the file cannot be made): say so before opening.
+    const QString folder = info.absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        throw StorageError(inMessageLanguage(
+            QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: keine Schreibrechte für "
+                           "den Ordner %2. Tallyvex schreibt neben die Datei das Protokoll ihrer "
+                           "Änderungen und braucht dort Schreibrechte.")
+                .arg(path, folder),
+            QStringLiteral("The database %1 cannot be opened: no permission to write to the "
+                           "folder %2. Tallyvex keeps the log of its changes beside the file and "
+                           "needs to write there.")
+                .arg(path, folder)));
+    if (exists && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        throw StorageError(inMessageLanguage(
+            QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: keine Schreibrechte für "
+                           "die Datei.")
+                .arg(path),
+            QStringLiteral("The database %1 cannot be opened: no permission to write to the file.")
+                .arg(path)));
 
     sqlite3* raw = nullptr;
     const int flags =

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <csignal>
 #include <sqlite3.h>
+#include <QDir>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,3 +281,54 @@ TEST_F(DatabaseTest, AFailedStatementNamesItsTableAndLogsTheSql) {
 }
 
 } // namespace
+
+// Opening as an office user who may not write there. The test usually runs as root, for whom
+// permissions do not hold: the child then becomes the unprivileged user "nobody".
+TEST_F(DatabaseTest, AReadOnlyFolderOrFileIsNamedInsteadOfADiskError) {
+    db.reset();
+    setMessageLanguage(QStringLiteral("EN"));
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/DBX.db");
+    Database::open(file).reset();
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+
+    struct Case {
+        mode_t folderMode, fileMode;
+        const char* words;
+    };
+    for (const Case& c : {Case{0555, 0666, "no permission to write to the folder"},
+                          Case{0777, 0444, "no permission to write to the file"}}) {
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(file).constData(), c.fileMode), 0);
+        const QByteArray before = fileHash(file);
+        int answer[2];
+        ASSERT_EQ(pipe(answer), 0);
+        const pid_t pid = child([&] {
+            if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 ||
+                                   setresuid(65534, 65534, 65534) != 0))
+                _exit(4);
+            QByteArray message = "opened";
+            try {
+                Database::open(file, Database::Options{200, true});
+            } catch (const StorageError& e) {
+                message = e.message().toUtf8();
+            }
+            (void)!write(answer[1], message.constData(), size_t(message.size()));
+        });
+        close(answer[1]);
+        QByteArray message;
+        char buffer[512];
+        for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
+            message.append(buffer, n);
+        close(answer[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the child could not become an unprivileged user";
+        EXPECT_TRUE(message.contains(c.words)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QFile::encodeName(file))) << message.toStdString();
+        EXPECT_EQ(fileHash(file), before);
+    }
+    chmod(QFile::encodeName(folder).constData(), 0755);
+    setMessageLanguage(QStringLiteral("DE"));
+}
