@@ -65,14 +65,13 @@ CheckReport checkDatabase(Database& db, bool repair) {
                 continue;
             }
         } else {
-            QStringList columns, expected;
+            QStringList columns;
             Statement& s = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
             s.bindAll({t.name});
             while (s.step())
                 columns << s.column(0).toString();
             s.reset();
-            for (const FieldDef& f : t.fields)
-                expected << f.name;
+            const QStringList expected = t.storedColumns();
             if (columns != expected)
                 report.problems << QStringLiteral("The table %1 has the fields %2 instead of %3.")
                                        .arg(t.name, columns.join(QStringLiteral(", ")),
@@ -94,6 +93,28 @@ CheckReport checkDatabase(Database& db, bool repair) {
                 report.repaired << problem + QStringLiteral(" It was made anew.");
             } else {
                 report.problems << problem;
+            }
+        }
+        // Rows written by another tool carry no sort keys, or old ones: they stand out of
+        // place in the orders that ignore case until their keys are computed.
+        if (const QString stale = sql::staleSortKeys(t); !stale.isEmpty() && !storedTable.isEmpty()) {
+            const qint64 rows =
+                db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                              .arg(sql::ident(t.name), stale))
+                    .toLongLong();
+            if (rows > 0) {
+                const QString problem =
+                    QStringLiteral("%1 row(s) of %2 have sort keys that do not match their texts "
+                                   "(written by another program?); they are out of place in the "
+                                   "alphabetical orders.")
+                        .arg(rows)
+                        .arg(t.name);
+                if (repair) {
+                    db.run(sql::refreshSortKeys(t));
+                    report.repaired << problem + QStringLiteral(" Their keys were computed anew.");
+                } else {
+                    report.problems << problem;
+                }
             }
         }
         // A numbering behind the highest key would hand a key out a second time.
@@ -125,12 +146,11 @@ CheckReport checkDatabase(Database& db, bool repair) {
 
     QStringList integrity = integrityMessages(db);
     if (!integrity.isEmpty() && repair) {
-        // Stored orders whose sort keys no longer agree with their rows are built anew.
+        // Stored orders that no longer agree with their rows are built anew.
         db.exec(QStringLiteral("REINDEX"));
         const QStringList after = integrityMessages(db);
         if (after.size() < integrity.size())
-            report.repaired << QStringLiteral("Every order was built anew with this program's sort "
-                                              "keys.");
+            report.repaired << QStringLiteral("Every order was built anew.");
         integrity = after;
     }
     for (const QString& m : std::as_const(integrity))

@@ -15,12 +15,13 @@ struct CheckReport {
     QStringList repaired; ///< what the repair put right
 };
 
-/// Checks the database: SQLite's full integrity check (which compares every stored index, the
-/// sort keys of the orders that ignore case included, with the rows), that every table and
-/// named order of the schema is stored as the schema writes it, and that no table's numbering
-/// would hand out a key again. With repair set it rebuilds every index with the sort keys of
-/// this program, makes missing tables and orders anew and sets the numbering past the highest
-/// key. Damaged pages of the file are beyond repair: that needs a backup.
+/// Checks the database: SQLite's full integrity check (which compares every stored index with
+/// the rows), that every table and named order of the schema is stored as the schema writes it,
+/// that every row's sort keys match its texts (a row written by another tool may carry none),
+/// and that no table's numbering would hand out a key again. With repair set it computes stale
+/// sort keys anew, rebuilds the indexes, makes missing tables and orders anew and sets the
+/// numbering past the highest key. Damaged pages of the file are beyond repair: that needs a
+/// backup.
 CheckReport checkDatabase(Database& db, bool repair);
 
 /// Writes a consistent copy of the open database to target through SQLite's online backup,

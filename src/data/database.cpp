@@ -26,7 +26,31 @@ constexpr int kApplicationId = 0x54565831;
 // Schema changes of later versions: step i takes a database from version i + 1 to i + 2.
 // Version 1 is the first schema; it is created whole on a new file.
 const std::vector<std::function<void(Database&)>>& migrations() {
-    static const std::vector<std::function<void(Database&)>> steps{};
+    static const std::vector<std::function<void(Database&)>> steps{
+        // 1 -> 2: the orders ignoring case were indexes over this program's sort-key function,
+        // which standard tools do not have (they could neither check nor write the file). The
+        // keys now sit in columns of their own, filled here once.
+        [](Database& db) {
+            for (const TableDef& t : schemaTables()) {
+                bool hasKeys = false;
+                for (const FieldDef& f : t.fields)
+                    hasKeys = hasKeys || f.hasSortKey;
+                if (!hasKeys)
+                    continue;
+                const QStringList indexes = sql::createIndexes(t);
+                for (const IndexDef& ix : t.indexes)
+                    db.exec(QStringLiteral("DROP INDEX IF EXISTS %1")
+                                .arg(sql::ident(sql::indexName(t, ix))));
+                for (const FieldDef& f : t.fields)
+                    if (f.hasSortKey)
+                        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BLOB")
+                                    .arg(sql::ident(t.name), sql::ident(sortKeyColumn(f.name))));
+                db.exec(sql::refreshSortKeys(t));
+                for (const QString& ix : indexes)
+                    db.exec(ix);
+            }
+        },
+    };
     return steps;
 }
 
@@ -203,6 +227,9 @@ std::unique_ptr<Database> Database::open(const QString& path, const Options& opt
     if (options.exclusive)
         db->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     db->prepareSchema();
+    for (const auto& t : schemaTables())
+        for (const QString& trigger : sql::createSortKeyTriggers(t))
+            db->exec(trigger);
     return db;
 }
 

@@ -354,6 +354,14 @@ std::vector<TableDef> buildSchema() {
                          .series("n", 8, F::Int16)
                          .index("alpha", {"nation"})
                          .work());
+
+    for (TableDef& t : tables)
+        for (const IndexDef& ix : t.indexes)
+            if (ix.ignoreCase)
+                for (const QString& name : ix.fields)
+                    for (FieldDef& f : t.fields)
+                        if (f.isText() && f.name.compare(name, Qt::CaseInsensitive) == 0)
+                            f.hasSortKey = true;
     return tables;
 }
 
@@ -378,11 +386,25 @@ const IndexDef* TableDef::index(const QString& n) const {
     return nullptr;
 }
 
+QStringList TableDef::storedColumns() const {
+    QStringList columns;
+    for (const auto& f : fields)
+        columns << f.name;
+    for (const auto& f : fields)
+        if (f.hasSortKey)
+            columns << sortKeyColumn(f.name);
+    return columns;
+}
+
 const FieldDef* TableDef::keyField() const {
     for (const auto& f : fields)
         if (f.type == FieldType::AutoInc)
             return &f;
     return nullptr;
+}
+
+QString sortKeyColumn(const QString& field) {
+    return field + QStringLiteral("__key");
 }
 
 const std::vector<TableDef>& schemaTables() {

@@ -25,6 +25,9 @@ struct FieldDef {
     int width = 0; ///< characters, for text fields
     std::optional<FieldRange> range;
     QString displayFormat; ///< "dd.mm.yyyy", "hh:nn", "#,##.00", "Y;N" ... empty: plain
+    /// A text that an order ignoring case sorts by: its sort key is kept in a column of its
+    /// own beside it (sortKeyColumn), which the stored index holds.
+    bool hasSortKey = false;
 
     bool isText() const { return type == FieldType::Text || type == FieldType::Memo; }
     bool isNumeric() const { return !isText(); }
@@ -56,9 +59,16 @@ struct TableDef {
     const FieldDef* field(const QString& name) const;
     /// A named order by name, ignoring case; nullptr when there is none.
     const IndexDef* index(const QString& name) const;
+    /// The columns of the stored table, in order: every field, then the sort-key columns.
+    QStringList storedColumns() const;
     /// The auto-increment key field, or nullptr.
     const FieldDef* keyField() const;
 };
+
+/// The column holding the sort key of a text field that an order ignoring case sorts by. The
+/// keys are plain bytes, so the stored indexes need nothing of this program: standard tools
+/// can check, rebuild and write the file. Not a field: cursors never show it.
+QString sortKeyColumn(const QString& field);
 
 /// Every table of the competition database, in the order they are created.
 const std::vector<TableDef>& schemaTables();

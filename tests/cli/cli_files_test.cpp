@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sqlite3.h>
 
 namespace tallyvex::test {
 namespace {
@@ -167,6 +168,52 @@ TEST_F(CliFilesTest, CheckFindsAndRepairsOrdersAndNumbering) {
         << found.err;
     const Result repaired = cli({"check", "--repair"});
     EXPECT_EQ(repaired.code, 0) << repaired.err;
+    EXPECT_EQ(cli({"check"}).code, 0);
+}
+
+// Support copies and mends the data with the standard sqlite3 tool, which knows nothing of
+// this program: it must be able to check, rebuild and write the file.
+TEST_F(CliFilesTest, StandardToolsCheckAndWriteTheDatabaseAndCheckMendsTheirRows) {
+    ASSERT_EQ(cli({"demo"}).code, 0);
+    const QStringList sql{QStringLiteral("PRAGMA integrity_check"), QStringLiteral("REINDEX"),
+                          QStringLiteral("INSERT INTO C_SHOOTERS (Nachname, Vorname) VALUES "
+                                         "('zzyzx', 'Zoe')"),
+                          QStringLiteral("UPDATE C_SHOOTERS SET Nachname = 'Aab' WHERE "
+                                         "Autoincrease = 1"),
+                          QStringLiteral("PRAGMA integrity_check")};
+    {
+        sqlite3* stock = nullptr; // a plain connection, as the sqlite3 tool opens it
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath(dir.path())).constData(), &stock),
+                  SQLITE_OK);
+        for (const QString& statement : sql) {
+            sqlite3_stmt* st = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(stock, statement.toUtf8().constData(), -1, &st, nullptr),
+                      SQLITE_OK)
+                << statement << ": " << sqlite3_errmsg(stock);
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW)
+                EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+            else
+                EXPECT_EQ(rc, SQLITE_DONE) << statement << ": " << sqlite3_errmsg(stock);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(stock);
+    }
+    const auto lastByName = [this] {
+        const QString csv = cli({"shooters", "list", "--order", "Nachname", "--format", "csv"}).out;
+        return csv.trimmed().split(QLatin1Char('\n')).last().section(QLatin1Char(','), 1, 1);
+    };
+    EXPECT_NE(lastByName(), QStringLiteral("zzyzx")) << "a row without keys stands first";
+    const Result found = cli({"check"});
+    EXPECT_EQ(found.code, 1);
+    EXPECT_TRUE(found.err.contains("2 row(s) of C_SHOOTERS have sort keys that do not match"))
+        << found.err;
+    EXPECT_EQ(cli({"check", "--repair"}).code, 0);
+    EXPECT_EQ(cli({"check"}).code, 0);
+    EXPECT_EQ(lastByName(), QStringLiteral("zzyzx"));
+    // The program's own writes keep the keys: a name typed in re-sorts at once.
+    ASSERT_EQ(cli({"shooters", "edit", "1", "Nachname=Zzz"}).code, 0);
+    EXPECT_EQ(lastByName(), QStringLiteral("Zzz"));
     EXPECT_EQ(cli({"check"}).code, 0);
 }
 

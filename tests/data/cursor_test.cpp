@@ -21,10 +21,7 @@ TEST_F(CursorTest, EveryTableIsCreatedWithItsFieldsInOrder) {
         QStringList names;
         while (st.step())
             names << st.column(1).toString();
-        QStringList expected;
-        for (const auto& f : t.fields)
-            expected << f.name;
-        EXPECT_EQ(names, expected);
+        EXPECT_EQ(names, t.storedColumns());
     }
     EXPECT_EQ(tableDef(QStringLiteral("C_COL")).fields[3].name, QStringLiteral("A01COL"));
     EXPECT_EQ(tableDef(QStringLiteral("C_COL")).fields.back().name, QStringLiteral("A12SQ"));

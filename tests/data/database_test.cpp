@@ -1,12 +1,14 @@
+#include "data/collation.h"
 #include "data/cursor_guards.h"
 #include "data/errors.h"
+#include "data/sql_text.h"
 #include "test_db.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <sqlite3.h>
-#include <QDir>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -331,4 +333,68 @@ TEST_F(DatabaseTest, AReadOnlyFolderOrFileIsNamedInsteadOfADiskError) {
     }
     chmod(QFile::encodeName(folder).constData(), 0755);
     setMessageLanguage(QStringLiteral("DE"));
+}
+
+// Files of the first schema sorted by indexes over the program's own sort-key function; they
+// are moved to key columns when opened, and then need nothing of the program any more.
+TEST_F(DatabaseTest, AFileOfTheFirstSchemaGetsItsSortKeysInColumnsOfTheirOwn) {
+    {
+        Cursor c(*db, QStringLiteral("C_SHOOTERS"));
+        c.open();
+        for (const char* name : {"Zürcher", "abel", "Ärmel"})
+            add(c, {{"Nachname", QString::fromUtf8(name)}, {"Vorname", QStringLiteral("A")}});
+    }
+    db.reset();
+    {
+        // The file as the first schema left it.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &raw), SQLITE_OK);
+        registerCollations(raw);
+        QStringList statements;
+        for (const TableDef& t : schemaTables()) {
+            for (const IndexDef& ix : t.indexes) {
+                statements << QStringLiteral("DROP INDEX %1").arg(sql::ident(sql::indexName(t, ix)));
+                QStringList keys;
+                for (const QString& field : ix.fields)
+                    keys << sql::keyExpression(*t.field(field), ix.ignoreCase, sql::ident(field));
+                statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                  .arg(sql::ident(sql::indexName(t, ix)), sql::ident(t.name),
+                                       keys.join(QLatin1Char(',')));
+            }
+            for (const FieldDef& f : t.fields)
+                if (f.hasSortKey)
+                    statements << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                      .arg(sql::ident(t.name), sql::ident(sortKeyColumn(f.name)));
+        }
+        statements << QStringLiteral("PRAGMA user_version=1");
+        for (const QString& s : statements)
+            ASSERT_EQ(sqlite3_exec(raw, s.toUtf8().constData(), nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << s.toStdString() << ": " << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+
+    db = Database::open(path());
+    EXPECT_EQ(db->schemaVersion(), Database::currentSchemaVersion());
+    const TableDef& shooters = tableDef(QStringLiteral("C_SHOOTERS"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM C_SHOOTERS WHERE ") +
+                         sql::staleSortKeys(shooters))
+                  .toInt(),
+              0);
+    Cursor c(*db, QStringLiteral("C_SHOOTERS"));
+    c.open();
+    c.setIndexName(QStringLiteral("I_Nachname"));
+    EXPECT_EQ(column(c, "Nachname"),
+              QStringList({QStringLiteral("abel"), QStringLiteral("Ärmel"),
+                           QStringLiteral("Zürcher")}));
+    db.reset();
+
+    sqlite3* stock = nullptr; // without the program's functions
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &stock), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(stock, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(stock);
 }
