@@ -12,6 +12,7 @@
 #include "reports/row_source.h"
 #include "results/result_lists.h"
 #include "results/result_operations.h"
+#include "statistics/competition_statistics.h"
 #include "timetable/scoresheet_layouts.h"
 
 #include <QDir>
@@ -116,6 +117,16 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return resultList(r, ResultList::AllClasses); }},
         {"scoresheets", "the scoresheets of a day's timetable (--day D [--range N] [--compak])",
          [](Run& r) { return timetableScoresheets(r, printContext(r), false); }},
+        {"class-statistics", "the class statistics of the competition (Wettkampfstatistik I.)",
+         [](Run& r) {
+             const ClassStatistics s = computeClassStatistics(r.tdm().db(), qint64(r.competition()));
+             return renderClassStatistics(s, printContext(r));
+         }},
+        {"nation-statistics", "the nation statistics of the competition (Wettkampfstatistik II.)",
+         [](Run& r) {
+             const NationStatistics s = computeNationStatistics(r.tdm().db(), qint64(r.competition()));
+             return renderNationStatistics(s, printContext(r));
+         }},
     };
     return list;
 }
@@ -194,7 +205,8 @@ std::vector<CommandDef> printCommands() {
              "[NAME]",
              "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
              "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
-             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all (without "
+             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, class-statistics, "
+             "nation-statistics (without "
              "NAME: list them)",
              {"pdf", "png", "json", "dpi", "order", "round", "squad", "stand", "date", "time",
               "shooter", "name", "lines", "class", "nation", "day", "slot", "range", "compak"},
