@@ -383,6 +383,17 @@ std::unique_ptr<ReportLayout> timetableWithShootersLayout(const ReportContext& c
     return layout;
 }
 
+RenderedReport renderTimetableWithShooters(TDM& tdm, const PrintColumns& columns,
+                                           const ReportContext& context) {
+    Cursor& table = tdm.TSQT();
+    if (!table.isOpen())
+        table.open();
+    ControlsHeld held(table);
+    auto layout = timetableWithShootersLayout(context, columns);
+    CursorRows rows(table);
+    return renderReport(*layout, &rows, context);
+}
+
 TimetableWithShooters printTimetableWithShooters(TDM& tdm, double competitionKey,
                                                  const CompetitionCopy& copy,
                                                  const QVector<TimetableSlot>& slots,
@@ -391,11 +402,7 @@ TimetableWithShooters printTimetableWithShooters(TDM& tdm, double competitionKey
     TimetableWithShooters print;
     print.warnings =
         buildTimetableWithShooters(tdm, competitionKey, copy, slots, context.english());
-    Cursor& table = tdm.TSQT();
-    ControlsHeld held(table);
-    auto layout = timetableWithShootersLayout(context, columns);
-    CursorRows rows(table);
-    print.report = renderReport(*layout, &rows, context);
+    print.report = renderTimetableWithShooters(tdm, columns, context);
     return print;
 }
 

@@ -57,6 +57,9 @@ QString squadRoundHeader(int squad, int round, bool english);
 QStringList buildTimetableWithShooters(TDM& tdm, double competitionKey, const CompetitionCopy& copy,
                                        const QVector<TimetableSlot>& slots, bool english);
 /// The timetable with shooters `TZPE` over its work table, with the six columns chosen.
+RenderedReport renderTimetableWithShooters(TDM& tdm, const PrintColumns& columns,
+                                           const ReportContext& context);
+/// The layout of the timetable with shooters, with the six columns chosen.
 std::unique_ptr<ReportLayout> timetableWithShootersLayout(const ReportContext& context,
                                                           const PrintColumns& columns);
 

@@ -159,7 +159,8 @@ TEST_F(TimetablePrintoutTest, SquadOfSevenIsWarnedAbout) {
     const QStringList warnings = buildTimetableWithShooters(tdm(), kKey, copy, day, true);
     // One warning per squad, however often it shoots that day.
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith("Squad 4 has more than six shooters")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].startsWith("Squad 4 has more than six shooters"))
+        << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains("7 G,Eva (GER)")) << warnings[0].toStdString();
 }
 
