@@ -160,6 +160,7 @@ TFSLOT::TFSLOT(bool english, QWidget* parent) : QDialog(parent) {
     close->setObjectName(QStringLiteral("Panel8"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close);
+    setMinimumWidth(440);
 }
 
 PrintColumns TFSLOT::columns() const {
