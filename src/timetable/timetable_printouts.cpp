@@ -258,6 +258,8 @@ QStringList buildTimetableWithShooters(TDM& tdm, double competitionKey, const Co
                                               c->valueAt(i, nation).toString()));
     }
 
+    const QHash<int, std::vector<SquadMember>> squads = squadMembers(tdm, competitionKey);
+
     // Seven rows per slot: the header row, then places 1 … 6. Every range writes into the block
     // of its own slot.
     using Row = std::array<QString, 13>; // P0 … P12
@@ -274,7 +276,7 @@ QStringList buildTimetableWithShooters(TDM& tdm, double competitionKey, const Co
                 continue;
             head[size_t(r)] = squadRoundHeader(cell->squad, cell->round, english);
             const ShootingOrder order =
-                shootingOrder(tdm, competitionKey, cell->squad, copy.SAR[size_t(cell->round - 1)]);
+                shootingOrderOf(squads.value(cell->squad), copy.SAR[size_t(cell->round - 1)]);
             for (int k = 0; k < 6; ++k)
                 if (order.places[size_t(k)] != 0)
                     rows[size_t(s) * 7 + size_t(k) + 1][size_t(r)] =
