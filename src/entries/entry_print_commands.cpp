@@ -19,6 +19,7 @@ public:
     EntryPrintCommands(TF_I_LIST& list, Session& session) : list_(list), session_(session) {}
 
     void allBackNumbers(BackNumberPaper paper) {
+        storeTyping();
         const ReportContext context = session_.reportContext();
         RenderedReport report;
         {
@@ -33,7 +34,7 @@ public:
         // Without a selected entry there is nothing to print.
         if (cd.recNo() < 0)
             return;
-        list_.checkout();
+        storeTyping();
         const qint64 key = cd.asInt(fields::entry::AUTOINCREASE);
         const ReportContext context = session_.reportContext();
         WaitGuard wait(session_.waitWindow(), session_.language());
@@ -46,12 +47,19 @@ public:
     }
 
     void starterList() {
+        storeTyping();
         const ReportContext context = session_.reportContext();
         preview(printStarterList(entries(), context), context);
     }
 
 private:
     Cursor& entries() { return session_.tdm().T_CD(); }
+
+    /// What was typed into an edit column is stored before a printout walks the entries.
+    void storeTyping() {
+        list_.grid()->endColumnEdit();
+        list_.checkout();
+    }
 
     void preview(const RenderedReport& report, const ReportContext& context) {
         printDialogs().showPreview(report, context, &list_);
