@@ -2,7 +2,8 @@
 // renumbering the whole list and finding the new entry again; drawing the start numbers, the
 // squads of k and of six and the reorganisation for the second day. The budget of each is
 // 100 ms. Measured on the operations alone and through the entry list window's commands with
-// its grid attached (the dialogs answered at once).
+// its grid attached (the dialogs answered at once). The back numbers of every entry and the
+// starter list, laid out (budget 100 ms) and the back numbers written as PDF as well.
 
 #include "data/cursor.h"
 #include "data/filter.h"
@@ -11,8 +12,10 @@
 #include "entries/demo_data.h"
 #include "entries/entry_list_window.h"
 #include "entries/entry_operations.h"
+#include "entries/entry_printouts.h"
 #include "entries/registration_dialog.h"
 #include "entries/squad_operations.h"
+#include "reports/painter_backend.h"
 #include "shell/session.h"
 #include "widgets/command_panel.h"
 #include "widgets/prompts.h"
@@ -197,6 +200,39 @@ void BM_SquadCommandsWindow(benchmark::State& state) {
     c.session->setCloseAllowed(true);
 }
 BENCHMARK(BM_SquadCommandsWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_BackNumbersLayout(benchmark::State& state) {
+    Competition& c = competition();
+    Cursor& cd = c.entries();
+    const ReportContext context = c.session->reportContext();
+    const auto paper = state.range(0) ? BackNumberPaper::Landscape : BackNumberPaper::Portrait;
+    for (auto _ : state) {
+        const RenderedReport r = printBackNumbers(cd, paper, context);
+        state.counters["pages"] = double(r.pages.size());
+    }
+}
+BENCHMARK(BM_BackNumbersLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_BackNumbersToPdf(benchmark::State& state) {
+    Competition& c = competition();
+    Cursor& cd = c.entries();
+    const ReportContext context = c.session->reportContext();
+    const QString pdf = c.dir.filePath(QStringLiteral("backnumbers.pdf"));
+    for (auto _ : state)
+        writePdf(printBackNumbers(cd, BackNumberPaper::Portrait, context), pdf);
+}
+BENCHMARK(BM_BackNumbersToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_StarterListLayout(benchmark::State& state) {
+    Competition& c = competition();
+    Cursor& cd = c.entries();
+    const ReportContext context = c.session->reportContext();
+    for (auto _ : state) {
+        const RenderedReport r = printStarterList(cd, context);
+        state.counters["pages"] = double(r.pages.size());
+    }
+}
+BENCHMARK(BM_StarterListLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The timetable of a 1,000-entry competition (167 squads, five rounds on six ranges): every
 // scoresheet of the first day into one PDF (budget 5 s), and opening the timetable window and
-// switching between the two days (budget 100 ms).
+// switching between the two days (budget 100 ms); the colour timetable and the timetable with
+// shooters of the first day, work table and layout (budget 100 ms each).
 
 #include "data/cursor.h"
 #include "data/tdm.h"
@@ -9,6 +10,7 @@
 #include "shell/selection_copy.h"
 #include "shell/session.h"
 #include "timetable/timetable_operations.h"
+#include "timetable/timetable_printouts.h"
 #include "timetable/timetable_window.h"
 
 #include <QApplication>
@@ -69,6 +71,31 @@ void BM_AllScoresheetsOfADayToPdf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllScoresheetsOfADayToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ColourTimetable(benchmark::State& state) {
+    Competition& c = competition();
+    SessionState& s = *c.session;
+    const QDate day = competitionDays(s.competition()).first().date;
+    for (auto _ : state) {
+        const RenderedReport r = printColourTimetable(
+            s.tdm(), daySlots(s.tdm(), s.competitionKey(), day), false, s.reportContext());
+        state.counters["pages"] = double(r.pages.size());
+    }
+}
+BENCHMARK(BM_ColourTimetable)->Unit(benchmark::kMillisecond);
+
+void BM_TimetableWithShooters(benchmark::State& state) {
+    Competition& c = competition();
+    SessionState& s = *c.session;
+    const QDate day = competitionDays(s.competition()).first().date;
+    for (auto _ : state) {
+        const TimetableWithShooters print = printTimetableWithShooters(
+            s.tdm(), s.competitionKey(), s.competition(),
+            daySlots(s.tdm(), s.competitionKey(), day), kFirstSixRanges, s.reportContext());
+        state.counters["pages"] = double(print.report.pages.size());
+    }
+}
+BENCHMARK(BM_TimetableWithShooters)->Unit(benchmark::kMillisecond);
 
 void BM_OpenTimetableAndSwitchDays(benchmark::State& state) {
     Competition& c = competition();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/primitives.h"
 #include "data/list_columns.h"
+#include "reports/primitives.h"
 #include "shell/session_state.h"
 
 #include <QMultiHash>
@@ -158,5 +158,11 @@ void applyOrder(Run& run, Cursor& cursor, const QVector<ListColumn>& columns);
 /// or nothing for a column or the whole day; --compak for the Compak Sporting design). Refuses
 /// when there is nothing to print.
 RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool oneCell);
+
+/// The colour timetable of a day (--day D).
+RenderedReport colourTimetable(Run& run, const ReportContext& context);
+/// The timetable with shooters of a day (--day D, --ranges R1,…,R6 with 0 for a column not
+/// printed; ranges 1 … 6 without it).
+RenderedReport timetableWithShooters(Run& run, const ReportContext& context);
 
 } // namespace tallyvex::cli

@@ -4,6 +4,8 @@
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/tdm.h"
+#include "entries/entry_operations.h"
+#include "entries/entry_printouts.h"
 #include "masterdata/address_labels.h"
 #include "masterdata/masterdata_lists.h"
 #include "reports/painter_backend.h"
@@ -93,6 +95,37 @@ RenderedReport resultList(Run& run, ResultList list) {
     return renderResultList(ranking, list, run.session().competition(), texts, context);
 }
 
+/// The entries as the entry list shows them: the competition's entries on the shared cursor.
+Cursor& entryList(Run& run) {
+    return prepareEntryList(run.tdm(), run.competition());
+}
+
+/// Every entry's back number by start number, or with --entry K the one of that entry, printed
+/// the way the entry list's context menu prints it.
+RenderedReport backNumbers(Run& run) {
+    const Invocation& a = run.args();
+    const BackNumberPaper paper =
+        a.has(QStringLiteral("landscape")) ? BackNumberPaper::Landscape : BackNumberPaper::Portrait;
+    Cursor& entries = entryList(run);
+    const ReportContext context = printContext(run);
+    if (!a.has(QStringLiteral("entry")))
+        return printBackNumbers(entries, paper, context);
+    const qint64 key = keyArgument(a.value(QStringLiteral("entry")), "--entry");
+    if (!goToEntry(entries, key))
+        throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Teilnehmer %1."),
+                             QStringLiteral("The competition has no entry %1."))
+                          .arg(key));
+    RenderedReport report;
+    withOnlyEntry(entries, key,
+                  [&] { report = renderBackNumbers(backNumbersOf(entries), paper, context); });
+    return report;
+}
+
+RenderedReport starterList(Run& run) {
+    Cursor& entries = entryList(run);
+    return printStarterList(entries, printContext(run));
+}
+
 struct Printout {
     QString name;
     QString summary;
@@ -117,6 +150,23 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return resultList(r, ResultList::AllClasses); }},
         {"scoresheets", "the scoresheets of a day's timetable (--day D [--range N] [--compak])",
          [](Run& r) { return timetableScoresheets(r, printContext(r), false); }},
+        {"colour-timetable",
+         "the day's timetable with squads on the colours of their rounds "
+         "(--day D)",
+         [](Run& r) {
+             r.competition(); // the name lines of the head are the competition's
+             return colourTimetable(r, printContext(r));
+         }},
+        {"timetable-shooters",
+         "the day's timetable with the shooters of up to six ranges "
+         "(--day D [--ranges 1,2,0,0,0,0])",
+         [](Run& r) {
+             r.competition();
+             return timetableWithShooters(r, printContext(r));
+         }},
+        {"back-numbers", "the back numbers by start number ([--landscape] [--entry KEY])",
+         backNumbers},
+        {"starter-list", "every entry by start number, squad under squad", starterList},
         {"class-statistics", "the class statistics of the competition (Wettkampfstatistik I.)",
          [](Run& r) {
              const ClassStatistics s = computeClassStatistics(r.tdm().db(), qint64(r.competition()));
@@ -205,11 +255,12 @@ std::vector<CommandDef> printCommands() {
              "[NAME]",
              "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
              "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
-             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, class-statistics, "
-             "nation-statistics (without "
-             "NAME: list them)",
-             {"pdf", "png", "json", "dpi", "order", "round", "squad", "stand", "date", "time",
-              "shooter", "name", "lines", "class", "nation", "day", "slot", "range", "compak"},
+             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, "
+             "colour-timetable, timetable-shooters, back-numbers, starter-list, "
+             "class-statistics, nation-statistics (without NAME: list them)",
+             {"pdf",  "png",   "json",    "dpi",    "order",     "round", "squad",  "stand",
+              "date", "time",  "shooter", "name",   "lines",     "class", "nation", "day",
+              "slot", "range", "compak",  "ranges", "landscape", "entry"},
              0,
              1,
              CommandDef::Needs::Database,

@@ -5,6 +5,7 @@
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "timetable/timetable_operations.h"
+#include "timetable/timetable_printouts.h"
 
 #include <QJsonArray>
 
@@ -198,6 +199,49 @@ RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool
     for (const QString& w : print.warnings)
         run.complain(w);
     return print.report;
+}
+
+/// The colour timetable of --day D.
+RenderedReport colourTimetable(Run& run, const ReportContext& context) {
+    const CompetitionDay day = dayOption(run);
+    return printColourTimetable(run.tdm(), daySlots(run.tdm(), run.competition(), day.date),
+                                run.session().competition().ISSPORTING, context);
+}
+
+/// The six print columns of --ranges (ranges 1 … 12, 0 for a column not printed), ranges 1 … 6
+/// when it is left out, as the range dialog offers them.
+PrintColumns printColumnsOption(const Run& run) {
+    PrintColumns columns = kFirstSixRanges;
+    if (!run.args().has(QStringLiteral("ranges")))
+        return columns;
+    const QString text = run.args().value(QStringLiteral("ranges"));
+    const QStringList words = text.split(QLatin1Char(','));
+    if (words.size() > 6)
+        throw UsageError(QStringLiteral("--ranges takes up to six ranges, not \"%1\".").arg(text));
+    columns.fill(0);
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        bool ok = false;
+        const int range = words[k].trimmed().toInt(&ok);
+        if (!ok || range < 0 || range > 12)
+            throw UsageError(QStringLiteral("--ranges takes ranges 0 … 12 separated by commas "
+                                            "(0: column not printed), not \"%1\".")
+                                 .arg(text));
+        columns[size_t(k)] = range;
+    }
+    return columns;
+}
+
+/// The timetable with shooters of --day D in the columns of --ranges. Warnings about overfull
+/// squads go to the error output.
+RenderedReport timetableWithShooters(Run& run, const ReportContext& context) {
+    const PrintColumns columns = printColumnsOption(run);
+    const CompetitionDay day = dayOption(run);
+    TimetableWithShooters print = printTimetableWithShooters(
+        run.tdm(), run.competition(), run.session().competition(),
+        daySlots(run.tdm(), run.competition(), day.date), columns, context);
+    for (const QString& w : print.warnings)
+        run.complain(w);
+    return std::move(print.report);
 }
 
 std::vector<CommandDef> timetableCommands() {

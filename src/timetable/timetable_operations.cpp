@@ -279,34 +279,55 @@ QString shooterLine(qint64 startNumber, const QString& lastName, const QString& 
     return QStringLiteral("%1 %2,%3 (%4)").arg(startNumber).arg(lastName, firstName, nation);
 }
 
-ShootingOrder shootingOrder(TDM& tdm, double competitionKey, int squad, const QString& sequence) {
-    auto entries = entriesInStartOrder(tdm, competitionKey, squad);
-    const TableDef& t = entries->table();
+namespace {
+
+/// Reads the entries of a cursor in its order as squad members, each with its squad.
+template <class Take> void readMembers(Cursor& entries, Take take) {
+    const TableDef& t = entries.table();
     const int key = t.fieldIndex(e::AUTOINCREASE), start = t.fieldIndex(e::STARTNUMMER),
               last = t.fieldIndex(e::NACHNAME), first = t.fieldIndex(e::VORNAME),
-              nation = t.fieldIndex(QStringLiteral("LLANDK"));
-    struct Ranked {
-        qint64 key = 0;
-        QString line;
-    };
-    std::array<Ranked, 7> byRank; // rank 1 … 6; index 0 stays empty
+              nation = t.fieldIndex(QStringLiteral("LLANDK")), squad = t.fieldIndex(e::ROTTE);
+    const int n = entries.recordCount();
+    for (int i = 0; i < n; ++i)
+        take(int(whole(entries.valueAt(i, squad))),
+             SquadMember{whole(entries.valueAt(i, key)),
+                         shooterLine(whole(entries.valueAt(i, start)),
+                                     entries.valueAt(i, last).toString(),
+                                     entries.valueAt(i, first).toString(),
+                                     entries.valueAt(i, nation).toString())});
+}
+
+} // namespace
+
+ShootingOrder shootingOrder(TDM& tdm, double competitionKey, int squad, const QString& sequence) {
+    auto entries = entriesInStartOrder(tdm, competitionKey, squad);
+    std::vector<SquadMember> members;
+    readMembers(*entries, [&](int, SquadMember m) { members.push_back(std::move(m)); });
+    return shootingOrderOf(members, sequence);
+}
+
+QHash<int, std::vector<SquadMember>> squadMembers(TDM& tdm, double competitionKey) {
+    auto entries = entriesInStartOrder(tdm, competitionKey);
+    QHash<int, std::vector<SquadMember>> squads;
+    readMembers(*entries, [&](int squad, SquadMember m) { squads[squad].push_back(std::move(m)); });
+    return squads;
+}
+
+ShootingOrder shootingOrderOf(const std::vector<SquadMember>& members, const QString& sequence) {
+    std::array<const SquadMember*, 7> byRank{}; // rank 1 … 6; index 0 stays empty
     ShootingOrder order;
-    const int n = entries->recordCount();
-    for (int i = 0; i < n; ++i) {
-        const QString line = shooterLine(
-            whole(entries->valueAt(i, start)), entries->valueAt(i, last).toString(),
-            entries->valueAt(i, first).toString(), entries->valueAt(i, nation).toString());
+    for (size_t i = 0; i < members.size(); ++i) {
         if (i < 6)
-            byRank[size_t(i + 1)] = {whole(entries->valueAt(i, key)), line};
+            byRank[i + 1] = &members[i];
         else
-            order.leftOff << line;
+            order.leftOff << members[i].line;
     }
     int filled = 0;
     for (int rank : sequenceRanks(sequence)) {
-        const Ranked& r = byRank[size_t(rank)];
-        if (rank > 0 && r.key != 0) {
-            order.places[size_t(filled)] = r.key;
-            order.lines[size_t(filled)] = r.line;
+        const SquadMember* m = byRank[size_t(rank)];
+        if (rank > 0 && m && m->key != 0) {
+            order.places[size_t(filled)] = m->key;
+            order.lines[size_t(filled)] = m->line;
             ++filled;
         }
     }

@@ -5,12 +5,14 @@
 #include "timetable/scoresheet_layouts.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTime>
 #include <QVector>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace tallyvex {
 
@@ -85,6 +87,17 @@ struct ShootingOrder {
     QStringList leftOff;
 };
 ShootingOrder shootingOrder(TDM& tdm, double competitionKey, int squad, const QString& sequence);
+
+/// A shooter of a squad as the shooting order takes him: his entry key and sheet line.
+struct SquadMember {
+    qint64 key = 0;
+    QString line;
+};
+/// The shooting order of a squad whose members are given in start-number order.
+ShootingOrder shootingOrderOf(const std::vector<SquadMember>& members, const QString& sequence);
+/// The members of every squad of the competition in start-number order, read in one walk, for
+/// printouts that need the order of many squads.
+QHash<int, std::vector<SquadMember>> squadMembers(TDM& tdm, double competitionKey);
 
 /// "12 Huber,Anna (AUT)".
 QString shooterLine(qint64 startNumber, const QString& lastName, const QString& firstName,

@@ -6,6 +6,7 @@
 #include "reports/print_dialogs.h"
 #include "shell/help_pages.h"
 #include "shell/session.h"
+#include "shell/wait_window.h"
 #include "timetable_operations.h"
 #include "widgets/commands.h"
 #include "widgets/data_grid.h"
@@ -13,6 +14,8 @@
 #include "widgets/prompts.h"
 #include "widgets/widget_guards.h"
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -124,6 +127,49 @@ void Tf_SQUID::chooseSquad(int row) {
     accept();
 }
 
+TFSLOT::TFSLOT(bool english, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TFSLOT"));
+    setWindowTitle(english ? QStringLiteral("Quorvane Tallyvex - Please select ranges to print on "
+                                            "timetable:")
+                           : QStringLiteral("Tallyvex - Auswahl Stände für Druck"));
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QLabel(
+        english ? QStringLiteral("You can print up to 6 ranges on 1 timetable - please select "
+                                 "ranges:")
+                : QStringLiteral("Sie können bis zu 6 Stände auf einen Zeitplan ausdrucken - "
+                                 "geben Sie nun die Stände an:"),
+        this);
+    header->setObjectName(QStringLiteral("Panel1"));
+    header->setWordWrap(true);
+    layout->addWidget(header);
+    auto* rows = new QGridLayout;
+    const QStringList items = rangeChoiceItems(english);
+    for (int k = 1; k <= 6; ++k) {
+        rows->addWidget(new QLabel(QStringLiteral(" Spalte %1:").arg(k), this), k - 1, 0);
+        // Pick-only: a typed range that is no item cannot stand in a list.
+        auto* list = new QComboBox(this);
+        list->setObjectName(QStringLiteral("CB%1").arg(k));
+        list->setEditable(false);
+        list->addItems(items);
+        list->setCurrentIndex(k);
+        rows->addWidget(list, k - 1, 1);
+        lists_[size_t(k - 1)] = list;
+    }
+    layout->addLayout(rows);
+    auto* close = new QPushButton(english ? QStringLiteral("CLOSE") : QStringLiteral("ENDE"), this);
+    close->setObjectName(QStringLiteral("Panel8"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(close);
+    setMinimumWidth(440);
+}
+
+PrintColumns TFSLOT::columns() const {
+    PrintColumns out{};
+    for (int k = 0; k < 6; ++k)
+        out[size_t(k)] = printColumnOfItem(lists_[size_t(k)]->currentIndex());
+    return out;
+}
+
 TF_SQUAD::TF_SQUAD(Session& session, int highestSquad, QWidget* parent)
     : ListWindow(parent, session, prepareTimetable(session.tdm(), session.competitionKey()),
                  {QStringLiteral("TF_SQUAD"),
@@ -145,6 +191,17 @@ TF_SQUAD::TF_SQUAD(Session& session, int highestSquad, QWidget* parent)
         dayButtons_[size_t(d - 1)] = b;
     }
     days->addStretch(1);
+    // The two timetable printouts need a chosen day.
+    const auto printButtonOf = [this, days](const char* name, auto command) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->hide();
+        connectCommand(b, this, command);
+        days->addWidget(b);
+        return b;
+    };
+    timetableWithShooters_ = printButtonOf("ZPEX", [this] { printTimetableWithShooters(); });
+    colourTimetable_ = printButtonOf("ZP", [this] { printColourTimetable(); });
     top->insertLayout(1, days);
     auto* sequences = new QHBoxLayout;
     sequenceHeading_ = new QLabel(this);
@@ -207,6 +264,10 @@ void TF_SQUAD::showStep() {
                        .arg(d.date.toString(QStringLiteral("dd.MM.yy"))));
         b->show();
     }
+    timetableWithShooters_->setText(en ? QStringLiteral("Print Timetable with shooters")
+                                       : QStringLiteral("Rottenplan mit Teilnehmer drucken"));
+    colourTimetable_->setText(en ? QStringLiteral("Print timetable")
+                                 : QStringLiteral("Rottenplan drucken"));
     sequenceHeading_->setText(en ? QStringLiteral("Position of shooters in round:")
                                  : QStringLiteral("Schützenposition in Runde:"));
     for (int r = 1; r <= 8; ++r)
@@ -226,7 +287,13 @@ void TF_SQUAD::chooseDay(int day) {
                                 session_.competition().Rundendauer);
         });
         day_ = d.date;
+        timetableWithShooters_->show();
+        colourTimetable_->show();
     }
+}
+
+QPushButton* TF_SQUAD::printButton(const QString& name) const {
+    return name == QLatin1String("ZP") ? colourTimetable_ : timetableWithShooters_;
 }
 
 int TF_SQUAD::selectedRange() const {
@@ -326,6 +393,39 @@ void TF_SQUAD::printColumn(bool sporting) {
     // One printer set-up for the whole column; cancelling it prints nothing and warns of nothing.
     if (printWithSetUp(print.report, printDialogs(), context, this))
         warnAbout(print);
+}
+
+void TF_SQUAD::printColourTimetable() {
+    if (!day_.isValid())
+        return;
+    closeGridEditor();
+    grid()->cursor()->post();
+    const ReportContext context = session_.reportContext();
+    const RenderedReport report = tallyvex::printColourTimetable(
+        session_.tdm(), daySlots(session_.tdm(), session_.competitionKey(), day_),
+        session_.competition().ISSPORTING, context);
+    printDialogs().showPreview(report, context, this);
+}
+
+void TF_SQUAD::printTimetableWithShooters() {
+    if (!day_.isValid())
+        return;
+    closeGridEditor();
+    grid()->cursor()->post();
+    QStringList warnings;
+    {
+        WaitGuard wait(session_.waitWindow(), session_.language());
+        warnings = buildTimetableWithShooters(
+            session_.tdm(), session_.competitionKey(), session_.competition(),
+            daySlots(session_.tdm(), session_.competitionKey(), day_), session_.english());
+    }
+    if (!warnings.isEmpty())
+        prompts().inform(this, warnings.join(QLatin1Char('\n')));
+    TFSLOT ranges(session_.english(), this);
+    prompts().runDialog(ranges);
+    const ReportContext context = session_.reportContext();
+    printDialogs().showPreview(
+        renderTimetableWithShooters(session_.tdm(), ranges.columns(), context), context, this);
 }
 
 void TF_SQUAD::showHelp() {

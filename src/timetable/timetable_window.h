@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timetable/timetable_printouts.h"
 #include "widgets/list_window.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <array>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -48,6 +50,20 @@ private:
     int squad_ = 0;
 };
 
+/// The range dialog of the timetable with shooters (`TFSLOT`): six pick-only lists, each
+/// "do not print" or one of the twelve ranges, first showing ranges 1 … 6. However it is
+/// closed, the lists as they stand are the print columns.
+class TFSLOT final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFSLOT(bool english, QWidget* parent = nullptr);
+    PrintColumns columns() const;
+    QComboBox* list(int k) const { return lists_[size_t(k - 1)]; }
+
+private:
+    std::array<QComboBox*, 6> lists_{};
+};
+
 /// The timetable (`TF_SQUAD`): the slots of a chosen competition day with the squad and round of
 /// each range, set through the squad/round dialog or typed, and the scoresheets of a cell or of a
 /// whole range column.
@@ -64,14 +80,17 @@ public:
     /// The range 1 … 12 of the grid's current column; 0 for the date or time column.
     int selectedRange() const;
 
-    void setCell();                  ///< RR1
-    void clearCell();                ///< RR2
-    void printCell(bool sporting);   ///< RR3, RR4
-    void printColumn(bool sporting); ///< RR5, RR6
-    void showHelp();                 ///< HELPPANEL
-    void closeCommand();             ///< Panel4
+    void setCell();                    ///< RR1
+    void clearCell();                  ///< RR2
+    void printCell(bool sporting);     ///< RR3, RR4
+    void printColumn(bool sporting);   ///< RR5, RR6
+    void printColourTimetable();       ///< ZP
+    void printTimetableWithShooters(); ///< ZPEX
+    void showHelp();                   ///< HELPPANEL
+    void closeCommand();               ///< Panel4
 
     QPushButton* dayButton(int day) const { return dayButtons_[size_t(day - 1)]; }
+    QPushButton* printButton(const QString& name) const;
     QMenu* contextMenu() const { return menu_; }
 
 protected:
@@ -93,6 +112,8 @@ private:
     int highestSquad_;
     QDate day_;
     std::array<QPushButton*, 4> dayButtons_{};
+    QPushButton* colourTimetable_ = nullptr;
+    QPushButton* timetableWithShooters_ = nullptr;
     std::array<QLabel*, 8> sequenceLabels_{};
     QLabel* sequenceHeading_ = nullptr;
     QMenu* menu_ = nullptr;

@@ -8,6 +8,7 @@
 #include "widgets/data_grid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPrinter>
@@ -25,7 +26,11 @@ public:
     QString file;
     int setUps = 0;
     int previews = 0;
-    void showPreview(const RenderedReport&, const ReportContext&, QWidget*) override { ++previews; }
+    RenderedReport previewed;
+    void showPreview(const RenderedReport& report, const ReportContext&, QWidget*) override {
+        ++previews;
+        previewed = report;
+    }
     bool setUpPrinter(QPrinter& printer, const ReportContext&, QWidget*) override {
         ++setUps;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -170,6 +175,44 @@ TEST_F(TimetableWindowTest, ColumnBatchOnePrinterDialogCancelPrintsNothing) {
     selectCell(4, "S2");
     window->printCell(false);
     EXPECT_EQ(recorder.previews, 1);
+}
+
+TEST_F(TimetableWindowTest, TimetablePrintoutsOfTheChosenDay) {
+    open();
+    EXPECT_FALSE(window->printButton(QStringLiteral("ZP"))->isVisible());
+    EXPECT_FALSE(window->printButton(QStringLiteral("ZPEX"))->isVisible());
+    window->chooseDay(1);
+    EXPECT_TRUE(window->printButton(QStringLiteral("ZP"))->isVisible());
+    EXPECT_EQ(window->printButton(QStringLiteral("ZPEX"))->text(),
+              "Rottenplan mit Teilnehmer drucken");
+    const QVector<TimetableSlot> day = daySlots(tdm(), 1, QDate(2026, 6, 13));
+    setSlotCell(tdm(), day[0].key, 1, 1, 1, false);
+    setSlotCell(tdm(), day[0].key, 9, 2, 3, false);
+
+    window->printColourTimetable();
+    ASSERT_EQ(recorder.previews, 1);
+    EXPECT_EQ(recorder.previewed.pages[0].text(QStringLiteral("QL9"))->text, "2");
+
+    // The dialog opens on ranges 1 … 6; lists changed and then closed with Escape still count.
+    prompts.onDialog = [](QDialog& d) {
+        auto& ranges = static_cast<TFSLOT&>(d);
+        EXPECT_EQ(ranges.list(4)->currentText(), "Stand 4");
+        EXPECT_FALSE(ranges.list(1)->isEditable());
+        ranges.list(2)->setCurrentIndex(0);
+        ranges.list(3)->setCurrentIndex(9);
+        ranges.reject();
+    };
+    window->printTimetableWithShooters();
+    ASSERT_EQ(recorder.previews, 2);
+    const RenderedPage& page = recorder.previewed.pages[0];
+    EXPECT_EQ(page.text(QStringLiteral("LP1"))->text, "Stand 1:");
+    EXPECT_EQ(page.text(QStringLiteral("LP2")), nullptr);
+    EXPECT_EQ(page.text(QStringLiteral("LP3"))->text, "Stand 9:");
+    EXPECT_EQ(page.text(QStringLiteral("R3"))->text, "Rotte: 2 / Runde:3");
+    // Squad 1 has seven shooters: the office is told before the dialog.
+    ASSERT_EQ(prompts.notices.size(), 1);
+    EXPECT_TRUE(prompts.notices[0].contains("Rotte 1 hat mehr als sechs"))
+        << prompts.notices[0].toStdString();
 }
 
 } // namespace

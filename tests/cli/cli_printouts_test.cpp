@@ -1,0 +1,50 @@
+#include "cli_fixture.h"
+
+namespace tallyvex::test {
+namespace {
+
+class CliPrintoutsTest : public CliTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        demo();
+    }
+};
+
+// The demo competition: 60 entries in ten squads of six; entry keys follow the shooters.
+TEST_F(CliPrintoutsTest, TimetablesBackNumbersAndStarterList) {
+    expectAnswers({
+        {{"timetable", "set", "--day", "1", "--slot", "1", "--range", "2", "--squad", "3",
+          "--round", "1"},
+         0,
+         "",
+         ""},
+        {{"print", "colour-timetable", "--day", "1", "--json", "-"}, 0, "\"A02SQ\"", ""},
+        {{"--lang", "EN", "print", "timetable-shooters", "--day", "1", "--ranges", "0,2", "--json",
+          "-"},
+         0,
+         "SQUAD: 3 / ROUND:1",
+         ""},
+        {{"print", "timetable-shooters", "--day", "1", "--ranges", "1,13", "--pdf", path("t.pdf")},
+         2,
+         "",
+         "--ranges takes"},
+        {{"print", "timetable-shooters", "--day", "5", "--pdf", path("t.pdf")},
+         2,
+         "",
+         "--day takes"},
+        {{"print", "back-numbers", "--pdf", path("all.pdf")}, 0, "(Seiten: 60)", ""},
+        {{"print", "back-numbers", "--landscape", "--entry", "5", "--pdf", path("one.pdf")},
+         0,
+         "(Seiten: 1)",
+         ""},
+        {{"--lang", "EN", "print", "back-numbers", "--entry", "999", "--pdf", path("none.pdf")},
+         1,
+         "",
+         "no entry 999"},
+        {{"--lang", "EN", "print", "starter-list", "--json", "-"}, 0, "\"Entry list:\"", ""},
+    });
+}
+
+} // namespace
+} // namespace tallyvex::test
