@@ -142,6 +142,7 @@ std::vector<CommandDef> resultCommands();
 std::vector<CommandDef> printCommands();
 std::vector<CommandDef> tableCommands();
 std::vector<CommandDef> timetableCommands();
+std::vector<CommandDef> teamCommands();
 
 /// FIELD=VALUE words as pairs; a word without "=" or with no field is wrong usage.
 QVector<QPair<QString, QString>> assignments(const QStringList& words);
@@ -158,5 +159,11 @@ void applyOrder(Run& run, Cursor& cursor, const QVector<ListColumn>& columns);
 /// or nothing for a column or the whole day; --compak for the Compak Sporting design). Refuses
 /// when there is nothing to print.
 RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool oneCell);
+
+/// The team window's list and receipts (--team TEAM for one team), and the team result list of
+/// the team results window after an evaluation (--country X, --class C).
+RenderedReport teamListPrintout(Run& run, const ReportContext& context);
+RenderedReport teamReceiptPrintout(Run& run, const ReportContext& context);
+RenderedReport teamResultsPrintout(Run& run, const ReportContext& context);
 
 } // namespace tallyvex::cli

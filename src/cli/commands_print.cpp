@@ -116,6 +116,22 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return resultList(r, ResultList::AllClasses); }},
         {"scoresheets", "the scoresheets of a day's timetable (--day D [--range N] [--compak])",
          [](Run& r) { return timetableScoresheets(r, printContext(r), false); }},
+        // The competition is taken first: its names head the printout.
+        {"team-list", "the teams with their members",
+         [](Run& r) {
+             r.competition();
+             return teamListPrintout(r, printContext(r));
+         }},
+        {"team-receipt", "the receipts of the team fee, one page a team (--team TEAM: one)",
+         [](Run& r) {
+             r.competition();
+             return teamReceiptPrintout(r, printContext(r));
+         }},
+        {"team-results", "the team result list after an evaluation ([--country X] [--class C])",
+         [](Run& r) {
+             r.competition();
+             return teamResultsPrintout(r, printContext(r));
+         }},
     };
     return list;
 }
@@ -194,10 +210,11 @@ std::vector<CommandDef> printCommands() {
              "[NAME]",
              "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
              "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
-             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all (without "
-             "NAME: list them)",
-             {"pdf", "png", "json", "dpi", "order", "round", "squad", "stand", "date", "time",
-              "shooter", "name", "lines", "class", "nation", "day", "slot", "range", "compak"},
+             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, team-list, "
+             "team-receipt, team-results (without NAME: list them)",
+             {"pdf",    "png",  "json", "dpi",     "order",  "round", "squad",
+              "stand",  "date", "time", "shooter", "name",   "lines", "class",
+              "nation", "day",  "slot", "range",   "compak", "team",  "country"},
              0,
              1,
              CommandDef::Needs::Database,
