@@ -280,19 +280,20 @@ const QVector<ListColumn>& unassignedColumns() {
 
 void formDemoTeams(TDM& tdm, double competitionKey) {
     Database& db = tdm.db();
-    // The entries by their shooter's club, clubs with the most entries first.
+    // The entries by their shooter's club, clubs with the most entries first; the team takes
+    // the club's country and the state of a member from that country.
     Statement& byClub = db.prepare(QStringLiteral(
-        "SELECT s.\"WK_VEREIN\", e.\"AUTOINCREASE\", e.\"LLANDK\", e.\"LBK\", e.\"Klasse\" "
-        "FROM \"C_COMPDATA\" e JOIN \"C_SHOOTERS\" s ON s.\"Autoincrease\" = e.\"SHOOTER\" "
-        "WHERE e.\"INOREF\" = ? AND COALESCE(s.\"WK_VEREIN\", '') <> '' AND "
+        "SELECT s.\"WK_VEREIN\", e.\"AUTOINCREASE\", e.\"LLANDK\", e.\"LBK\", "
+        "COALESCE(v.\"Abkuerzung\", '') FROM \"C_COMPDATA\" e JOIN \"C_SHOOTERS\" s ON "
+        "s.\"Autoincrease\" = e.\"SHOOTER\" LEFT JOIN \"C_Vereine\" v ON v.\"Vereinsname\" = "
+        "s.\"WK_VEREIN\" WHERE e.\"INOREF\" = ? AND COALESCE(s.\"WK_VEREIN\", '') <> '' AND "
         "COALESCE(e.\"MANSCHAFT\", 0) < 1 ORDER BY (SELECT COUNT(*) FROM \"C_COMPDATA\" e2 JOIN "
         "\"C_SHOOTERS\" s2 ON s2.\"Autoincrease\" = e2.\"SHOOTER\" WHERE e2.\"INOREF\" = "
         "e.\"INOREF\" AND s2.\"WK_VEREIN\" = s.\"WK_VEREIN\") DESC, s.\"WK_VEREIN\", "
         "e.\"NACHNAME\", e.\"AUTOINCREASE\""));
     byClub.bindAll({competitionKey});
     struct Team {
-        QString club;
-        QVariantList first; ///< nation, state and class of the first member
+        QString club, country, state;
         QList<qint64> entries;
     };
     QList<Team> teams;
@@ -301,12 +302,15 @@ void formDemoTeams(TDM& tdm, double competitionKey) {
         if (teams.isEmpty() || teams.last().club != club) {
             if (teams.size() == 3)
                 break;
-            teams.append({club, byClub.columns(2, 3), {}});
+            teams.append({club, byClub.column(4).toString(), {}, {}});
         }
         // Three teams of four, three and four shooters.
-        const int size = teams.size() == 2 ? 3 : 4;
-        if (teams.last().entries.size() < size)
-            teams.last().entries << byClub.columnInt64(1);
+        Team& team = teams.last();
+        if (team.entries.size() >= (teams.size() == 2 ? 3 : 4))
+            continue;
+        team.entries << byClub.columnInt64(1);
+        if (team.state.isEmpty() && byClub.column(2).toString() == team.country)
+            team.state = byClub.column(3).toString();
     }
     byClub.reset();
 
@@ -320,15 +324,17 @@ void formDemoTeams(TDM& tdm, double competitionKey) {
         db.prepare(QStringLiteral("SELECT \"NACHNAME\", \"VORNAME\", \"LLANDK\", \"LBK\", "
                                   "\"STARTNUMMER\", \"ROTTE\" FROM \"C_COMPDATA\" WHERE "
                                   "\"AUTOINCREASE\" = ?"));
-    for (const Team& team : teams) {
+    const QString classes[] = {QStringLiteral("Herren"), QStringLiteral("Senioren")};
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+        const Team& team = teams[i];
         if (team.entries.size() < 3)
             continue;
         teamRows->append();
         teamRows->setValue(t::INOREF, competitionKey);
         teamRows->setValue(t::TEAMNAME, team.club);
-        teamRows->setValue(t::LAND, team.first[0]);
-        teamRows->setValue(t::BUNDESLAND, team.first[1]);
-        teamRows->setValue(t::Klasse, team.first[2]);
+        teamRows->setValue(t::LAND, team.country);
+        teamRows->setValue(t::BUNDESLAND, team.state);
+        teamRows->setValue(t::Klasse, classes[i % 2]);
         teamRows->post();
         const qint64 teamKey = teamRows->asInt(t::LFN);
         for (const qint64 entry : team.entries) {
