@@ -34,6 +34,13 @@ const PanelCaption commandBar[] = {
     {"Panel4", "SCHLIESSEN", "Close"},
 };
 
+/// The grid stretches its last column over the rest of the window: the totals stand at its
+/// left edge, where the eye finds them, rather than at the far right.
+QVector<GridColumn> totalAtLeft(QVector<GridColumn> columns) {
+    columns.last().alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return columns;
+}
+
 } // namespace
 
 TF_ERGT::TF_ERGT(Session& session, std::unique_ptr<TeamRanking> ranking, QWidget* parent)
@@ -55,7 +62,7 @@ TF_ERGT::TF_ERGT(Session& session, std::unique_ptr<TeamRanking> ranking, QWidget
     // The members of the current team, under the teams.
     members_ = new DataGrid(this);
     members_->setObjectName(QStringLiteral("DBGrid2"));
-    members_->setColumns(gridColumnsOf(memberResultColumns(), {}));
+    members_->setColumns(totalAtLeft(gridColumnsOf(memberResultColumns())));
     members_->setCursor(&ranking_->members());
     members_->setRowSelect(true);
     static_cast<QVBoxLayout*>(layout())->insertWidget(2, members_, 1);
