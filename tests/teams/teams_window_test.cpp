@@ -77,6 +77,13 @@ TEST_F(TeamsWindowTest, CommandsWithoutATeamSaySoAndThePrintoutsAreShown) {
                            "Bitte zuerst einen Schützen des Teams wählen."}));
     EXPECT_EQ(snapshot(), before);
 
+    // A title that sorts chooses its order; the others only read the rows again.
+    Cursor& unassigned = window->teams().unassigned();
+    Q_EMIT window->unassignedGrid()->titleClicked("VORNAME");
+    EXPECT_EQ(unassigned.indexName(), "I_V");
+    Q_EMIT window->unassignedGrid()->titleClicked("VBN");
+    EXPECT_EQ(unassigned.indexName(), "I_V");
+
     window->panel("PNeuesTeam")->click();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM C_TEAM WHERE INOREF = ?", {competition}).toInt(),
               1);
