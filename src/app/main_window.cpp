@@ -19,6 +19,8 @@
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/wait_window.h"
+#include "teamresults/team_results_window.h"
+#include "teams/teams_window.h"
 #include "timetable/timetable_window.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -406,9 +408,15 @@ void TF_MAIN::openIndividualResults() {
     window.exec();
 }
 
+void TF_MAIN::openTeams() {
+    openTeamsWindow(session_, this);
+}
+
+void TF_MAIN::openTeamResults() {
+    openTeamResultsWindow(session_, this);
+}
+
 // The windows of these commands come with their own parts of the program.
-void TF_MAIN::openTeams() {}
-void TF_MAIN::openTeamResults() {}
 void TF_MAIN::printClassStatistics() {}
 void TF_MAIN::printNationStatistics() {}
 

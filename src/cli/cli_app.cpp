@@ -190,6 +190,8 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"where", {"FIELD=VALUE", "only rows whose field holds the value", true}},
         {"force", {{}, "replace an existing file"}},
         {"repair", {{}, "repair what can be repaired (see the README)"}},
+        {"team", {"TEAM", "the team, by the key teams list shows"}},
+        {"country", {"CODE", "rank only the teams of this country (exact, case included)"}},
     };
     return defs;
 }
@@ -203,9 +205,9 @@ const QStringList& globalOptions() {
 const std::vector<CommandDef>& commands() {
     static const std::vector<CommandDef> all = [] {
         std::vector<CommandDef> list;
-        for (auto group :
-             {folderCommands, competitionCommands, masterDataCommands, entryCommands, squadCommands,
-              scoreCommands, resultCommands, printCommands, tableCommands, timetableCommands})
+        for (auto group : {folderCommands, competitionCommands, masterDataCommands, entryCommands,
+                           squadCommands, scoreCommands, resultCommands, printCommands,
+                           tableCommands, timetableCommands, teamCommands})
             for (CommandDef& c : group())
                 list.push_back(std::move(c));
         return list;

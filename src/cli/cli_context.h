@@ -142,6 +142,7 @@ std::vector<CommandDef> resultCommands();
 std::vector<CommandDef> printCommands();
 std::vector<CommandDef> tableCommands();
 std::vector<CommandDef> timetableCommands();
+std::vector<CommandDef> teamCommands();
 
 /// FIELD=VALUE words as pairs; a word without "=" or with no field is wrong usage.
 QVector<QPair<QString, QString>> assignments(const QStringList& words);
@@ -164,5 +165,10 @@ RenderedReport colourTimetable(Run& run, const ReportContext& context);
 /// The timetable with shooters of a day (--day D, --ranges R1,…,R6 with 0 for a column not
 /// printed; ranges 1 … 6 without it).
 RenderedReport timetableWithShooters(Run& run, const ReportContext& context);
+/// The team window's list and receipts (--team TEAM for one team), and the team result list of
+/// the team results window after an evaluation (--country X, --class C).
+RenderedReport teamListPrintout(Run& run, const ReportContext& context);
+RenderedReport teamReceiptPrintout(Run& run, const ReportContext& context);
+RenderedReport teamResultsPrintout(Run& run, const ReportContext& context);
 
 } // namespace tallyvex::cli

@@ -169,13 +169,31 @@ const std::vector<Printout>& printouts() {
         {"starter-list", "every entry by start number, squad under squad", starterList},
         {"class-statistics", "the class statistics of the competition (Wettkampfstatistik I.)",
          [](Run& r) {
-             const ClassStatistics s = computeClassStatistics(r.tdm().db(), qint64(r.competition()));
+             const ClassStatistics s =
+                 computeClassStatistics(r.tdm().db(), qint64(r.competition()));
              return renderClassStatistics(s, printContext(r));
          }},
         {"nation-statistics", "the nation statistics of the competition (Wettkampfstatistik II.)",
          [](Run& r) {
-             const NationStatistics s = computeNationStatistics(r.tdm().db(), qint64(r.competition()));
+             const NationStatistics s =
+                 computeNationStatistics(r.tdm().db(), qint64(r.competition()));
              return renderNationStatistics(s, printContext(r));
+         }},
+        // The competition is taken first: its names head the printout.
+        {"team-list", "the teams with their members",
+         [](Run& r) {
+             r.competition();
+             return teamListPrintout(r, printContext(r));
+         }},
+        {"team-receipt", "the receipts of the team fee, one page a team (--team TEAM: one)",
+         [](Run& r) {
+             r.competition();
+             return teamReceiptPrintout(r, printContext(r));
+         }},
+        {"team-results", "the team result list after an evaluation ([--country X] [--class C])",
+         [](Run& r) {
+             r.competition();
+             return teamResultsPrintout(r, printContext(r));
          }},
     };
     return list;
@@ -257,10 +275,11 @@ std::vector<CommandDef> printCommands() {
              "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
              "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, "
              "colour-timetable, timetable-shooters, back-numbers, starter-list, "
-             "class-statistics, nation-statistics (without NAME: list them)",
+             "class-statistics, nation-statistics, team-list, team-receipt, team-results "
+             "(without NAME: list them)",
              {"pdf",  "png",   "json",    "dpi",    "order",     "round", "squad",  "stand",
               "date", "time",  "shooter", "name",   "lines",     "class", "nation", "day",
-              "slot", "range", "compak",  "ranges", "landscape", "entry"},
+              "slot", "range", "compak",  "ranges", "landscape", "entry", "team",   "country"},
              0,
              1,
              CommandDef::Needs::Database,

@@ -47,7 +47,35 @@ inline constexpr QLatin1StringView TOTAL{"TOTAL"};
 inline constexpr QLatin1StringView TOTAL2{"TOTAL2"};
 inline constexpr QLatin1StringView TOTAL3{"TOTAL3"};
 inline constexpr QLatin1StringView TOTAL4{"TOTAL4"};
+inline constexpr QLatin1StringView MANSCHAFT{"MANSCHAFT"}; ///< the key of its team
 } // namespace entry
+
+/// C_TEAM: the teams of the competitions.
+namespace team {
+inline constexpr QLatin1StringView LFN{"LFN"};       ///< the team's key
+inline constexpr QLatin1StringView INOREF{"INOREF"}; ///< its competition's key
+inline constexpr QLatin1StringView TEAMNAME{"TEAMNAME"};
+inline constexpr QLatin1StringView LAND{"LAND"};
+inline constexpr QLatin1StringView BUNDESLAND{"BUNDESLAND"};
+inline constexpr QLatin1StringView Klasse{"Klasse"};
+inline constexpr QLatin1StringView TOTAL{"TOTAL"};
+inline constexpr QLatin1StringView ABZUG{"ABZUG"};
+inline constexpr QLatin1StringView Showplatz{"Showplatz"}; ///< the place printed
+} // namespace team
+
+/// C_TEAMS2: the members of the teams.
+namespace member {
+inline constexpr QLatin1StringView INOREF{"INOREF"};   ///< the key of the member's team
+inline constexpr QLatin1StringView Shooter{"Shooter"}; ///< the key of the member's entry
+inline constexpr QLatin1StringView NACHNAME{"NACHNAME"};
+inline constexpr QLatin1StringView VORNAME{"VORNAME"};
+inline constexpr QLatin1StringView LAND{"LAND"};
+inline constexpr QLatin1StringView BUNDESLAND{"BUNDESLAND"};
+inline constexpr QLatin1StringView STARTNUMMER{"STARTNUMMER"};
+inline constexpr QLatin1StringView ROTTE{"ROTTE"};
+inline constexpr QLatin1StringView ABZUG{"ABZUG"};
+inline constexpr QLatin1StringView TOTAL{"TOTAL"};
+} // namespace member
 
 /// C_Classes: the class names offered in the setup and at registration.
 namespace classes {

@@ -9,6 +9,7 @@
 #include "entries/entry_operations.h"
 #include "entries/squad_operations.h"
 #include "scoring/totals_rule.h"
+#include "teams/team_operations.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -246,6 +247,7 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
     put(*competitions, "Anzahlwurfscheiben", 25);
     put(*competitions, "Nenngeld", 60.0);
     put(*competitions, "Nenngeldmanschaft", 90.0);
+    put(*competitions, "TEAMCOUNT", 3);
     put(*competitions, "COMPTYPE", QStringLiteral("Trap"));
     const char* const sequences[] = {"123456", "234561", "345612", "456123", "561234"};
     for (int r = 0; r < 5; ++r)
@@ -306,6 +308,7 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
         }
         entries->post();
     }
+    formDemoTeams(tdm, key);
     tx.commit();
     return summary;
 }

@@ -32,7 +32,8 @@ bool holdsCompetitions(TDM& tdm);
 /// and towns), the class list (only when it is empty), and one two-day competition of five
 /// rounds whose entries are registered in several classes with their fees and numbered by last
 /// name, their start numbers drawn, formed into squads of six with positions, and the hits of
-/// the first day's three rounds typed in (one entry with a penalty). The same options give the
+/// the first day's three rounds typed in (one entry with a penalty), and three club teams
+/// counting three rounds. The same options give the
 /// same data. Everything is written in one transaction through
 /// cursors of its own, so the shared cursors are left as they are. Raises StorageError when the
 /// database already holds a competition, leaving it unchanged.

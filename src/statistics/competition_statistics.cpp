@@ -62,9 +62,9 @@ std::optional<double> ClassStatistics::averagePerRound(const ClassStatisticsRow&
 
 ClassStatistics computeClassStatistics(Database& db, qint64 competitionKey) {
     ClassStatistics s;
-    s.rounds = db.scalar(QStringLiteral("SELECT ROUNDS FROM C_COMPETE WHERE LFN = ?"),
-                         {competitionKey})
-                   .toInt();
+    s.rounds =
+        db.scalar(QStringLiteral("SELECT ROUNDS FROM C_COMPETE WHERE LFN = ?"), {competitionKey})
+            .toInt();
     s.fiftyClays = db.scalar(QStringLiteral("SELECT Anzahlwurfscheiben FROM C_COMPETE WHERE "
                                             "LFN = ?"),
                              {competitionKey})
@@ -114,9 +114,8 @@ NationStatistics computeNationStatistics(Database& db, qint64 competitionKey) {
         ++row->entries;
         ++s.total;
         const QString klasse = entry.asString(QStringLiteral("Klasse"));
-        auto slot = std::find_if(s.slots.begin(), s.slots.end(), [&](const ClassSlot& c) {
-            return c.used && c.name == klasse;
-        });
+        auto slot = std::find_if(s.slots.begin(), s.slots.end(),
+                                 [&](const ClassSlot& c) { return c.used && c.name == klasse; });
         if (slot != s.slots.end()) {
             ++slot->entries;
         } else {
@@ -179,8 +178,8 @@ const QColor kSilver(192, 192, 192);
 void addHeadAndFoot(ReportLayout& l, const ReportContext& context, const QString& heading) {
     const double width = l.page.printable().width();
     ReportBand& title = l.addBand(ReportBand::Kind::Title, 44.7, QStringLiteral("Title"));
-    title.add(ReportElement::picture(QStringLiteral("LOGO"), mmRect(0, 0, width, 27.8),
-                                     context.logo));
+    title.add(
+        ReportElement::picture(QStringLiteral("LOGO"), mmRect(0, 0, width, 27.8), context.logo));
     title.add(ReportElement::line(QStringLiteral("LogoRule"), {0, 27.8}, {width, 27.8}));
     title.add(ReportElement::label(QStringLiteral("QRLabel24"), mmRect(0, 21.2, width, 4.5),
                                    context.webAddress));
@@ -189,8 +188,8 @@ void addHeadAndFoot(ReportLayout& l, const ReportContext& context, const QString
     title.add(ReportElement::label(QStringLiteral("QRLabel22"), mmRect(0, 33.9, width, 4.5),
                                    context.nameLine2));
     title
-        .add(ReportElement::label(QStringLiteral("QRLabel21"), mmRect(0, 38.1, width, 4.5),
-                                  heading, ReportFont::pt(10, true), Align::Center))
+        .add(ReportElement::label(QStringLiteral("QRLabel21"), mmRect(0, 38.1, width, 4.5), heading,
+                                  ReportFont::pt(10, true), Align::Center))
         .across();
 
     ReportBand& foot = l.addBand(ReportBand::Kind::PageFooter, 10.0, QStringLiteral("Footer"));
@@ -206,8 +205,8 @@ void addHeadAndFoot(ReportLayout& l, const ReportContext& context, const QString
 
 std::unique_ptr<ReportLayout> newStatisticsLayout(const char* name, const QString& german,
                                                   const QString& english) {
-    auto layout = std::make_unique<ReportLayout>(QString::fromLatin1(name),
-                                                 QString::fromLatin1(name));
+    auto layout =
+        std::make_unique<ReportLayout>(QString::fromLatin1(name), QString::fromLatin1(name));
     layout->title = german;
     layout->titleEnglish = english;
     layout->namesCompetition = true;
@@ -238,18 +237,17 @@ std::unique_ptr<ReportLayout> classStatisticsLayout(const ClassStatistics& stati
     ReportBand& header = l.addBand(ReportBand::Kind::ColumnHeader, 5.8, QStringLiteral("Header"));
     header.colour = kSilver;
     header.frame.bottom = true;
-    header.add(ReportElement::label(QStringLiteral("HClass"), mmRect(0.5, 0.6, 27, 4.5),
-                                    context.tr(QStringLiteral("Klasse:"),
-                                               QStringLiteral("Class:"))));
-    header.add(ReportElement::label(QStringLiteral("HStarters"), mmRect(24.0, 0.6, 28.0, 4.5),
-                                    context.tr(QStringLiteral("Teilnehmer:"),
-                                               QStringLiteral("# of starters:")),
-                                    {}, Align::Right));
+    header.add(
+        ReportElement::label(QStringLiteral("HClass"), mmRect(0.5, 0.6, 27, 4.5),
+                             context.tr(QStringLiteral("Klasse:"), QStringLiteral("Class:"))));
+    header.add(ReportElement::label(
+        QStringLiteral("HStarters"), mmRect(24.0, 0.6, 28.0, 4.5),
+        context.tr(QStringLiteral("Teilnehmer:"), QStringLiteral("# of starters:")), {},
+        Align::Right));
     for (int i = 0; i < 14; ++i)
-        header.add(ReportElement::label(QStringLiteral("HScore%1").arg(i + 1),
-                                        mmRect(columnX[size_t(i)], 0.6, scoreWidth, 4.5),
-                                        QStringLiteral("[%1]").arg(statistics.top() - i), {},
-                                        Align::Right));
+        header.add(ReportElement::label(
+            QStringLiteral("HScore%1").arg(i + 1), mmRect(columnX[size_t(i)], 0.6, scoreWidth, 4.5),
+            QStringLiteral("[%1]").arg(statistics.top() - i), {}, Align::Right));
     header.add(ReportElement::label(QStringLiteral("HD1"), mmRect(167.2, 0.6, 9, 4.5),
                                     QStringLiteral("[D1]")));
     header.add(ReportElement::label(QStringLiteral("HD2"), mmRect(177.8, 0.6, 7, 4.5),
@@ -262,10 +260,9 @@ std::unique_ptr<ReportLayout> classStatisticsLayout(const ClassStatistics& stati
     detail.add(ReportElement::fieldText(QStringLiteral("ANZAHL"), mmRect(24.0, 0.6, 28.0, 4.5),
                                         QStringLiteral("ANZAHL"), {}, Align::Right));
     for (int i = 0; i < 14; ++i)
-        detail.add(ReportElement::fieldText(QStringLiteral("Score%1").arg(i + 1),
-                                            mmRect(columnX[size_t(i)], 0.6, scoreWidth, 4.5),
-                                            QStringLiteral("Score%1").arg(i + 1), {},
-                                            Align::Right));
+        detail.add(ReportElement::fieldText(
+            QStringLiteral("Score%1").arg(i + 1), mmRect(columnX[size_t(i)], 0.6, scoreWidth, 4.5),
+            QStringLiteral("Score%1").arg(i + 1), {}, Align::Right));
     detail.add(ReportElement::fieldText(QStringLiteral("D1"), mmRect(162.0, 0.6, 12.5, 4.5),
                                         QStringLiteral("D1"), {}, Align::Right));
     detail.add(ReportElement::fieldText(QStringLiteral("D2"), mmRect(172.2, 0.6, 12.5, 4.5),
@@ -325,8 +322,7 @@ std::unique_ptr<ReportLayout> nationStatisticsLayout(const NationStatistics& sta
                                         Align::Center));
         detail.add(ReportElement::fieldText(QStringLiteral("N%1").arg(i + 2),
                                             mmRect(slotX(i), 0.4, slotWidth, 4.0),
-                                            QStringLiteral("n%1").arg(i + 2), small,
-                                            Align::Right));
+                                            QStringLiteral("n%1").arg(i + 2), small, Align::Right));
         summary.add(ReportElement::label(QStringLiteral("rx%1").arg(i + 2),
                                          mmRect(slotX(i), 0.6, slotWidth, 4.5),
                                          QString::number(slot.entries), {}, Align::Right));

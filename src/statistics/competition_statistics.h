@@ -56,8 +56,8 @@ struct ClassSlot {
 
 struct NationStatisticsRow {
     QString nation;
-    int entries = 0;                 ///< `n1`
-    std::array<int, 7> perSlot{};    ///< `n2` .. `n8`
+    int entries = 0;              ///< `n1`
+    std::array<int, 7> perSlot{}; ///< `n2` .. `n8`
 };
 
 /// The nation statistics of a competition ("Wettkampfstatistik II."): entries per nation and,

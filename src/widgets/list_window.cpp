@@ -90,6 +90,25 @@ QWidget* makeCommandBar(QWidget* window, std::span<const PanelCaption> captions,
     return bar;
 }
 
+QVector<GridColumn> gridColumnsOf(const QVector<ListColumn>& columns, const QStringList& editable) {
+    QVector<GridColumn> out;
+    for (const ListColumn& c : columns) {
+        GridColumn g;
+        g.field = c.field;
+        g.titleDe = c.german;
+        g.titleEn = c.english;
+        g.width = c.width > 0 ? c.width : 56;
+        g.hidden = c.hidden;
+        g.readOnly = !editable.contains(c.field);
+        if (g.readOnly && !editable.isEmpty())
+            g.color = colors::silver();
+        if (!c.order.isEmpty())
+            g.titleColor = colors::panelYellow();
+        out << g;
+    }
+    return out;
+}
+
 ListWindow::ListWindow(QWidget* parent, ClosePermission& permission, Cursor& cursor,
                        const Frame& frame)
     : FullSizeWindow(mainWindowOf(parent), permission), cursor_(cursor),

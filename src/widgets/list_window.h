@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cursor_table_model.h"
+#include "data/list_columns.h"
 #include "full_size_window.h"
 
 #include <QHash>
@@ -35,6 +36,12 @@ QWidget* mainWindowOf(QWidget* parent);
 
 /// The question before a row of a grid or navigator is deleted, in the window's language.
 bool confirmRowDelete(QWidget* window, const QString& language);
+
+/// Grid columns of a list's columns: titles, widths and hidden columns as the list gives them.
+/// The fields not named editable are read-only (painted silver when some others are editable);
+/// the titles that choose an order are yellow.
+QVector<GridColumn> gridColumnsOf(const QVector<ListColumn>& columns,
+                                  const QStringList& editable = {});
 
 /// The grid of a list window: the cursor's rows, every cell editable in place, Tab moving from
 /// cell to cell, deleting only after confirmDelete said yes.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "reports/html_page.h"
+#include "reports/primitives.h"
+#include "reports/report_context.h"
+#include "reports/report_layout.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+namespace tallyvex {
+
+class TeamRanking;
+struct CompetitionCopy;
+
+/// The team result list `TTEL`: the teams in the window's order and filter, each with its
+/// members by total; the footer names weather, referees and jury of the competition.
+std::unique_ptr<ReportLayout> teamResultListLayout(const CompetitionCopy& competition,
+                                                   const ReportContext& context);
+/// Renders the list over the ranking's rows; the team cursor stands on the team it stood on
+/// before, also when rendering fails.
+RenderedReport renderTeamResultList(TeamRanking& ranking, const CompetitionCopy& competition,
+                                    const ReportContext& context);
+
+/// What the team page prints besides the teams.
+struct TeamPageTexts {
+    QString name1, name2; ///< the competition names as the main window shows them
+    QString weather, jury;
+    QString webAddress;
+    QDateTime now; ///< the date and time printed in the foot
+};
+
+/// The team page: the teams in the window's order and filter, each with its members by total.
+HtmlPage teamHtmlPage(TeamRanking& ranking, const TeamPageTexts& texts);
+
+/// "Wettkampf dd.mm.yyyy-Teams.html": one page a day; a second export that day replaces it.
+QString teamHtmlFileName(const QDate& day);
+
+/// Writes the team page into the folder and returns its path.
+QString writeTeamHtml(TeamRanking& ranking, const TeamPageTexts& texts, const QString& folder);
+
+} // namespace tallyvex
