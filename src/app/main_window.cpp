@@ -9,6 +9,7 @@
 #include "entries/entry_operations.h"
 #include "masterdata/club_window.h"
 #include "masterdata/shooter_window.h"
+#include "reports/print_dialogs.h"
 #include "results/result_operations.h"
 #include "results/results_window.h"
 #include "scoring/score_entry_window.h"
@@ -19,6 +20,7 @@
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/wait_window.h"
+#include "statistics/competition_statistics.h"
 #include "teamresults/team_results_window.h"
 #include "teams/teams_window.h"
 #include "timetable/timetable_window.h"
@@ -416,9 +418,27 @@ void TF_MAIN::openTeamResults() {
     openTeamResultsWindow(session_, this);
 }
 
-// The windows of these commands come with their own parts of the program.
-void TF_MAIN::printClassStatistics() {}
-void TF_MAIN::printNationStatistics() {}
+// Both statistics are counted afresh at each run, under the wait window, and shown in the
+// preview, from which the office prints or saves them.
+void TF_MAIN::printClassStatistics() {
+    WaitGuard wait(session_.waitWindow(), session_.language());
+    const ClassStatistics statistics =
+        computeClassStatistics(session_.tdm().db(), qint64(session_.competitionKey()));
+    const ReportContext context = session_.reportContext();
+    const RenderedReport report = renderClassStatistics(statistics, context);
+    wait.release();
+    printDialogs().showPreview(report, context, this);
+}
+
+void TF_MAIN::printNationStatistics() {
+    WaitGuard wait(session_.waitWindow(), session_.language());
+    const NationStatistics statistics =
+        computeNationStatistics(session_.tdm().db(), qint64(session_.competitionKey()));
+    const ReportContext context = session_.reportContext();
+    const RenderedReport report = renderNationStatistics(statistics, context);
+    wait.release();
+    printDialogs().showPreview(report, context, this);
+}
 
 void TF_MAIN::openTimetable() {
     openTimetableWindow(session_, this);

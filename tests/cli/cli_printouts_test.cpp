@@ -46,5 +46,14 @@ TEST_F(CliPrintoutsTest, TimetablesBackNumbersAndStarterList) {
     });
 }
 
+// The demo competition has five classes from seven nations.
+TEST_F(CliPrintoutsTest, Statistics) {
+    expectAnswers({
+        {{"print", "class-statistics", "--json", "-"}, 0, "\"Veteranen\"", ""},
+        {{"--lang", "EN", "print", "class-statistics", "--json", "-"}, 0, "\"Class:\"", ""},
+        {{"print", "nation-statistics", "--json", "-"}, 0, "\"SUI\"", ""},
+    });
+}
+
 } // namespace
 } // namespace tallyvex::test
