@@ -192,6 +192,7 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"repair", {{}, "repair what can be repaired (see the README)"}},
         {"team", {"TEAM", "the team, by the key teams list shows"}},
         {"country", {"CODE", "rank only the teams of this country (exact, case included)"}},
+        {"out", {"FILE", "write the file there instead of into the data folder"}},
     };
     return defs;
 }

@@ -4,7 +4,11 @@
 #include "data/cursor.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
+#include "reports/xlsx_workbook.h"
 #include "results/result_operations.h"
+#include "results/results_workbook.h"
+
+#include <QDir>
 
 namespace tallyvex::cli {
 
@@ -87,6 +91,24 @@ int flag(Run& run) {
     return Done;
 }
 
+/// The results as the window shows them after opening, or after a filter, into a workbook.
+int exportWorkbook(Run& run) {
+    const Invocation& a = run.args();
+    auto ranking = openRanking(run);
+    const ResultFilterInput in{a.value(QStringLiteral("class")), a.value(QStringLiteral("nation")),
+                               a.value(QStringLiteral("state"))};
+    if (!in.isEmpty())
+        ranking->applyFilter(in);
+    const QString path = a.has(QStringLiteral("out"))
+                             ? a.value(QStringLiteral("out"))
+                             : QDir(run.folder())
+                                   .filePath(workbookFileName(run.session().name1(), {},
+                                                              QDateTime::currentDateTime()));
+    writeResultsWorkbook(ranking->entries(), path);
+    run.notice(workbookNotice(path, true, run.english()));
+    return Done;
+}
+
 } // namespace
 
 std::vector<CommandDef> resultCommands() {
@@ -124,6 +146,17 @@ std::vector<CommandDef> resultCommands() {
          N::Database,
          true,
          flag},
+        {"export",
+         "xlsx",
+         {},
+         "write the individual results (the whole competition, or one class, nation or state) "
+         "into an Excel workbook in the data folder, or the file --out names",
+         {"class", "nation", "state", "out"},
+         0,
+         0,
+         N::Database,
+         true,
+         exportWorkbook},
     };
 }
 

@@ -7,10 +7,13 @@
 #include "data/field_names.h"
 #include "data/tdm.h"
 #include "reports/report_engine.h"
+#include "reports/xlsx_workbook.h"
 #include "teamresults/team_outputs.h"
 #include "teamresults/team_ranking.h"
 #include "teams/team_operations.h"
 #include "teams/team_printouts.h"
+
+#include <QDir>
 
 namespace tallyvex::cli {
 
@@ -217,6 +220,21 @@ int exportPage(Run& run) {
     return Done;
 }
 
+int exportWorkbook(Run& run) {
+    auto ranking = evaluatedTeams(run);
+    const Invocation& a = run.args();
+    const QString path =
+        a.has(QStringLiteral("out"))
+            ? a.value(QStringLiteral("out"))
+            : QDir(run.folder())
+                  .filePath(workbookFileName(run.session().name1(), QStringLiteral("Teams"),
+                                             QDateTime::currentDateTime()));
+    writeTeamWorkbook(*ranking, path);
+    run.notice(workbookNotice(path, true, run.english()));
+    ranking->close();
+    return Done;
+}
+
 } // namespace
 
 RenderedReport teamListPrintout(Run& run, const ReportContext& context) {
@@ -324,6 +342,17 @@ std::vector<CommandDef> teamCommands() {
          N::Database,
          true,
          exportPage},
+        {"export",
+         "team-xlsx",
+         {},
+         "evaluate the teams (--country X, --class C) and write them into an Excel workbook in "
+         "the data folder, or the file --out names",
+         {"country", "class", "out"},
+         0,
+         0,
+         N::Database,
+         true,
+         exportWorkbook},
     };
 }
 

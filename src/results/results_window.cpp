@@ -1,9 +1,12 @@
 #include "results_window.h"
 
 #include "data/cursor.h"
+#include "data/cursor_guards.h"
 #include "data/tdm.h"
 #include "reports/print_dialogs.h"
+#include "reports/xlsx_workbook.h"
 #include "result_operations.h"
+#include "results_workbook.h"
 #include "shell/help_pages.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
@@ -28,8 +31,8 @@ namespace tallyvex {
 
 namespace {
 
-// The commands of the window. The HTML and Excel exports come with their own parts of the
-// program; their panels are here and inert until then.
+// The commands of the window. The HTML exports come with their own part of the program; their
+// panels are here and inert until then.
 const PanelCaption commandBar[] = {
     {"PDruckA4", "Druck Ergebnisliste A4", "Result list/sel.class/A4"},
     {"PDruckA3", "Druck Ergebnisliste A3", "Result list/sel.class/A3"},
@@ -122,7 +125,8 @@ TF_ERG::TF_ERG(Session& session, std::unique_ptr<IndividualRanking> ranking, QWi
     addCommand("PAlleKlassen", [this] { printList(ResultList::AllClasses); });
     addCommand("Panel17", [this] { showHelp(); });
     addCommand("Panel4", [this] { closeCommand(); });
-    for (const char* inert : {"PHtml", "PHtmlAlle", "PExcel"})
+    addCommand("PExcel", [this] { exportWorkbook(); });
+    for (const char* inert : {"PHtml", "PHtmlAlle"})
         panel(QLatin1String(inert))->setUsable(false);
     if (ranking_->redo()) {
         panel(QStringLiteral("PDruckA3"))->hide();
@@ -264,6 +268,20 @@ void TF_ERG::printList(ResultList list) {
         filling_ = false;
     }
     printDialogs().showPreview(report, context, this);
+}
+
+// The rows as the grid shows them, in a workbook the office opens in its spreadsheet program.
+void TF_ERG::exportWorkbook() {
+    closeGridEditor();
+    QString path;
+    {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+        path = exportResultsWorkbook(ranking_->entries(), session_.dataFolder(), session_.name1(),
+                                     QDateTime::currentDateTime());
+    }
+    const bool opened = prompts().openFile(path);
+    prompts().inform(this, workbookNotice(path, opened, session_.english()));
 }
 
 void TF_ERG::showHelp() {

@@ -37,6 +37,7 @@ public:
     void orderOptionChanged(bool checked);
     void toggleFlag(int flag); ///< EntryFlag as int, the pop-up menu
     void printList(ResultList list);
+    void exportWorkbook(); ///< "Nach Exel exportieren"
     void showHelp();
     void closeCommand();
 

@@ -6,6 +6,7 @@
 #include "data/field_names.h"
 #include "reports/report_engine.h"
 #include "reports/row_source.h"
+#include "reports/xlsx_workbook.h"
 #include "team_ranking.h"
 
 #include <QDir>
@@ -273,6 +274,22 @@ QString teamHtmlFileName(const QDate& day) {
 QString writeTeamHtml(TeamRanking& ranking, const TeamPageTexts& texts, const QString& folder) {
     const QString path = QDir(folder).filePath(teamHtmlFileName(texts.now.date()));
     teamHtmlPage(ranking, texts).save(path);
+    return path;
+}
+
+void writeTeamWorkbook(TeamRanking& ranking, const QString& path) {
+    Cursor& teams = ranking.teams();
+    QStringList fields;
+    for (const FieldDef& f : teams.table().fields)
+        fields << f.name;
+    writeWorkbook(workbookOfCursor(teams, fields, QStringLiteral("Teams")), path);
+}
+
+QString exportTeamWorkbook(TeamRanking& ranking, const QString& folder,
+                           const QString& competitionName, const QDateTime& now) {
+    const QString path =
+        QDir(folder).filePath(workbookFileName(competitionName, QStringLiteral("Teams"), now));
+    writeTeamWorkbook(ranking, path);
     return path;
 }
 

@@ -40,4 +40,13 @@ QString teamHtmlFileName(const QDate& day);
 /// Writes the team page into the folder and returns its path.
 QString writeTeamHtml(TeamRanking& ranking, const TeamPageTexts& texts, const QString& folder);
 
+/// Writes the teams the team results window shows (its filter and order) with every field of
+/// the team table into a workbook at the path. The members are not exported; nothing in the
+/// database changes.
+void writeTeamWorkbook(TeamRanking& ranking, const QString& path);
+/// The same into a new workbook in the folder, named after the competition and the moment;
+/// returns its path.
+QString exportTeamWorkbook(TeamRanking& ranking, const QString& folder,
+                           const QString& competitionName, const QDateTime& now);
+
 } // namespace tallyvex

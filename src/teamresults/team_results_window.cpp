@@ -1,8 +1,10 @@
 #include "team_results_window.h"
 
 #include "data/cursor.h"
+#include "data/cursor_guards.h"
 #include "data/tdm.h"
 #include "reports/print_dialogs.h"
+#include "reports/xlsx_workbook.h"
 #include "shell/help_pages.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
@@ -13,7 +15,9 @@
 #include "widgets/commands.h"
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
+#include "widgets/prompts.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +28,6 @@ namespace tallyvex {
 
 namespace {
 
-// The Excel export comes with its own part of the program; its panel is here and inert.
 const PanelCaption commandBar[] = {
     {"PStart", "Starte Auswertung", "Start Scoring"},
     {"PDruck", "Druck Ergebnisliste", "Print list"},
@@ -73,7 +76,7 @@ TF_ERGT::TF_ERGT(Session& session, std::unique_ptr<TeamRanking> ranking, QWidget
     addCommand("PHtml", [this] { exportHtml(); });
     addCommand("Panel17", [this] { showHelp(); });
     addCommand("Panel4", [this] { closeCommand(); });
-    panel(QStringLiteral("PExcel"))->setUsable(false);
+    addCommand("PExcel", [this] { exportWorkbook(); });
     showResultCommands(false);
 }
 
@@ -198,6 +201,21 @@ void TF_ERGT::exportHtml() {
         session_.name1(), session_.name2(),      c.WETTER,
         c.JURY,           session_.webAddress(), QDateTime::currentDateTime()};
     rerank([&] { writeTeamHtml(*ranking_, texts, session_.dataFolder()); });
+}
+
+// The teams as the grid shows them, in a workbook the office opens in its spreadsheet program.
+void TF_ERGT::exportWorkbook() {
+    closeGridEditor();
+    ranking_->teams().storePendingEdit();
+    QString path;
+    {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+        path = exportTeamWorkbook(*ranking_, session_.dataFolder(), session_.name1(),
+                                  QDateTime::currentDateTime());
+    }
+    const bool opened = prompts().openFile(path);
+    prompts().inform(this, workbookNotice(path, opened, session_.english()));
 }
 
 void TF_ERGT::showHelp() {

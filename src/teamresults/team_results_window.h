@@ -37,6 +37,7 @@ public:
     void clearFilterCommand(); ///< "Filter löschen"
     void printList();          ///< "Druck Ergebnisliste"
     void exportHtml();         ///< "HTML-Export"
+    void exportWorkbook();     ///< "Nach Exel exportieren"
     void showHelp();
     void closeCommand(); ///< "SCHLIESSEN"
 

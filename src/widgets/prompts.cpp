@@ -1,10 +1,12 @@
 #include "prompts.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace tallyvex {
 
@@ -43,6 +45,10 @@ std::optional<QString> DesktopPrompts::askText(QWidget* parent, const QString& t
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+bool DesktopPrompts::openFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 int DesktopPrompts::runDialog(QDialog& dialog) {

@@ -26,6 +26,13 @@ public:
                                            const QString& prompt) = 0;
     /// Shows a modal dialog until it is closed and returns its result.
     virtual int runDialog(QDialog& dialog) = 0;
+    /// Opens a file the program wrote with the desktop's program for its kind (a workbook
+    /// with the spreadsheet program); false when the desktop has none. Stand-ins for the
+    /// office (tests, benchmarks) open nothing unless they say otherwise.
+    virtual bool openFile(const QString& path) {
+        (void)path;
+        return false;
+    }
 };
 
 /// The desktop's message boxes, input box and modal dialogs.
@@ -37,6 +44,7 @@ public:
     std::optional<QString> askText(QWidget* parent, const QString& title,
                                    const QString& prompt) override;
     int runDialog(QDialog& dialog) override;
+    bool openFile(const QString& path) override;
 };
 
 /// The prompts in force: the desktop's unless a scope replaced them.

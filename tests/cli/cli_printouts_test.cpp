@@ -1,4 +1,5 @@
 #include "cli_fixture.h"
+#include "xlsx_reader.h"
 
 namespace tallyvex::test {
 namespace {
@@ -53,6 +54,32 @@ TEST_F(CliPrintoutsTest, Statistics) {
         {{"--lang", "EN", "print", "class-statistics", "--json", "-"}, 0, "\"Class:\"", ""},
         {{"print", "nation-statistics", "--json", "-"}, 0, "\"SUI\"", ""},
     });
+}
+
+// The workbooks hold what the windows show: one class of entries, the demo's three teams.
+TEST_F(CliPrintoutsTest, Workbooks) {
+    const QString entries = path("entries.xlsx"), teams = path("teams.xlsx");
+    expectAnswers({
+        {{"export", "xlsx", "--class", "Damen", "--out", entries}, 0, "entries.xlsx", ""},
+        {{"--lang", "EN", "export", "team-xlsx", "--out", teams},
+         0,
+         "The workbook was written",
+         ""},
+        {{"export", "xlsx", "--out", path("missing/x.xlsx")}, 4, "", "missing/x.xlsx"},
+    });
+    const XlsxReader e(entries);
+    ASSERT_TRUE(e.ok());
+    EXPECT_EQ(e.cell("G1").value, "Klasse");
+    int rows = 0;
+    for (int r = 2; e.cells().contains(QStringLiteral("G%1").arg(r)); ++r, ++rows)
+        EXPECT_EQ(e.cell(QStringLiteral("G%1").arg(r)).value, "Damen");
+    EXPECT_EQ(rows, 16);
+    const XlsxReader t(teams);
+    ASSERT_TRUE(t.ok());
+    EXPECT_EQ(t.sheetNames(), QStringList{"Teams"});
+    EXPECT_EQ(t.cell("C1").value, "TEAMNAME");
+    EXPECT_TRUE(t.cells().contains("C4"));
+    EXPECT_FALSE(t.cells().contains("C5"));
 }
 
 } // namespace

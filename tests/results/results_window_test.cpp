@@ -1,15 +1,19 @@
 #include "../reports/fake_print_dialogs.h"
 #include "data/cursor.h"
+#include "data/errors.h"
 #include "data/tdm.h"
 #include "recording_prompts.h"
 #include "results/result_operations.h"
 #include "results/results_window.h"
+#include "results/results_workbook.h"
 #include "session_fixture.h"
 #include "widgets/command_panel.h"
+#include "xlsx_reader.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -109,6 +113,75 @@ TEST_F(ResultsWindowTest, ThePopupMenuTogglesTheFlagOfTheCurrentRow) {
     EXPECT_EQ(tdm().db().scalar("SELECT F1 FROM C_COMPDATA WHERE NACHNAME = 'Cramer'").toInt(), 1);
     window->flagMenu()->findChild<QAction*>(QStringLiteral("F1"))->trigger();
     EXPECT_EQ(tdm().db().scalar("SELECT F1 FROM C_COMPDATA WHERE NACHNAME = 'Cramer'").toInt(), 0);
+}
+
+/// The cell reference of a field's column in row r of the results workbook ("Y2").
+QString resultCell(const char* field, int row) {
+    int n = int(resultWorkbookFields().indexOf(QLatin1String(field))) + 1;
+    QString letters;
+    for (; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters + QString::number(row);
+}
+
+// The workbook holds the rows the grid shows, in its order; numbers stay numbers, the flags
+// read as the grid shows them, and the grid keeps its row.
+TEST_F(ResultsWindowTest, TheWorkbookHoldsTheRowsShownAndOpensOnTheDesktop) {
+    QComboBox* classes = window->classChoice();
+    classes->setCurrentIndex(2);
+    Q_EMIT classes->activated(2); // Damen
+    Cursor& c = window->ranking().entries();
+    c.moveTo(1);
+    session->setNameLines(QStringLiteral("Pokal/Herbst"), {}, {});
+    RecordingPrompts office;
+    window->panel(QStringLiteral("PExcel"))->click();
+    EXPECT_EQ(c.asString("NACHNAME"), QStringLiteral("Adler"));
+
+    ASSERT_EQ(office.opened.size(), 1);
+    const QString path = office.opened.first();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("Pokal_Herbst 20")))
+        << path.toStdString();
+    ASSERT_EQ(office.notices.size(), 1);
+    EXPECT_TRUE(office.notices.first().contains(path));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+
+    const XlsxReader book(path);
+    ASSERT_TRUE(book.ok());
+    EXPECT_EQ(book.sheetNames(), QStringList{QStringLiteral("Ergebnisse")});
+    EXPECT_EQ(book.cell("A1").value, QStringLiteral("AUTOINCREASE"));
+    EXPECT_EQ(book.cell(resultCell("NG", 1)).value, QStringLiteral("NG"));
+    EXPECT_EQ(book.cell(resultCell("NACHNAME", 2)).value, QStringLiteral("Cramer"));
+    EXPECT_EQ(book.cell(resultCell("NACHNAME", 3)).value, QStringLiteral("Adler"));
+    EXPECT_FALSE(book.cells().contains(resultCell("NACHNAME", 4))) << "Herren are not shown";
+    const XlsxReader::Cell total = book.cell(resultCell("TOTAL", 2));
+    EXPECT_TRUE(total.number);
+    EXPECT_EQ(total.value, QStringLiteral("80"));
+    EXPECT_TRUE(book.cell(resultCell("PLATZIERUNG", 3)).number);
+    EXPECT_EQ(book.cell(resultCell("S1", 2)).value, QStringLiteral("-"));
+    EXPECT_FALSE(book.cells().contains(resultCell("VORNAME", 2))) << "an empty field is no cell";
+
+    // Without a program for workbooks the office is told to open the file itself.
+    office.desktopHasProgram = false;
+    session->setLanguage(QStringLiteral("EN"));
+    window->panel(QStringLiteral("PExcel"))->click();
+    ASSERT_EQ(office.notices.size(), 2);
+    EXPECT_TRUE(office.notices.last().contains(QStringLiteral("no program set up for .xlsx")))
+        << office.notices.last().toStdString();
+}
+
+TEST_F(ResultsWindowTest, AWorkbookThatCannotBeWrittenLeavesNothingBehind) {
+    const QString folder = dir.filePath(QStringLiteral("missing"));
+    try {
+        exportResultsWorkbook(window->ranking().entries(), folder, QStringLiteral("Pokal"),
+                              QDateTime(QDate(2026, 6, 14), QTime(17, 5, 9)));
+        ADD_FAILURE() << "written";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(
+            e.message().contains(folder + QStringLiteral("/Pokal 2026-06-14 17-05-09.xlsx")))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QDir(folder).exists());
 }
 
 } // namespace

@@ -20,7 +20,9 @@ public:
 
     QStringList questions; ///< "title | question"
     QStringList notices;
-    QStringList asked; ///< title and prompt of each input box
+    QStringList asked;  ///< title and prompt of each input box
+    QStringList opened; ///< files handed to the desktop's program
+    bool desktopHasProgram = true;
 
     bool ask(QWidget*, const QString& title, const QString& question, Buttons) override {
         questions << title + QStringLiteral(" | ") + question;
@@ -30,6 +32,10 @@ public:
     std::optional<QString> askText(QWidget*, const QString& title, const QString& prompt) override {
         asked << title << prompt;
         return typed;
+    }
+    bool openFile(const QString& path) override {
+        opened << path;
+        return desktopHasProgram;
     }
     int runDialog(QDialog& dialog) override {
         onDialog(dialog);

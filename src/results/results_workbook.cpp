@@ -1,0 +1,42 @@
+#include "results_workbook.h"
+
+#include "data/errors.h"
+#include "reports/xlsx_workbook.h"
+
+#include <QDir>
+
+namespace tallyvex {
+
+const QStringList& resultWorkbookFields() {
+    static const QStringList fields = [] {
+        QStringList f{"AUTOINCREASE", "INOREF",        "SHOOTER", "NACHNAME",
+                      "VORNAME",      "ROTTE",         "Klasse",  "PLATZIERUNG",
+                      "MANSCHAFT",    "MANNSCHAFTREF", "NUMBER"};
+        for (int k = 1; k <= 8; ++k)
+            f << QStringLiteral("R%1").arg(k);
+        f << QStringList{
+            "STECHEN",     "FINALE",   "STECHENFINALE", "ABZUG", "ABZUGWO",     "TOTAL",
+            "TOTAL2",      "TOTAL3",   "TOTAL4",        "S1",    "S2",          "SF1",
+            "F1",          "LLANDK",   "LBL",           "PLZ",   "LBK",         "VBN",
+            "GEBDAT",      "ORT",      "VEREIN",        "TITEL", "STARTNUMMER", "STARTNUMMERNEU",
+            "Internalpos", "FINALPOS", "realfinalpos",  "NG"};
+        return f;
+    }();
+    return fields;
+}
+
+void writeResultsWorkbook(Cursor& entries, const QString& path) {
+    writeWorkbook(workbookOfCursor(
+                      entries, resultWorkbookFields(),
+                      inMessageLanguage(QStringLiteral("Ergebnisse"), QStringLiteral("Results"))),
+                  path);
+}
+
+QString exportResultsWorkbook(Cursor& entries, const QString& folder,
+                              const QString& competitionName, const QDateTime& now) {
+    const QString path = QDir(folder).filePath(workbookFileName(competitionName, {}, now));
+    writeResultsWorkbook(entries, path);
+    return path;
+}
+
+} // namespace tallyvex

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace tallyvex {
+
+class Cursor;
+
+/// The fields of the results workbook, in the order of its columns.
+const QStringList& resultWorkbookFields();
+
+/// Writes the rows the results window shows (its filter and order) into a workbook at the
+/// path. Nothing in the database changes, and the window's row stays current.
+void writeResultsWorkbook(Cursor& entries, const QString& path);
+
+/// The same into a new workbook in the folder, named after the competition and the moment;
+/// returns its path.
+QString exportResultsWorkbook(Cursor& entries, const QString& folder,
+                              const QString& competitionName, const QDateTime& now);
+
+} // namespace tallyvex
