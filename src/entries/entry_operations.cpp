@@ -120,18 +120,31 @@ int renumberEntries(Cursor& entries) {
         oldNumbers << (v.isNull() ? -1 : v.toLongLong());
     }
 
-    Database& db = entries.database();
-    Transaction tx(db);
-    const QString update = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?")
-                               .arg(entries.table().name, kNumber);
+    QVector<qint64> changed;
+    QVariantList numbers;
     for (int i = 0; i < n; ++i)
-        if (oldNumbers[i] != i + 1)
-            db.run(update, {qint64(i + 1), rowIds[i]});
-    tx.commit();
+        if (oldNumbers[i] != i + 1) {
+            changed << rowIds[i];
+            numbers << qint64(i + 1);
+        }
+    storeFieldOfRows(entries, kNumber, changed, numbers);
 
     entries.first();
     entries.refresh();
     return n;
+}
+
+void storeFieldOfRows(Cursor& entries, const QString& field, const QVector<qint64>& rowIds,
+                      const QVariantList& values) {
+    if (rowIds.isEmpty())
+        return;
+    Database& db = entries.database();
+    Transaction tx(db);
+    const QString update = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?")
+                               .arg(entries.table().name, field);
+    for (qsizetype i = 0; i < rowIds.size(); ++i)
+        db.run(update, {values[i], rowIds[i]});
+    tx.commit();
 }
 
 bool shooterIsRegistered(Database& db, double competitionKey, double shooterKey) {
