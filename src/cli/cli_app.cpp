@@ -186,6 +186,9 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"where", {"FIELD=VALUE", "only rows whose field holds the value", true}},
         {"force", {{}, "replace an existing file"}},
         {"repair", {{}, "repair what can be repaired (see the README)"}},
+        {"into", {"K", "the number of classes of the split, 2 to 4"}},
+        {"dry-run", {{}, "show what would be done and change nothing"}},
+        {"entry", {"KEY", "the entry (by its key) the printout is for"}},
     };
     return defs;
 }
@@ -199,9 +202,9 @@ const QStringList& globalOptions() {
 const std::vector<CommandDef>& commands() {
     static const std::vector<CommandDef> all = [] {
         std::vector<CommandDef> list;
-        for (auto group :
-             {folderCommands, competitionCommands, masterDataCommands, entryCommands, squadCommands,
-              scoreCommands, resultCommands, printCommands, tableCommands, timetableCommands})
+        for (auto group : {folderCommands, competitionCommands, masterDataCommands, entryCommands,
+                           squadCommands, scoreCommands, resultCommands, printCommands,
+                           tableCommands, timetableCommands, feeCommands})
             for (CommandDef& c : group())
                 list.push_back(std::move(c));
         return list;

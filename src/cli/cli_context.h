@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/primitives.h"
 #include "data/list_columns.h"
+#include "reports/primitives.h"
 #include "shell/session_state.h"
 
 #include <QMultiHash>
@@ -142,6 +142,7 @@ std::vector<CommandDef> resultCommands();
 std::vector<CommandDef> printCommands();
 std::vector<CommandDef> tableCommands();
 std::vector<CommandDef> timetableCommands();
+std::vector<CommandDef> feeCommands();
 
 /// FIELD=VALUE words as pairs; a word without "=" or with no field is wrong usage.
 QVector<QPair<QString, QString>> assignments(const QStringList& words);
@@ -158,5 +159,17 @@ void applyOrder(Run& run, Cursor& cursor, const QVector<ListColumn>& columns);
 /// or nothing for a column or the whole day; --compak for the Compak Sporting design). Refuses
 /// when there is nothing to print.
 RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool oneCell);
+
+/// The entry list as the window opens it: the competition's entries in last-name order,
+/// numbered 1..N, the entry count N.
+Cursor& openNumberedEntryList(Run& run);
+/// The entry list on the entry with that key (a word of the command line), or a refusal.
+Cursor& onEntry(Run& run, Cursor& entries, const QString& word);
+
+/// The fee printouts: the fee account (after the fee walk), the receipts (after the fee walk;
+/// --entry K for one entry) and the starter list with the stored fees.
+RenderedReport feeAccountPrintout(Run& run, const ReportContext& context);
+RenderedReport receiptsPrintout(Run& run, const ReportContext& context);
+RenderedReport starterListWithFeesPrintout(Run& run, const ReportContext& context);
 
 } // namespace tallyvex::cli

@@ -116,6 +116,22 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return resultList(r, ResultList::AllClasses); }},
         {"scoresheets", "the scoresheets of a day's timetable (--day D [--range N] [--compak])",
          [](Run& r) { return timetableScoresheets(r, printContext(r), false); }},
+        // The competition is taken first: its name lines head the page.
+        {"fee-account", "the fee account of the fee tab (after the fee walk)",
+         [](Run& r) {
+             r.competition();
+             return feeAccountPrintout(r, printContext(r));
+         }},
+        {"receipts", "the fee receipts, one page per entry (--entry K: that entry only)",
+         [](Run& r) {
+             r.competition();
+             return receiptsPrintout(r, printContext(r));
+         }},
+        {"starter-list-fees", "the starter list with the stored fees",
+         [](Run& r) {
+             r.competition();
+             return starterListWithFeesPrintout(r, printContext(r));
+         }},
     };
     return list;
 }
@@ -194,10 +210,11 @@ std::vector<CommandDef> printCommands() {
              "[NAME]",
              "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
              "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
-             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all (without "
-             "NAME: list them)",
-             {"pdf", "png", "json", "dpi", "order", "round", "squad", "stand", "date", "time",
-              "shooter", "name", "lines", "class", "nation", "day", "slot", "range", "compak"},
+             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, fee-account, "
+             "receipts, starter-list-fees (without NAME: list them)",
+             {"pdf",    "png",  "json", "dpi",     "order",  "round", "squad",
+              "stand",  "date", "time", "shooter", "name",   "lines", "class",
+              "nation", "day",  "slot", "range",   "compak", "entry"},
              0,
              1,
              CommandDef::Needs::Database,
