@@ -8,6 +8,8 @@
 #include "data/tdm.h"
 #include "data/values.h"
 
+#include <QHash>
+
 namespace tallyvex {
 
 Cursor& prepareEntryList(TDM& tdm, double competitionKey) {
@@ -138,12 +140,39 @@ void storeFieldOfRows(Cursor& entries, const QString& field, const QVector<qint6
                       const QVariantList& values) {
     if (rowIds.isEmpty())
         return;
+    // Rows getting the same value (a fee, a class) are written by one statement per few hundred
+    // rows: a walk over every entry of a big competition then costs little more than one plain
+    // statement. Running numbers, all different, are written one by one.
+    QHash<QString, QVector<qint64>> rowsOfValue;
+    QVector<QString> valueOrder;
+    QHash<QString, QVariant> valueOfKey;
+    for (qsizetype i = 0; i < rowIds.size(); ++i) {
+        const QVariant& v = values[i];
+        const QString key = QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
+        auto it = rowsOfValue.find(key);
+        if (it == rowsOfValue.end()) {
+            it = rowsOfValue.insert(key, {});
+            valueOrder << key;
+            valueOfKey.insert(key, v);
+        }
+        it->append(rowIds[i]);
+    }
+    constexpr qsizetype kRowsPerStatement = 500;
     Database& db = entries.database();
     Transaction tx(db);
-    const QString update = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?")
+    const QString update = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid IN (%3)")
                                .arg(entries.table().name, field);
-    for (qsizetype i = 0; i < rowIds.size(); ++i)
-        db.run(update, {values[i], rowIds[i]});
+    for (const QString& key : std::as_const(valueOrder)) {
+        const QVector<qint64>& rows = rowsOfValue[key];
+        for (qsizetype from = 0; from < rows.size(); from += kRowsPerStatement) {
+            const qsizetype n = std::min(kRowsPerStatement, rows.size() - from);
+            QVariantList params{valueOfKey[key]};
+            for (qsizetype i = 0; i < n; ++i)
+                params << rows[from + i];
+            QStringList marks(n, QStringLiteral("?"));
+            db.run(update.arg(marks.join(QLatin1Char(','))), params);
+        }
+    }
     tx.commit();
 }
 

@@ -24,26 +24,39 @@ FeeWalkResult feeWalk(Cursor& entries, const CompetitionCopy& competition) {
     entries.setIndexName(QStringLiteral("I_NN"));
     entries.refresh();
     const TableDef& t = entries.table();
-    const int classField = t.fieldIndex(f::Klasse);
-    const int feeField = t.fieldIndex(kFee);
-    const int n = entries.recordCount();
 
-    FeeWalkResult result;
-    result.entries = n;
+    // The fees do not depend on the order, so the entries are read by one statement rather than
+    // row by row through the list; only the class of the last entry is taken from the list.
+    QVariantList params;
+    QString sql =
+        QStringLiteral("SELECT rowid, \"%1\", \"%2\" FROM \"%3\"").arg(f::Klasse, kFee, t.name);
+    if (entries.filtered() && !entries.filter().isEmpty())
+        sql += QStringLiteral(" WHERE ") +
+               entries.filter().toSql(t, entries.filterIgnoresCase(), params);
+    Database& db = entries.database();
     QVector<qint64> changed;
     QVariantList fees;
-    for (int i = 0; i < n; ++i) {
-        const QString klasse = entries.valueAt(i, classField).toString();
-        const double fee = feeOfClass(competition.klasse, competition.ng, klasse);
-        const QVariant stored = entries.valueAt(i, feeField);
-        if (stored.isNull() || stored.toDouble() != fee) {
-            changed << entries.rowIdAt(i);
-            fees << fee;
+    FeeWalkResult result;
+    {
+        Statement& rows = db.prepare(sql);
+        ScopeExit done([&rows] { rows.reset(); });
+        rows.bindAll(params);
+        while (rows.step()) {
+            ++result.entries;
+            const double fee =
+                feeOfClass(competition.klasse, competition.ng, rows.column(1).toString());
+            const QVariant stored = rows.column(2);
+            if (stored.isNull() || stored.toDouble() != fee) {
+                changed << rows.columnInt64(0);
+                fees << fee;
+            }
         }
-        result.lastClass = klasse;
     }
     storeFieldOfRows(entries, kFee, changed, fees);
     entries.refresh();
+    const int n = entries.recordCount();
+    if (n > 0)
+        result.lastClass = entries.valueAt(n - 1, t.fieldIndex(f::Klasse)).toString();
     entries.first();
     return result;
 }
