@@ -184,7 +184,7 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"ranges",
          {"R1,...,R6", "the ranges of the six columns of the timetable with shooters (0: none)"}},
         {"landscape", {{}, "the back numbers on landscape paper"}},
-        {"entry", {"KEY", "only the back number of the entry with this key"}},
+        {"entry", {"KEY", "only the back number or receipt of the entry with this key"}},
         {"strict", {{}, "add nothing when one line is refused"}},
         {"replace", {{}, "empty the table first"}},
         {"where", {"FIELD=VALUE", "only rows whose field holds the value", true}},
@@ -193,6 +193,8 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"team", {"TEAM", "the team, by the key teams list shows"}},
         {"country", {"CODE", "rank only the teams of this country (exact, case included)"}},
         {"out", {"FILE", "write the file there instead of into the data folder"}},
+        {"into", {"K", "the number of classes of the split, 2 to 4"}},
+        {"dry-run", {{}, "show what would be done and change nothing"}},
     };
     return defs;
 }
@@ -208,7 +210,7 @@ const std::vector<CommandDef>& commands() {
         std::vector<CommandDef> list;
         for (auto group : {folderCommands, competitionCommands, masterDataCommands, entryCommands,
                            squadCommands, scoreCommands, resultCommands, printCommands,
-                           tableCommands, timetableCommands, teamCommands})
+                           tableCommands, timetableCommands, teamCommands, feeCommands})
             for (CommandDef& c : group())
                 list.push_back(std::move(c));
         return list;

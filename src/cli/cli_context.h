@@ -143,6 +143,7 @@ std::vector<CommandDef> printCommands();
 std::vector<CommandDef> tableCommands();
 std::vector<CommandDef> timetableCommands();
 std::vector<CommandDef> teamCommands();
+std::vector<CommandDef> feeCommands();
 
 /// FIELD=VALUE words as pairs; a word without "=" or with no field is wrong usage.
 QVector<QPair<QString, QString>> assignments(const QStringList& words);
@@ -170,5 +171,16 @@ RenderedReport timetableWithShooters(Run& run, const ReportContext& context);
 RenderedReport teamListPrintout(Run& run, const ReportContext& context);
 RenderedReport teamReceiptPrintout(Run& run, const ReportContext& context);
 RenderedReport teamResultsPrintout(Run& run, const ReportContext& context);
+/// The entry list as the window opens it: the competition's entries in last-name order,
+/// numbered 1..N, the entry count N.
+Cursor& openNumberedEntryList(Run& run);
+/// The entry list on the entry with that key (a word of the command line), or a refusal.
+Cursor& onEntry(Run& run, Cursor& entries, const QString& word);
+
+/// The fee printouts: the fee account (after the fee walk), the receipts (after the fee walk;
+/// --entry K for one entry) and the starter list with the stored fees.
+RenderedReport feeAccountPrintout(Run& run, const ReportContext& context);
+RenderedReport receiptsPrintout(Run& run, const ReportContext& context);
+RenderedReport starterListWithFeesPrintout(Run& run, const ReportContext& context);
 
 } // namespace tallyvex::cli

@@ -15,24 +15,11 @@ QVector<ListColumn> listedColumns() {
     return QVector<ListColumn>{kKeyColumn} + entryListColumns();
 }
 
-/// The entry list as the window opens it: the competition's entries in last-name order,
-/// numbered 1..N, then in the order asked for with --order (a title click, which does not
-/// renumber).
+/// The entry list as the window opens it, then in the order asked for with --order (a title
+/// click, which does not renumber).
 Cursor& openEntryList(Run& run) {
-    Cursor& entries = prepareEntryList(run.tdm(), run.competition());
-    run.session().setEntryCount(renumberEntries(entries));
+    Cursor& entries = openNumberedEntryList(run);
     applyOrder(run, entries, entryListColumns());
-    return entries;
-}
-
-/// The cursor on the entry with that key, or a refusal.
-Cursor& onEntry(Run& run, Cursor& entries, const QString& word) {
-    const qint64 key = keyArgument(word, QStringLiteral("ENTRY"));
-    if (!goToEntry(entries, key))
-        throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
-                                            "%1."),
-                             QStringLiteral("The competition has no entry with the key %1."))
-                          .arg(key));
     return entries;
 }
 
@@ -138,6 +125,22 @@ int renumber(Run& run) {
 }
 
 } // namespace
+
+Cursor& openNumberedEntryList(Run& run) {
+    Cursor& entries = prepareEntryList(run.tdm(), run.competition());
+    run.session().setEntryCount(renumberEntries(entries));
+    return entries;
+}
+
+Cursor& onEntry(Run& run, Cursor& entries, const QString& word) {
+    const qint64 key = keyArgument(word, QStringLiteral("ENTRY"));
+    if (!goToEntry(entries, key))
+        throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
+                                            "%1."),
+                             QStringLiteral("The competition has no entry with the key %1."))
+                          .arg(key));
+    return entries;
+}
 
 std::vector<CommandDef> entryCommands() {
     using N = CommandDef::Needs;

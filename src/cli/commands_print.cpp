@@ -195,6 +195,22 @@ const std::vector<Printout>& printouts() {
              r.competition();
              return teamResultsPrintout(r, printContext(r));
          }},
+        // The competition is taken first: its name lines head the page.
+        {"fee-account", "the fee account of the fee tab (after the fee walk)",
+         [](Run& r) {
+             r.competition();
+             return feeAccountPrintout(r, printContext(r));
+         }},
+        {"receipts", "the fee receipts, one page per entry (--entry K: that entry only)",
+         [](Run& r) {
+             r.competition();
+             return receiptsPrintout(r, printContext(r));
+         }},
+        {"starter-list-fees", "the starter list with the stored fees",
+         [](Run& r) {
+             r.competition();
+             return starterListWithFeesPrintout(r, printContext(r));
+         }},
     };
     return list;
 }
@@ -275,8 +291,8 @@ std::vector<CommandDef> printCommands() {
              "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
              "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, "
              "colour-timetable, timetable-shooters, back-numbers, starter-list, "
-             "class-statistics, nation-statistics, team-list, team-receipt, team-results "
-             "(without NAME: list them)",
+             "class-statistics, nation-statistics, team-list, team-receipt, team-results, "
+             "fee-account, receipts, starter-list-fees (without NAME: list them)",
              {"pdf",  "png",   "json",    "dpi",    "order",     "round", "squad",  "stand",
               "date", "time",  "shooter", "name",   "lines",     "class", "nation", "day",
               "slot", "range", "compak",  "ranges", "landscape", "entry", "team",   "country"},

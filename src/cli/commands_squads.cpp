@@ -9,14 +9,6 @@ namespace tallyvex::cli {
 
 namespace {
 
-/// The entry list as the window opens it: last-name order, numbered 1..N, entry count N. The
-/// drawing relies on those running numbers.
-Cursor& openEntryList(Run& run) {
-    Cursor& entries = prepareEntryList(run.tdm(), run.competition());
-    run.session().setEntryCount(renumberEntries(entries));
-    return entries;
-}
-
 /// The lots of the command: --seed makes the drawing repeatable, else the clock seeds them.
 DrawingLots lotsOf(const Run& run) {
     if (!run.args().has(QStringLiteral("seed")))
@@ -37,7 +29,7 @@ bool noEntries(Run& run, const SquadingSummary& s) {
 }
 
 int drawCommand(Run& run) {
-    Cursor& entries = openEntryList(run);
+    Cursor& entries = openNumberedEntryList(run);
     DrawingLots lots = lotsOf(run);
     const SquadingSummary s = drawStartNumbers(entries, lots);
     if (noEntries(run, s))
@@ -61,7 +53,7 @@ int formCommand(Run& run) {
                              .arg(run.args().value(QStringLiteral("size"))));
     if (k < 1 || k > 6)
         throw Refusal(squadSizeRangeMessage());
-    Cursor& entries = openEntryList(run);
+    Cursor& entries = openNumberedEntryList(run);
     if (!everyEntryHasAStartNumber(entries))
         throw Refusal(missingStartNumberMessage(run.english()));
     const SquadingSummary s = formSquads(entries, k);
@@ -76,7 +68,7 @@ int formCommand(Run& run) {
 }
 
 int sixesCommand(Run& run) {
-    Cursor& entries = openEntryList(run);
+    Cursor& entries = openNumberedEntryList(run);
     DrawingLots lots = lotsOf(run);
     const SquadingSummary s = positionSquadsOfSix(entries, lots);
     if (noEntries(run, s))
@@ -91,7 +83,7 @@ int sixesCommand(Run& run) {
 }
 
 int clearCommand(Run& run, SquadField field) {
-    Cursor& entries = openEntryList(run);
+    Cursor& entries = openNumberedEntryList(run);
     const QuestionText ask = clearQuestion(field);
     run.requireYes(ask.title, ask.text);
     const int n = clearSquadField(entries, field);
@@ -101,7 +93,7 @@ int clearCommand(Run& run, SquadField field) {
 }
 
 int reorganiseCommand(Run& run) {
-    Cursor& entries = openEntryList(run);
+    Cursor& entries = openNumberedEntryList(run);
     const QuestionText ask = reorganisationQuestion();
     run.requireYes(ask.title, ask.text);
     run.notice(reorganisationStartsMessage());

@@ -44,6 +44,7 @@ public:
     void setBoolCaptions(const QString& captions) { boolCaptions_ = captions; }
     /// Text comparisons of the filter ignore case (the club cursor).
     void setFilterIgnoresCase(bool on);
+    bool filterIgnoresCase() const { return filterNoCase_; }
 
     // Open and close.
     void open();

@@ -8,6 +8,7 @@
 #include "entries/entry_details_dialog.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_print_commands.h"
+#include "entries/fee_commands.h"
 #include "entries/registration_dialog.h"
 #include "entries/squad_commands.h"
 #include "shell/help_window.h"
@@ -226,6 +227,8 @@ void TF_I_LIST::build() {
     setCommand(QStringLiteral("MTeilnehmerdetails"), [this] { editEntryDetails(); });
     wireSquadCommands(*this, session_);
     wireEntryPrintCommands(*this, session_);
+    wireClassCommands(*this, session_);
+    wireFeeCommands(*this, session_);
 }
 
 void TF_I_LIST::buildCommandColumn(QWidget* column) {

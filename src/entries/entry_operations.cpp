@@ -8,6 +8,8 @@
 #include "data/tdm.h"
 #include "data/values.h"
 
+#include <QHash>
+
 namespace tallyvex {
 
 Cursor& prepareEntryList(TDM& tdm, double competitionKey) {
@@ -120,18 +122,58 @@ int renumberEntries(Cursor& entries) {
         oldNumbers << (v.isNull() ? -1 : v.toLongLong());
     }
 
-    Database& db = entries.database();
-    Transaction tx(db);
-    const QString update = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?")
-                               .arg(entries.table().name, kNumber);
+    QVector<qint64> changed;
+    QVariantList numbers;
     for (int i = 0; i < n; ++i)
-        if (oldNumbers[i] != i + 1)
-            db.run(update, {qint64(i + 1), rowIds[i]});
-    tx.commit();
+        if (oldNumbers[i] != i + 1) {
+            changed << rowIds[i];
+            numbers << qint64(i + 1);
+        }
+    storeFieldOfRows(entries, kNumber, changed, numbers);
 
     entries.first();
     entries.refresh();
     return n;
+}
+
+void storeFieldOfRows(Cursor& entries, const QString& field, const QVector<qint64>& rowIds,
+                      const QVariantList& values) {
+    if (rowIds.isEmpty())
+        return;
+    // Rows getting the same value (a fee, a class) are written by one statement per few hundred
+    // rows: a walk over every entry of a big competition then costs little more than one plain
+    // statement. Running numbers, all different, are written one by one.
+    QHash<QString, QVector<qint64>> rowsOfValue;
+    QVector<QString> valueOrder;
+    QHash<QString, QVariant> valueOfKey;
+    for (qsizetype i = 0; i < rowIds.size(); ++i) {
+        const QVariant& v = values[i];
+        const QString key = QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
+        auto it = rowsOfValue.find(key);
+        if (it == rowsOfValue.end()) {
+            it = rowsOfValue.insert(key, {});
+            valueOrder << key;
+            valueOfKey.insert(key, v);
+        }
+        it->append(rowIds[i]);
+    }
+    constexpr qsizetype kRowsPerStatement = 500;
+    Database& db = entries.database();
+    Transaction tx(db);
+    const QString update = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid IN (%3)")
+                               .arg(entries.table().name, field);
+    for (const QString& key : std::as_const(valueOrder)) {
+        const QVector<qint64>& rows = rowsOfValue[key];
+        for (qsizetype from = 0; from < rows.size(); from += kRowsPerStatement) {
+            const qsizetype n = std::min(kRowsPerStatement, rows.size() - from);
+            QVariantList params{valueOfKey[key]};
+            for (qsizetype i = 0; i < n; ++i)
+                params << rows[from + i];
+            QStringList marks(n, QStringLiteral("?"));
+            db.run(update.arg(marks.join(QLatin1Char(','))), params);
+        }
+    }
+    tx.commit();
 }
 
 bool shooterIsRegistered(Database& db, double competitionKey, double shooterKey) {

@@ -49,6 +49,12 @@ double feeOfClass(const std::array<QString, 6>& classes, const std::array<double
 /// ends on its first row.
 int renumberEntries(Cursor& entries);
 
+/// Writes one field of the rows with those ids (the cursor's table) in one transaction: a walk
+/// reads its whole order first and writes afterwards, so the values written cannot move rows
+/// under it. Nothing is written when no row changes.
+void storeFieldOfRows(Cursor& entries, const QString& field, const QVector<qint64>& rowIds,
+                      const QVariantList& values);
+
 /// True when the shooter already has an entry in that competition; entries of other
 /// competitions do not count.
 bool shooterIsRegistered(Database& db, double competitionKey, double shooterKey);

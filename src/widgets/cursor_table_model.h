@@ -35,6 +35,9 @@ struct GridColumn {
     /// Why a stored value looks wrong (a round with more hits than clays): the cell is shown in
     /// red with the text as its tooltip. Empty text, or no function: the cell looks as usual.
     std::function<QString(const QVariant& value)> warning{};
+    /// How many names of the pick list the drop-down shows at once; 0: the style's own number.
+    /// Last, so that columns written out in order stay as they are.
+    int pickListLines = 0;
 
     QString title(bool english) const { return english && !titleEn.isNull() ? titleEn : titleDe; }
 };

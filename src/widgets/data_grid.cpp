@@ -31,6 +31,8 @@ public:
             auto* box = new QComboBox(parent);
             box->setEditable(true);
             box->addItems(col.pickList);
+            if (col.pickListLines > 0)
+                box->setMaxVisibleItems(col.pickListLines);
             if (width > 0)
                 box->lineEdit()->setMaxLength(width);
             box->setProperty(kRowOfEditor, rowIdentity(index.row()));

@@ -1,0 +1,179 @@
+#include "cli_context.h"
+#include "listing.h"
+
+#include "data/cursor.h"
+#include "data/tdm.h"
+#include "entries/class_split.h"
+#include "entries/entry_operations.h"
+#include "entries/fee_operations.h"
+#include "entries/fee_printouts.h"
+
+namespace tallyvex::cli {
+
+namespace {
+
+int setClass(Run& run) {
+    Cursor& entries = openNumberedEntryList(run);
+    onEntry(run, entries, run.args().words.at(0));
+    const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
+    // Any text is taken, as in the class column; the fee follows at the next fee walk.
+    setEntryClass(entries, run.args().words.at(1));
+    run.notice(run.tr(QStringLiteral("Eintrag %1: Klasse \"%2\"."),
+                      QStringLiteral("Entry %1: class \"%2\"."))
+                   .arg(key)
+                   .arg(entries.asString(QStringLiteral("Klasse"))));
+    return Done;
+}
+
+int split(Run& run) {
+    const Invocation& a = run.args();
+    if (!a.has(QStringLiteral("into")))
+        throw UsageError(QStringLiteral("classes split needs --into 2, 3 or 4."));
+    bool ok = false;
+    const int k = a.value(QStringLiteral("into")).toInt(&ok);
+    if (!ok || k < 2 || k > 4)
+        throw UsageError(QStringLiteral("--into takes 2, 3 or 4 classes."));
+    openNumberedEntryList(run);
+    Cursor& entries =
+        prepareClassSplit(run.tdm(), run.competition(), run.session().competition().REDO);
+    const ClassSplitOverview o = classSplitOverview(entries);
+    const bool en = run.english();
+    run.notice(
+        (en ? QStringLiteral("Number of shooters ") : QStringLiteral(" Anzahl Schützen:  ")) +
+        QString::number(o.entries));
+    run.notice(QStringLiteral(" High-Score: ") + o.best);
+    run.notice(QStringLiteral(" Low-Score:") + o.worst);
+    const auto sizes = classSplitSizes(o.entries, k);
+    if (a.has(QStringLiteral("dry-run"))) {
+        const auto lists = classSplitPreview(entries, sizes);
+        for (int c = 0; c < k; ++c) {
+            run.notice(QString());
+            run.notice(splitClassName(c, en));
+            for (const QString& line : lists[size_t(c)])
+                run.notice(line);
+        }
+        return Done;
+    }
+    applyClassSplit(entries, sizes, en);
+    QStringList parts;
+    for (int c = 0; c < k; ++c)
+        parts << QStringLiteral("%1: %2").arg(splitClassName(c, en)).arg(sizes[size_t(c)]);
+    run.notice(parts.join(QStringLiteral(", ")));
+    return Done;
+}
+
+int recompute(Run& run) {
+    Cursor& entries = openNumberedEntryList(run);
+    const FeeWalkResult walk = feeWalk(entries, run.session().competition());
+    run.notice(run.tr(QStringLiteral("Nenngeld von %1 Einträgen neu berechnet."),
+                      QStringLiteral("Entry fee of %1 entries recomputed."))
+                   .arg(walk.entries));
+    return Done;
+}
+
+int summary(Run& run) {
+    Cursor& entries = openNumberedEntryList(run);
+    const FeeAccount account =
+        accountFees(entries, run.session().competitionKey(), run.session().competition());
+    const bool en = run.english();
+    const FeeSummaryTexts heads = feeSummaryTexts({}, en);
+    Listing listing(
+        {QStringLiteral("Klasse"), QStringLiteral("count"), QStringLiteral("NG")},
+        {heads.header.klasse.trimmed(), heads.header.count.trimmed(), heads.header.sum.trimmed()});
+    const auto row = [&](const QString& klasse, int count, double fees) {
+        const QString sum = amountText(fees, en);
+        listing.addRow({{klasse, klasse, klasse},
+                        {QString::number(count), count, QString::number(count), true},
+                        {sum, fees, QString::number(fees, 'f', 2), true}});
+    };
+    // Every class is listed here; the tab shows the first six and counts the rest in the total.
+    const FeeSummary& s = account.summary;
+    for (const FeeGroup& g : s.groups)
+        row(g.className, g.entries, g.fees);
+    if (s.teams > 0)
+        row(QStringLiteral("Teams"), s.teams, s.teamFees);
+    row(en ? QStringLiteral("Total") : QStringLiteral("Summe"), s.totalEntries, s.totalFees);
+    listing.print(run, run.format());
+    return Done;
+}
+
+} // namespace
+
+RenderedReport feeAccountPrintout(Run& run, const ReportContext& context) {
+    Cursor& entries = openNumberedEntryList(run);
+    const FeeAccount account =
+        accountFees(entries, run.session().competitionKey(), run.session().competition());
+    return feeAccountPage(feeSummaryTexts(account.summary, run.english()), context);
+}
+
+RenderedReport receiptsPrintout(Run& run, const ReportContext& context) {
+    Cursor& entries = openNumberedEntryList(run);
+    const QString& currency = run.session().currency();
+    if (run.args().has(QStringLiteral("entry"))) {
+        onEntry(run, entries, run.args().value(QStringLiteral("entry")));
+        const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
+        feeWalk(entries, run.session().competition());
+        RenderedReport report;
+        withOnlyEntryVisible(entries, key,
+                             [&] { report = renderReceipts(entries, context, currency); });
+        return report;
+    }
+    feeWalk(entries, run.session().competition());
+    orderByStartNumber(entries);
+    return renderReceipts(entries, context, currency);
+}
+
+RenderedReport starterListWithFeesPrintout(Run& run, const ReportContext& context) {
+    Cursor& entries = openNumberedEntryList(run);
+    orderByStartNumber(entries);
+    return renderStarterListWithFees(entries, context);
+}
+
+std::vector<CommandDef> feeCommands() {
+    using N = CommandDef::Needs;
+    return {
+        {QStringLiteral("entries"),
+         "set-class",
+         "ENTRY NAME",
+         "give an entry another class (any name; the fee follows at the next fee walk)",
+         {},
+         2,
+         2,
+         N::Database,
+         true,
+         setClass},
+        {QStringLiteral("classes"),
+         "split",
+         {},
+         "split the entries by result into 2, 3 or 4 classes (--into K; --dry-run shows the "
+         "preview lists and changes nothing)",
+         {"into", "dry-run"},
+         0,
+         0,
+         N::Database,
+         true,
+         split},
+        {QStringLiteral("fees"),
+         "recompute",
+         {},
+         "give every entry the fee of its class (the fee walk)",
+         {},
+         0,
+         0,
+         N::Database,
+         true,
+         recompute},
+        {QStringLiteral("fees"),
+         "summary",
+         {},
+         "the fee walk, then the fees by class, the teams and the total",
+         {},
+         0,
+         0,
+         N::Database,
+         true,
+         summary},
+    };
+}
+
+} // namespace tallyvex::cli

@@ -1,0 +1,205 @@
+#include "entries/class_split_window.h"
+#include "entries/entry_list_window.h"
+#include "entries/fee_summary_page.h"
+#include "entries_fixture.h"
+#include "recording_prompts.h"
+#include "reports/print_dialogs.h"
+#include "widgets/command_panel.h"
+#include "widgets/data_grid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrinter>
+#include <QTabWidget>
+
+using namespace tallyvex;
+using namespace tallyvex::test;
+
+namespace {
+
+/// Keeps the previews instead of showing them; an accepted printer set-up prints into a PDF.
+class PrintRecorder final : public PrintDialogs {
+public:
+    bool accept = true;
+    QString file;
+    int setUps = 0;
+    std::vector<RenderedReport> previews;
+    void showPreview(const RenderedReport& report, const ReportContext&, QWidget*) override {
+        previews.push_back(report);
+        // What the list shows while the preview is open.
+        shownEntries.push_back(visible ? visible() : -1);
+    }
+    bool setUpPrinter(QPrinter& printer, const ReportContext&, QWidget*) override {
+        ++setUps;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return accept;
+    }
+    QString choosePdfFile(const QString&, const ReportContext&, QWidget*) override { return {}; }
+    void inform(const QString&, QWidget*) override {}
+    std::function<int()> visible;
+    std::vector<int> shownEntries;
+};
+
+/// The entry list on competition A with entries in the classes given, and the class split and
+/// print dialogs played by the test.
+class FeeWindowTest : public EntriesTest {
+protected:
+    void SetUp() override {
+        EntriesTest::SetUp();
+        printer.file = dir.filePath(QStringLiteral("printed.pdf"));
+        printer.visible = [this] { return tdm().T_CD().recordCount(); };
+    }
+    void TearDown() override {
+        session->setCloseAllowed(true);
+        list.reset();
+    }
+    qint64 entry(const QString& last, const QString& klasse, int total = 0) {
+        const qint64 key = addEntry(competitionA, last, QStringLiteral("Wels"));
+        tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET Klasse = ?, TOTAL = ?, "
+                                      "STARTNUMMER = ? WHERE AUTOINCREASE = ?"),
+                       {klasse, total, key, key});
+        return key;
+    }
+    void openList() {
+        preparedEntries();
+        list = std::make_unique<TF_I_LIST>(*session, nullptr);
+        list->prepare();
+        list->show();
+    }
+    FeeSummaryPage* feePage() const { return list->findChild<FeeSummaryPage*>(); }
+    void showFeeTab() {
+        list->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    }
+    QStringList storedClasses() {
+        QStringList out;
+        auto c = tdm().privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("check"));
+        c->setIndexName(QStringLiteral("I_N"));
+        c->open();
+        for (c->first(); !c->eof(); c->next())
+            out << c->asString(QStringLiteral("NACHNAME")) + QLatin1Char(' ') +
+                       c->asString(QStringLiteral("Klasse"));
+        return out;
+    }
+
+    std::unique_ptr<TF_I_LIST> list;
+    RecordingPrompts prompts;
+    PrintRecorder printer;
+    ScopedPrintDialogs printing{printer};
+};
+
+TEST_F(FeeWindowTest, ClassColumnEditOffersTheClassListFiveLinesHigh) {
+    add(tdm().T_CLASSES(), {{"Klasse", "Herren"}});
+    add(tdm().T_CLASSES(), {{"Klasse", "Damen"}});
+    tdm().T_CLASSES().close();
+    entry(QStringLiteral("Auer"), QStringLiteral("Herren"));
+    openList();
+    list->contextMenu()->findChild<QAction*>(QStringLiteral("MKlassenzuordnung"))->trigger();
+    DataGrid* grid = list->grid();
+    ASSERT_TRUE(grid->inColumnEdit());
+    const GridColumn& column = grid->tableModel()->column(grid->columnEditColumn());
+    EXPECT_EQ(column.field, QStringLiteral("Klasse"));
+    EXPECT_EQ(column.pickList, (QStringList{"Herren", "Damen"}));
+    EXPECT_EQ(column.pickListLines, 5);
+    EXPECT_FALSE(tdm().T_CLASSES().isOpen());
+}
+
+TEST_F(FeeWindowTest, SplitWindowPreviewsThenStoresAndCancelChangesNothing) {
+    const char* names[] = {"A", "B", "C", "D", "E", "F"};
+    for (int i = 0; i < 6; ++i)
+        entry(QLatin1String(names[i]), QStringLiteral("Herren"), 100 - i);
+    openList();
+    QString order;
+    bool save = false;
+    prompts.onDialog = [&](QDialog& dialog) {
+        auto* split = qobject_cast<TF_CLASS*>(&dialog);
+        ASSERT_NE(split, nullptr);
+        order = tdm().T_CD().indexName();
+        EXPECT_EQ(split->countLabel()->text(), QStringLiteral("6"));
+        EXPECT_EQ(split->bestLabel()->text(), QStringLiteral("100"));
+        EXPECT_EQ(split->worstLabel()->text(), QStringLiteral("95"));
+        split->continueWithChoice(); // nothing chosen yet: nothing happens
+        EXPECT_TRUE(split->choiceRow()->isVisibleTo(split));
+        split->choice()->setCurrentIndex(2);
+        split->continueWithChoice();
+        EXPECT_FALSE(split->choiceRow()->isVisibleTo(split));
+        EXPECT_TRUE(split->saveRow()->isVisibleTo(split));
+        EXPECT_EQ(split->sizes(), (std::array<int, 4>{3, 1, 1, 1}));
+        EXPECT_EQ(split->previewList(0)->count(), 3);
+        EXPECT_TRUE(split->previewList(3)->item(0)->text().startsWith(QStringLiteral("0001 F")));
+        EXPECT_TRUE(split->previewTabs()->isTabVisible(3));
+        if (save)
+            split->saveChanges();
+        else
+            split->reject();
+    };
+    list->command(QStringLiteral("PKlasseneinteilung"))->click();
+    EXPECT_EQ(order, QStringLiteral("TOT"));
+    EXPECT_EQ(tdm().T_CD().indexName(), QStringLiteral("I_N")); // cancelled: as before
+    EXPECT_EQ(storedClasses().filter(QStringLiteral("Klasse")).size(), 0);
+
+    save = true;
+    session->setLanguage(QStringLiteral("EN"));
+    list->command(QStringLiteral("PKlasseneinteilung"))->click();
+    EXPECT_EQ(tdm().T_CD().indexName(), QStringLiteral("TOT"));
+    EXPECT_EQ(storedClasses(), (QStringList{"A Class A", "B Class A", "C Class A", "D Class B",
+                                            "E Class C", "F Class D"}));
+}
+
+TEST_F(FeeWindowTest, FeeTabShowsSixClassRowsAndCountsEveryClassInTheTotal) {
+    CompetitionCopy& copy = session->competition();
+    copy.klasse = {QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3"),
+                   QStringLiteral("K4"), QStringLiteral("K5"), QStringLiteral("K6")};
+    copy.ng = {10, 10, 10, 10, 10, 10};
+    for (int i = 1; i <= 8; ++i)
+        entry(QStringLiteral("E%1").arg(i), QStringLiteral("K%1").arg(i));
+    openList();
+    showFeeTab();
+    FeeSummaryPage* page = feePage();
+    ASSERT_NE(page, nullptr);
+    for (int row = 1; row <= kFeeRowsShown; ++row)
+        EXPECT_TRUE(page->rowVisible(row)) << row;
+    EXPECT_FALSE(page->rowVisible(FeeSummaryPage::kTeamsRow));
+    EXPECT_EQ(page->cell(FeeSummaryPage::kTotalRow, 1)->text(), QStringLiteral("8"));
+    EXPECT_EQ(page->cell(FeeSummaryPage::kTotalRow, 2)->text(), QStringLiteral("60,00  "));
+    EXPECT_EQ(list->pendingClass(), QStringLiteral("K8"));
+    // The total row stands directly below the sixth class row.
+    EXPECT_EQ(page->cell(FeeSummaryPage::kTotalRow, 0)->y(),
+              page->cell(kFeeRowsShown, 0)->y() + page->cell(kFeeRowsShown, 0)->height());
+
+    // Cancelling the printer dialog prints nothing; accepting prints the page.
+    printer.accept = false;
+    page->printCommand()->click();
+    EXPECT_EQ(printer.setUps, 1);
+    EXPECT_FALSE(QFile::exists(printer.file));
+    printer.accept = true;
+    page->printCommand()->click();
+    EXPECT_TRUE(QFile::exists(printer.file));
+}
+
+TEST_F(FeeWindowTest, ReceiptOfTheSelectedEntryLeavesTheListAsItWas) {
+    entry(QStringLiteral("Auer"), QStringLiteral("K1"));
+    const qint64 chosen = entry(QStringLiteral("Berg"), QStringLiteral("K1"));
+    entry(QStringLiteral("Cerny"), QStringLiteral("K1"));
+    openList();
+    ASSERT_TRUE(goToEntry(tdm().T_CD(), chosen));
+    list->grid()->syncFromCursor();
+    const QString filter = tdm().T_CD().filterText();
+    list->contextMenu()->findChild<QAction*>(QStringLiteral("MNenngeldBestaetigung"))->trigger();
+    ASSERT_EQ(printer.previews.size(), 1u);
+    EXPECT_EQ(printer.previews[0].pages.size(), 1u);
+    EXPECT_EQ(printer.shownEntries[0], 1);
+    EXPECT_EQ(tdm().T_CD().filterText(), filter);
+    EXPECT_EQ(tdm().T_CD().recordCount(), 3);
+    EXPECT_EQ(tdm().T_CD().asInt(QStringLiteral("AUTOINCREASE")), chosen);
+
+    list->command(QStringLiteral("PNenngeldBestaetigung"))->click();
+    ASSERT_EQ(printer.previews.size(), 2u);
+    EXPECT_EQ(printer.previews[1].pages.size(), 3u);
+}
+
+} // namespace
