@@ -49,9 +49,15 @@ TEST_F(CliFeesTest, ClassChangeFeeWalkAndSummary) {
     const Result r = cli({"fees", "summary", "--format", "csv"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.out.contains("Gäste,1,0.00\n")) << r.out;
-    EXPECT_TRUE(r.out.endsWith(
-        QStringLiteral("Summe,60,%1\n")
-            .arg(stored("SELECT printf('%.2f', sum(NG)) FROM C_COMPDATA").toString())))
+    // The total counts every entry and every fee: the entries' stored fees and the teams'.
+    const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_TRUE(lines.last().startsWith("Summe,60,")) << r.out;
+    double teams = 0;
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("Teams,")))
+            teams = line.section(QLatin1Char(','), 2).toDouble();
+    EXPECT_NEAR(lines.last().section(QLatin1Char(','), 2).toDouble(),
+                stored("SELECT sum(NG) FROM C_COMPDATA").toDouble() + teams, 0.001)
         << r.out;
 }
 
