@@ -2,6 +2,8 @@
 // window (tie-break key, totals cleaned, a ranking pass), the all-classes pass, and laying out
 // the all-classes list. Budgets: 100 ms, 200 ms and 300 ms.
 
+#include "bench_competition.h"
+
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/tdm.h"
@@ -28,15 +30,11 @@ struct Competition {
     Competition() {
         tdm = TDM::open(dir.filePath(QStringLiteral("DBX.db")));
         key = fillDemoData(*tdm, DemoOptions{10, 1200, 1000, 1}).competitionKey;
-        // Ten classes, stored, with the entries spread over them.
         Database& db = tdm->db();
-        db.run(QStringLiteral("DELETE FROM C_Classes"));
-        for (int i = 1; i <= 10; ++i)
-            db.run(QStringLiteral("INSERT INTO C_Classes (Klasse) VALUES (?)"),
-                   {QStringLiteral("Klasse %1").arg(i)});
-        db.run(QStringLiteral("UPDATE C_COMPDATA SET Klasse = 'Klasse ' || (1 + rowid % 10), "
-                              "R1 = abs(random() % 26), R2 = abs(random() % 26), "
-                              "R3 = abs(random() % 26), TOTAL = R1 + R2 + R3"));
+        bench::spreadOverTenClasses(db);
+        db.run(QStringLiteral("UPDATE C_COMPDATA SET R1 = abs(random() % 26), "
+                              "R2 = abs(random() % 26), R3 = abs(random() % 26), "
+                              "TOTAL = R1 + R2 + R3"));
     }
 };
 

@@ -3,6 +3,8 @@
 // out the team list, the receipts, the team result list and the team page. Budget: 100 ms
 // each.
 
+#include "bench_competition.h"
+
 #include "data/competition_copy.h"
 #include "data/cursor.h"
 #include "data/database.h"
@@ -30,27 +32,10 @@ struct Competition {
         tdm = TDM::open(dir.filePath(QStringLiteral("DBX.db")));
         key = fillDemoData(*tdm, DemoOptions{10, 1200, 1000, 1}).competitionKey;
         Database& db = tdm->db();
-        Transaction tx(db);
-        db.run(QStringLiteral("DELETE FROM C_TEAM"));
-        db.run(QStringLiteral("DELETE FROM C_TEAMS2"));
-        db.run(QStringLiteral("UPDATE C_COMPDATA SET MANSCHAFT = NULL, R4 = abs(random() % 26), "
+        bench::formTeamsOfFour(db, key, 250);
+        db.run(QStringLiteral("UPDATE C_COMPDATA SET R4 = abs(random() % 26), "
                               "R5 = abs(random() % 26)"));
         db.run(QStringLiteral("UPDATE C_COMPETE SET TEAMCOUNT = 4"));
-        for (int t = 0; t < 250; ++t) {
-            db.run(QStringLiteral("INSERT INTO C_TEAM (INOREF, TEAMNAME, LAND, Klasse) VALUES "
-                                  "(?, ?, 'GER', ?)"),
-                   {key, QStringLiteral("Team %1").arg(t + 1), t % 2 ? "Herren" : "Damen"});
-            const qint64 team = db.lastInsertRowId();
-            db.run(QStringLiteral(
-                       "INSERT INTO C_TEAMS2 (INOREF, Shooter, NACHNAME, VORNAME, LAND) SELECT ?, "
-                       "AUTOINCREASE, NACHNAME, VORNAME, LLANDK FROM C_COMPDATA WHERE INOREF = ? "
-                       "AND MANSCHAFT IS NULL ORDER BY AUTOINCREASE LIMIT 4"),
-                   {team, key});
-            db.run(QStringLiteral("UPDATE C_COMPDATA SET MANSCHAFT = ? WHERE AUTOINCREASE IN "
-                                  "(SELECT Shooter FROM C_TEAMS2 WHERE INOREF = ?)"),
-                   {team, team});
-        }
-        tx.commit();
     }
 };
 
