@@ -5,6 +5,10 @@
 // as PDF, the team evaluation, both statistics and the results workbook. Each step's wall time
 // is printed, then the total. Budget: the whole day under 10 s and no step over 5 s; the exit
 // code is 1 when the day is over budget.
+//
+// The steps that store row after row (the timetable's cells, the hits) wait for the disk once
+// a row, as the office's machine does; with TMPDIR on a memory file system (/dev/shm) the same
+// day shows the program's own work without the disk.
 
 #include "bench_competition.h"
 
@@ -181,10 +185,16 @@ int main(int argc, char** argv) {
     timed(QStringLiteral("scoresheets of day 1 to PDF"), [&] {
         const SheetSetting setting =
             sheetSetting(tdm, c.key, copy, s.name1(), s.name2(), copy.ISSPORTING);
+        QElapsedTimer part;
+        part.start();
         const ScoresheetPrint print =
             scoresheetsOfSlots(tdm, setting, daySlots(tdm, c.key, days.first().date), 0, context);
+        const qint64 laidOut = part.restart();
         writePdf(print.report, c.dir.filePath(QStringLiteral("scoresheets-day1.pdf")));
-        return QStringLiteral("%1 sheets").arg(print.sheets);
+        return QStringLiteral("%1 sheets (laid out in %2 ms, PDF written in %3 ms)")
+            .arg(print.sheets)
+            .arg(laidOut)
+            .arg(part.elapsed());
     });
 
     timed(QStringLiteral("scores of every round"), [&] {
@@ -216,10 +226,16 @@ int main(int argc, char** argv) {
     });
 
     timed(QStringLiteral("all-classes result list to PDF"), [&] {
+        QElapsedTimer part;
+        part.start();
         const RenderedReport report =
             renderResultList(ranking, ResultList::AllClasses, copy, {}, context);
+        const qint64 laidOut = part.restart();
         writePdf(report, c.dir.filePath(QStringLiteral("results-all.pdf")));
-        return QStringLiteral("%1 pages").arg(report.pages.size());
+        return QStringLiteral("%1 pages (laid out in %2 ms, PDF written in %3 ms)")
+            .arg(report.pages.size())
+            .arg(laidOut)
+            .arg(part.elapsed());
     });
 
     timed(QStringLiteral("team evaluation"), [&] {
