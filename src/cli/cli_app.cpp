@@ -192,6 +192,9 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"repair", {{}, "repair what can be repaired (see the README)"}},
         {"team", {"TEAM", "the team, by the key teams list shows"}},
         {"country", {"CODE", "rank only the teams of this country (exact, case included)"}},
+        {"all-classes", {{}, "one page with a table for every class"}},
+        {"out", {"DIR", "the folder the page is written into (default: the data folder)"}},
+        {"flag", {"S1|SF1", "the shoot-off before (S1) or after (SF1) the final"}},
     };
     return defs;
 }
