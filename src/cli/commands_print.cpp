@@ -317,25 +317,25 @@ int print(Run& run) {
 } // namespace
 
 std::vector<CommandDef> printCommands() {
-    return {{"print",
-             {},
-             "[NAME]",
-             "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
-             "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
-             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, "
-             "colour-timetable, timetable-shooters, back-numbers, starter-list, shoot-off-sheet, "
-             "final-sheet, final-back-numbers, "
-             "class-statistics, nation-statistics, team-list, team-receipt, team-results "
-             "(without NAME: list them)",
-             {"pdf",  "png",   "json",    "dpi",    "order",     "round", "squad",  "stand",
-              "date", "time",  "shooter", "name",   "lines",     "class", "nation", "day",
-              "slot", "range", "compak",  "ranges", "landscape", "entry", "team",   "country",
-              "state", "flag"},
-             0,
-             1,
-             CommandDef::Needs::Database,
-             false,
-             print}};
+    return {
+        {"print",
+         {},
+         "[NAME]",
+         "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
+         "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
+         "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, "
+         "colour-timetable, timetable-shooters, back-numbers, starter-list, shoot-off-sheet, "
+         "final-sheet, final-back-numbers, "
+         "class-statistics, nation-statistics, team-list, team-receipt, team-results "
+         "(without NAME: list them)",
+         {"pdf",    "png",     "json",      "dpi",   "order", "round",   "squad", "stand", "date",
+          "time",   "shooter", "name",      "lines", "class", "nation",  "day",   "slot",  "range",
+          "compak", "ranges",  "landscape", "entry", "team",  "country", "state", "flag"},
+         0,
+         1,
+         CommandDef::Needs::Database,
+         false,
+         print}};
 }
 
 } // namespace tallyvex::cli

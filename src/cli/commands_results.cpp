@@ -74,21 +74,17 @@ int exportHtml(Run& run) {
         throw UsageError(QStringLiteral("export html takes --class C or --all-classes, not both."));
     if (!all && in.klasse.isEmpty())
         throw Refusal(selectClassFirst(run.english()));
-    const QString folder = a.has(QStringLiteral("out")) ? a.value(QStringLiteral("out"))
-                                                        : run.folder();
+    const QString folder =
+        a.has(QStringLiteral("out")) ? a.value(QStringLiteral("out")) : run.folder();
     if (!QDir(folder).exists())
         throw Refusal(run.tr(QStringLiteral("Den Ordner %1 gibt es nicht."),
                              QStringLiteral("The folder %1 does not exist."))
                           .arg(QDir::toNativeSeparators(folder)));
     auto ranking = openRanking(run);
     const CompetitionCopy& c = run.session().competition();
-    const ResultPageTexts texts{run.session().name1(),
-                                run.session().name2(),
-                                c.WETTER,
-                                c.JURY,
-                                run.session().webAddress(),
-                                QDateTime::currentDateTime(),
-                                run.english()};
+    const ResultPageTexts texts{
+        run.session().name1(),      run.session().name2(),        c.WETTER,     c.JURY,
+        run.session().webAddress(), QDateTime::currentDateTime(), run.english()};
     QString path;
     if (all) {
         ranking->applyFilter({{}, in.nation, in.state});

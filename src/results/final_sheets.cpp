@@ -19,7 +19,9 @@ constexpr int kPlacesPerSheet = 6;
 /// Reads the rows of a cursor by position, so the window's grid never moves under a printout.
 struct Rows {
     explicit Rows(Cursor& c) : c(c) { c.post(); }
-    QVariant at(int row, const QString& field) { return c.valueAt(row, c.table().fieldIndex(field)); }
+    QVariant at(int row, const QString& field) {
+        return c.valueAt(row, c.table().fieldIndex(field));
+    }
     QString text(int row, const QString& field) { return at(row, field).toString(); }
     int count() { return c.recordCount(); }
     Cursor& c;
@@ -68,17 +70,15 @@ QString sheetSquadText(FinalSheet sheet) {
 
 QString finalSheetLine(const QVariant& startNumber, const QString& lastName,
                        const QString& firstName, const QString& nation, const QVariant& total) {
-    const QString number =
-        startNumber.isNull()
-            ? QString()
-            : QString::number(startNumber.toDouble(), 'g', QLocale::FloatingPointShortest);
+    const QString number = startNumber.isNull() ? QString()
+                                                : QString::number(startNumber.toDouble(), 'g',
+                                                                  QLocale::FloatingPointShortest);
     return number + QLatin1Char(' ') + lastName + QLatin1Char(',') + firstName +
            QStringLiteral(" (") + nation + QStringLiteral(") Res.:") + wholeNumber(total);
 }
 
 std::vector<ScoresheetValues> finalSheetValues(Cursor& entries, FinalSheet sheet,
-                                               const QString& competitionName,
-                                               bool fiftyClays) {
+                                               const QString& competitionName, bool fiftyClays) {
     Rows rows(entries);
     const std::vector<int> flagged = flaggedRows(rows, sheetFlag(sheet));
     std::vector<ScoresheetValues> sheets;
@@ -91,11 +91,10 @@ std::vector<ScoresheetValues> finalSheetValues(Cursor& entries, FinalSheet sheet
         v.dividingLines = fiftyClays;
         for (size_t k = 0; k < kPlacesPerSheet && start + k < flagged.size(); ++k) {
             const int r = flagged[start + k];
-            v.shooters[k] = finalSheetLine(rows.at(r, QString(f::STARTNUMMER)),
-                                           rows.text(r, QString(f::NACHNAME)),
-                                           rows.text(r, QString(f::VORNAME)),
-                                           rows.text(r, QStringLiteral("LLANDK")),
-                                           rows.at(r, QString(f::TOTAL)));
+            v.shooters[k] = finalSheetLine(
+                rows.at(r, QString(f::STARTNUMMER)), rows.text(r, QString(f::NACHNAME)),
+                rows.text(r, QString(f::VORNAME)), rows.text(r, QStringLiteral("LLANDK")),
+                rows.at(r, QString(f::TOTAL)));
         }
         sheets.push_back(std::move(v));
     }
@@ -137,7 +136,7 @@ std::vector<BackNumber> finalistBackNumbers(Cursor& entries) {
         const int r = finalists[i];
         const qint64 total = rows.at(r, QString(f::TOTAL)).toLongLong();
         out.push_back({int(i) < numbered ? QString::number(numbered - int(i))
-                                          : wholeNumber(rows.at(r, QStringLiteral("PLATZIERUNG"))),
+                                         : wholeNumber(rows.at(r, QStringLiteral("PLATZIERUNG"))),
                        rows.text(r, QString(f::NACHNAME)),
                        rows.text(r, QString(f::VORNAME)),
                        {},

@@ -30,8 +30,7 @@ QString finalSheetLine(const QVariant& startNumber, const QString& lastName,
 /// sheet, as many sheets as needed, and one empty sheet when nobody is flagged. The cursor does
 /// not move.
 std::vector<ScoresheetValues> finalSheetValues(Cursor& entries, FinalSheet sheet,
-                                               const QString& competitionName,
-                                               bool fiftyClays);
+                                               const QString& competitionName, bool fiftyClays);
 
 /// True when the competition shoots 50 clays a round: the sheets draw their dividing lines.
 bool fiftyClaysPerRound(Database& db, double competitionKey);

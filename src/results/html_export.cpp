@@ -90,7 +90,8 @@ void dataRow(HtmlPage& page, const RowReader& r, bool allClasses) {
     else
         page.line(kPosition + (place.isNull() ? QString() : QString::number(p)) +
                   QStringLiteral(".") + kClose);
-    page.line(kName + r.text(QString(f::NACHNAME)) + QStringLiteral(", ") + r.text(QString(f::VORNAME)) + kClose);
+    page.line(kName + r.text(QString(f::NACHNAME)) + QStringLiteral(", ") +
+              r.text(QString(f::VORNAME)) + kClose);
     page.line(kLight + r.text(kNation) + kClose);
     page.line(kDark + r.text(kState) + kClose);
     if (allClasses)
@@ -103,7 +104,8 @@ void dataRow(HtmlPage& page, const RowReader& r, bool allClasses) {
     page.line(kDark + r.result(QString(f::STECHEN)) + kClose);
     page.line(kLight + r.result(QString(f::FINALE)) + kClose);
     const bool finalist = p >= 1 && p <= 6;
-    page.line(kDark + (!allClasses || finalist ? r.result(QString(f::TOTAL3)) : QString()) + kClose);
+    page.line(kDark + (!allClasses || finalist ? r.result(QString(f::TOTAL3)) : QString()) +
+              kClose);
     page.line(kLight + r.result(QString(f::STECHENFINALE)) + kClose);
     page.line(QStringLiteral("</tr>"));
 }
@@ -197,7 +199,8 @@ QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& t
     footLine(page, (en ? QStringLiteral("Weather:") : QStringLiteral("Wetter:")) +
                        htmlText(texts.weather));
     footLine(page, QStringLiteral("Jury:") + htmlText(texts.jury));
-    footLine(page, en ? dayAndTime(texts, "date:", " time:") : dayAndTime(texts, "Datum:", " Zeit:"));
+    footLine(page,
+             en ? dayAndTime(texts, "date:", " time:") : dayAndTime(texts, "Datum:", " Zeit:"));
     footLine(page, QStringLiteral("Scoring by Quorvane Tallyvex ") + htmlText(texts.webAddress));
     page.line(QStringLiteral("</body>"));
     page.line(QStringLiteral("</html>"));
