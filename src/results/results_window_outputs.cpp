@@ -37,7 +37,12 @@ void TF_ERG::exportHtml(bool allClasses) {
     if (allClasses) {
         {
             WaitGuard wait(session_.waitWindow(), session_.language());
-            rerank([&] { path = writeAllClassesHtml(*ranking_, texts, session_.dataFolder()); });
+            // The classes are ranked within the nation and state typed, set or not.
+            const ResultFilterInput typed{{}, nation_->text(), state_->text()};
+            rerank([&] {
+                ranking_->applyFilter(typed);
+                path = writeAllClassesHtml(*ranking_, texts, session_.dataFolder());
+            });
         }
         // The pass leaves the window on the last class; the class choice shows it.
         filling_ = true;

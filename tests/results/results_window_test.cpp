@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -136,6 +137,13 @@ TEST_F(ResultsWindowTest, TheHtmlPanelsWriteThePagesIntoTheDataFolder) {
     EXPECT_TRUE(prompts.notices.last().endsWith(pages("*alle klassen.html").first()));
     EXPECT_EQ(classes->currentText(), QStringLiteral("Damen"));
     EXPECT_EQ(shown(), (QStringList{"1 Cramer", "2 Adler"}));
+
+    // A nation typed counts without "Setze Filter": nobody is from AUT, so no class has a table.
+    window->nationField()->setText(QStringLiteral("AUT"));
+    window->panel(QStringLiteral("PHtmlAlle"))->click();
+    QFile page(QDir(dir.path()).filePath(pages("*alle klassen.html").last())); // the newest
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(page.readAll().contains("Klasse:"));
 }
 
 TEST_F(ResultsWindowTest, TheSheetSubmenuPrintsTheSheetsAndTheFinalistsBackNumbers) {
