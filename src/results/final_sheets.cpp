@@ -150,8 +150,8 @@ std::vector<BackNumber> finalistBackNumbers(Cursor& entries) {
 RenderedReport renderFinalistBackNumbers(Cursor& entries, SessionState& session,
                                          const ReportContext& context) {
     const std::vector<BackNumber> numbers = finalistBackNumbers(entries);
-    session.setFinalBackNumberMode(true);
     ScopeExit off([&session] { session.setFinalBackNumberMode(false); });
+    session.setFinalBackNumberMode(true);
     return renderBackNumbers(numbers, BackNumberPaper::Portrait, context,
                              session.finalBackNumberMode());
 }
