@@ -1,6 +1,8 @@
 // The individual results of a 1,000-entry competition in ten classes: opening the results
 // window (tie-break key, totals cleaned, a ranking pass), the all-classes pass, and laying out
-// the all-classes list. Budgets: 100 ms, 200 ms and 300 ms.
+// the all-classes list, writing the two result pages, and the final's sheets and back numbers
+// with 100 finalists marked. Budgets: 100 ms, 200 ms and 300 ms; the pages and sheets 100 ms
+// beyond the pass they run.
 
 #include "bench_competition.h"
 
@@ -10,6 +12,8 @@
 #include "entries/demo_data.h"
 #include "reports/report_engine.h"
 #include "reports/row_source.h"
+#include "results/final_sheets.h"
+#include "results/html_export.h"
 #include "results/result_lists.h"
 #include "results/result_operations.h"
 #include "shell/session_state.h"
@@ -76,6 +80,51 @@ void BM_AllClassesListLayout(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_AllClassesListLayout)->Unit(benchmark::kMillisecond);
+
+ResultPageTexts pageTexts() {
+    return {QStringLiteral("Cup"),
+            QStringLiteral("Tag 1"),
+            {},
+            {},
+            {},
+            QDateTime::currentDateTime(),
+            false};
+}
+
+void BM_ClassHtmlPage(benchmark::State& state) {
+    Competition& c = competition();
+    auto ranking = prepareIndividualResults(*c.tdm, c.key, false);
+    ranking->applyFilter({QStringLiteral("Klasse 1"), {}, {}});
+    for (auto _ : state)
+        writeClassHtml(ranking->entries(), QStringLiteral("Klasse 1"), pageTexts(), c.dir.path());
+}
+BENCHMARK(BM_ClassHtmlPage)->Unit(benchmark::kMillisecond);
+
+void BM_AllClassesHtmlPage(benchmark::State& state) {
+    Competition& c = competition();
+    auto ranking = prepareIndividualResults(*c.tdm, c.key, false);
+    for (auto _ : state)
+        writeAllClassesHtml(*ranking, pageTexts(), c.dir.path());
+}
+BENCHMARK(BM_AllClassesHtmlPage)->Unit(benchmark::kMillisecond);
+
+void BM_FinalSheetsAndBackNumbers(benchmark::State& state) {
+    Competition& c = competition();
+    c.tdm->db().run(QStringLiteral("UPDATE C_COMPDATA SET F1 = (rowid % 10 = 0)"));
+    auto ranking = prepareIndividualResults(*c.tdm, c.key, false);
+    SessionState session(c.dir.path());
+    const ReportContext context;
+    int pages = 0;
+    for (auto _ : state) {
+        pages = int(renderFinalSheets(finalSheetValues(ranking->entries(), FinalSheet::Final,
+                                                       QStringLiteral("Cup"), false),
+                                      context)
+                        .pages.size());
+        pages += int(renderFinalistBackNumbers(ranking->entries(), session, context).pages.size());
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_FinalSheetsAndBackNumbers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -192,9 +192,13 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"repair", {{}, "repair what can be repaired (see the README)"}},
         {"team", {"TEAM", "the team, by the key teams list shows"}},
         {"country", {"CODE", "rank only the teams of this country (exact, case included)"}},
-        {"out", {"FILE", "write the file there instead of into the data folder"}},
+        {"out",
+         {"PATH", "write there instead of into the data folder (a workbook: the file; a page: "
+                  "the folder)"}},
         {"into", {"K", "the number of classes of the split, 2 to 4"}},
         {"dry-run", {{}, "show what would be done and change nothing"}},
+        {"all-classes", {{}, "one page with a table for every class"}},
+        {"flag", {"S1|SF1", "the shoot-off before (S1) or after (SF1) the final"}},
     };
     return defs;
 }

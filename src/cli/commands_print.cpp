@@ -12,6 +12,7 @@
 #include "reports/report_engine.h"
 #include "reports/report_json.h"
 #include "reports/row_source.h"
+#include "results/final_sheets.h"
 #include "results/result_lists.h"
 #include "results/result_operations.h"
 #include "statistics/competition_statistics.h"
@@ -95,6 +96,45 @@ RenderedReport resultList(Run& run, ResultList list) {
     return renderResultList(ranking, list, run.session().competition(), texts, context);
 }
 
+/// The results window as it opens, ranked within the class, nation and state given.
+std::unique_ptr<IndividualRanking> rankedEntries(Run& run) {
+    const Invocation& a = run.args();
+    auto ranking = std::make_unique<IndividualRanking>(run.tdm(), run.competition(),
+                                                       run.session().competition().REDO);
+    ranking->open();
+    const ResultFilterInput in{a.value(QStringLiteral("class")), a.value(QStringLiteral("nation")),
+                               a.value(QStringLiteral("state"))};
+    if (!in.isEmpty())
+        ranking->applyFilter(in);
+    return ranking;
+}
+
+/// A sheet of the results grid's pop-up menu over the ranked rows.
+RenderedReport finalSheet(Run& run, FinalSheet sheet) {
+    auto ranking = rankedEntries(run);
+    const ReportContext context = printContext(run);
+    return renderFinalSheets(
+        finalSheetValues(ranking->entries(), sheet, run.session().name1(),
+                         fiftyClaysPerRound(run.tdm().db(), run.competition())),
+        context);
+}
+
+RenderedReport shootOffSheet(Run& run) {
+    const QString which = run.args().value(QStringLiteral("flag")).toUpper();
+    if (which == QLatin1String("S1"))
+        return finalSheet(run, FinalSheet::ShootOffBeforeFinal);
+    if (which == QLatin1String("SF1"))
+        return finalSheet(run, FinalSheet::ShootOffAfterFinal);
+    throw UsageError(QStringLiteral("print shoot-off-sheet needs --flag S1 (before the final) or "
+                                    "--flag SF1 (after the final)."));
+}
+
+RenderedReport finalBackNumbers(Run& run) {
+    auto ranking = rankedEntries(run);
+    const ReportContext context = printContext(run);
+    return renderFinalistBackNumbers(ranking->entries(), run.session(), context);
+}
+
 /// The entries as the entry list shows them: the competition's entries on the shared cursor.
 Cursor& entryList(Run& run) {
     return prepareEntryList(run.tdm(), run.competition());
@@ -167,6 +207,15 @@ const std::vector<Printout>& printouts() {
         {"back-numbers", "the back numbers by start number ([--landscape] [--entry KEY])",
          backNumbers},
         {"starter-list", "every entry by start number, squad under squad", starterList},
+        {"shoot-off-sheet",
+         "the scoresheet of the shoot-off before (--flag S1) or after (--flag SF1) the final "
+         "([--class C] [--nation X] [--state Y])",
+         shootOffSheet},
+        {"final-sheet", "the scoresheet of the finalists (flag F1) ([--class C] ...)",
+         [](Run& r) { return finalSheet(r, FinalSheet::Final); }},
+        {"final-back-numbers",
+         "the finalists' back numbers, the best qualifier wearing the highest ([--class C] ...)",
+         finalBackNumbers},
         {"class-statistics", "the class statistics of the competition (Wettkampfstatistik I.)",
          [](Run& r) {
              const ClassStatistics s =
@@ -284,23 +333,25 @@ int print(Run& run) {
 } // namespace
 
 std::vector<CommandDef> printCommands() {
-    return {{"print",
-             {},
-             "[NAME]",
-             "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
-             "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
-             "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, "
-             "colour-timetable, timetable-shooters, back-numbers, starter-list, "
-             "class-statistics, nation-statistics, team-list, team-receipt, team-results, "
-             "fee-account, receipts, starter-list-fees (without NAME: list them)",
-             {"pdf",  "png",   "json",    "dpi",    "order",     "round", "squad",  "stand",
-              "date", "time",  "shooter", "name",   "lines",     "class", "nation", "day",
-              "slot", "range", "compak",  "ranges", "landscape", "entry", "team",   "country"},
-             0,
-             1,
-             CommandDef::Needs::Database,
-             false,
-             print}};
+    return {
+        {"print",
+         {},
+         "[NAME]",
+         "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
+         "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
+         "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, "
+         "colour-timetable, timetable-shooters, back-numbers, starter-list, shoot-off-sheet, "
+         "final-sheet, final-back-numbers, class-statistics, nation-statistics, team-list, "
+         "team-receipt, team-results, fee-account, receipts, starter-list-fees (without NAME: "
+         "list them)",
+         {"pdf",    "png",     "json",      "dpi",   "order", "round",   "squad", "stand", "date",
+          "time",   "shooter", "name",      "lines", "class", "nation",  "day",   "slot",  "range",
+          "compak", "ranges",  "landscape", "entry", "team",  "country", "state", "flag"},
+         0,
+         1,
+         CommandDef::Needs::Database,
+         false,
+         print}};
 }
 
 } // namespace tallyvex::cli

@@ -5,8 +5,11 @@
 #include "data/field_names.h"
 #include "data/tdm.h"
 #include "reports/xlsx_workbook.h"
+#include "results/html_export.h"
 #include "results/result_operations.h"
 #include "results/results_workbook.h"
+
+#include <QDir>
 
 #include <QDir>
 
@@ -58,6 +61,43 @@ int allClasses(Run& run) {
         if (c.field == QLatin1String("realfinalpos"))
             c.german = c.english = QStringLiteral("realfinalpos");
     cursorListing(ranking->entries(), columns, run.english()).print(run, run.format());
+    return Done;
+}
+
+/// The result filter typed with the command: --class, --nation, --state.
+ResultFilterInput filterInput(const Invocation& a) {
+    return {a.value(QStringLiteral("class")), a.value(QStringLiteral("nation")),
+            a.value(QStringLiteral("state"))};
+}
+
+int exportHtml(Run& run) {
+    const Invocation& a = run.args();
+    const bool all = a.has(QStringLiteral("all-classes"));
+    const ResultFilterInput in = filterInput(a);
+    if (all && !in.klasse.isEmpty())
+        throw UsageError(QStringLiteral("export html takes --class C or --all-classes, not both."));
+    if (!all && in.klasse.isEmpty())
+        throw Refusal(selectClassFirst(run.english()));
+    const QString folder =
+        a.has(QStringLiteral("out")) ? a.value(QStringLiteral("out")) : run.folder();
+    if (!QDir(folder).exists())
+        throw Refusal(run.tr(QStringLiteral("Den Ordner %1 gibt es nicht."),
+                             QStringLiteral("The folder %1 does not exist."))
+                          .arg(QDir::toNativeSeparators(folder)));
+    auto ranking = openRanking(run);
+    const CompetitionCopy& c = run.session().competition();
+    const ResultPageTexts texts{
+        run.session().name1(),      run.session().name2(),        c.WETTER,     c.JURY,
+        run.session().webAddress(), QDateTime::currentDateTime(), run.english()};
+    QString path;
+    if (all) {
+        ranking->applyFilter({{}, in.nation, in.state});
+        path = writeAllClassesHtml(*ranking, texts, folder);
+    } else {
+        ranking->applyFilter(in);
+        path = writeClassHtml(ranking->entries(), in.klasse, texts, folder);
+    }
+    run.notice(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     return Done;
 }
 
@@ -157,6 +197,18 @@ std::vector<CommandDef> resultCommands() {
          N::Database,
          true,
          exportWorkbook},
+        {"export",
+         "html",
+         {},
+         "write the result page of a class (--class C) or of all classes (--all-classes) into "
+         "the data folder, or into --out DIR; --nation X and --state Y filter as in the window; "
+         "prints the path written",
+         {"class", "all-classes", "nation", "state", "out"},
+         0,
+         0,
+         N::Database,
+         true,
+         exportHtml},
     };
 }
 

@@ -97,11 +97,11 @@ CheckReport checkDatabase(Database& db, bool repair) {
         }
         // Rows written by another tool carry no sort keys, or old ones: they stand out of
         // place in the orders that ignore case until their keys are computed.
-        if (const QString stale = sql::staleSortKeys(t); !stale.isEmpty() && !storedTable.isEmpty()) {
-            const qint64 rows =
-                db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
-                              .arg(sql::ident(t.name), stale))
-                    .toLongLong();
+        if (const QString stale = sql::staleSortKeys(t);
+            !stale.isEmpty() && !storedTable.isEmpty()) {
+            const qint64 rows = db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                              .arg(sql::ident(t.name), stale))
+                                    .toLongLong();
             if (rows > 0) {
                 const QString problem =
                     QStringLiteral("%1 row(s) of %2 have sort keys that do not match their texts "

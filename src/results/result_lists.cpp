@@ -1,11 +1,11 @@
 #include "result_lists.h"
 
+#include "data/competition_copy.h"
 #include "data/cursor.h"
 #include "data/cursor_guards.h"
 #include "reports/report_engine.h"
 #include "reports/row_source.h"
 #include "result_operations.h"
-#include "data/competition_copy.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "result_operations.h"
 
+#include "data/competition_copy.h"
 #include "data/cursor.h"
 #include "data/cursor_guards.h"
 #include "data/database.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
-#include "data/competition_copy.h"
 
 #include <QSet>
 

@@ -31,8 +31,7 @@ namespace tallyvex {
 
 namespace {
 
-// The commands of the window. The HTML exports come with their own part of the program; their
-// panels are here and inert until then.
+// The commands of the window.
 const PanelCaption commandBar[] = {
     {"PDruckA4", "Druck Ergebnisliste A4", "Result list/sel.class/A4"},
     {"PDruckA3", "Druck Ergebnisliste A3", "Result list/sel.class/A3"},
@@ -105,29 +104,34 @@ TF_ERG::TF_ERG(Session& session, std::unique_ptr<IndividualRanking> ranking, QWi
         const int flag = int(item.flag);
         connectCommand(a, this, [this, flag] { toggleFlag(flag); });
     }
-    // The scoresheets of the shoot-off and the final come with their own part of the program.
-    QMenu* sheets = menu_->addMenu(en ? QStringLiteral("Print Scoresheet....")
-                                      : QStringLiteral("Rottenzettel drucken"));
-    sheets
-        ->addAction(en ? QStringLiteral("...for Shoot/off before Final")
-                       : QStringLiteral("Stechen für Finale"))
-        ->setEnabled(false);
-    sheets->addAction(en ? QStringLiteral("...Final") : QStringLiteral("Finalteilnahme"))
-        ->setEnabled(false);
-    sheets
-        ->addAction(en ? QStringLiteral("...for Shoot/off after Final")
-                       : QStringLiteral("Shoot off nach Finale"))
-        ->setEnabled(false);
+    sheets_ = menu_->addMenu(en ? QStringLiteral("Print Scoresheet....")
+                                : QStringLiteral("Rottenzettel drucken"));
+    sheets_->setObjectName(QStringLiteral("Rottenzettel"));
+    const struct {
+        const char* name;
+        const char* german;
+        const char* english;
+    } sheetItems[] = {
+        {"ShootOffBeforeFinal", "Stechen für Finale", "...for Shoot/off before Final"},
+        {"Final", "Finalteilnahme", "...Final"},
+        {"ShootOffAfterFinal", "Shoot off nach Finale", "...for Shoot/off after Final"},
+    };
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        const auto& item = sheetItems[sheet];
+        QAction* a = sheets_->addAction(QString::fromUtf8(en ? item.english : item.german));
+        a->setObjectName(QLatin1String(item.name));
+        connectCommand(a, this, [this, sheet] { printSheet(sheet); });
+    }
     connect(g, &DataGrid::contextMenuWanted, this, [this](const QPoint& at) { menu_->popup(at); });
 
     addCommand("PDruckA4", [this] { printList(ResultList::ClassA4); });
     addCommand("PDruckA3", [this] { printList(ResultList::ClassA3); });
     addCommand("PAlleKlassen", [this] { printList(ResultList::AllClasses); });
+    addCommand("PHtml", [this] { exportHtml(false); });
+    addCommand("PHtmlAlle", [this] { exportHtml(true); });
     addCommand("Panel17", [this] { showHelp(); });
     addCommand("Panel4", [this] { closeCommand(); });
     addCommand("PExcel", [this] { exportWorkbook(); });
-    for (const char* inert : {"PHtml", "PHtmlAlle"})
-        panel(QLatin1String(inert))->setUsable(false);
     if (ranking_->redo()) {
         panel(QStringLiteral("PDruckA3"))->hide();
         orderOption_->hide();

@@ -31,13 +31,16 @@ public:
     QLineEdit* stateField() const { return state_; }
     QCheckBox* orderOption() const { return orderOption_; }
     QMenu* flagMenu() const { return menu_; }
+    QMenu* sheetMenu() const { return sheets_; }
 
     void setFilterCommand();   ///< "Setze Filter"
     void clearFilterCommand(); ///< "Lösche Filter"
     void orderOptionChanged(bool checked);
     void toggleFlag(int flag); ///< EntryFlag as int, the pop-up menu
     void printList(ResultList list);
-    void exportWorkbook(); ///< "Nach Exel exportieren"
+    void exportWorkbook();            ///< "Nach Exel exportieren"
+    void exportHtml(bool allClasses); ///< "HTML-Export", "HTML-Export alle Klassen"
+    void printSheet(int sheet);       ///< FinalSheet as int, the "Rottenzettel drucken" submenu
     void showHelp();
     void closeCommand();
 
@@ -55,6 +58,7 @@ private:
     QLineEdit* state_ = nullptr;
     QCheckBox* orderOption_ = nullptr;
     QMenu* menu_ = nullptr;
+    QMenu* sheets_ = nullptr;
     bool filling_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "cli_fixture.h"
 
+#include <QDir>
 #include <QJsonDocument>
 
 namespace tallyvex::test {
@@ -32,6 +33,49 @@ TEST_F(CliResultsTest, RankFlagAndPrintAsTheWindowDoes) {
     EXPECT_EQ(stored("SELECT MIN(PLATZIERUNG) FROM C_COMPDATA WHERE Klasse = 'Damen'").toInt(), 1);
     EXPECT_EQ(stored("SELECT COUNT(DISTINCT realfinalpos) FROM C_COMPDATA").toInt(),
               stored("SELECT COUNT(*) FROM C_COMPDATA").toInt());
+}
+
+TEST_F(CliResultsTest, ExportHtmlWritesThePageAndPrintsItsPath) {
+    QTemporaryDir out;
+    expectAnswers({
+        {{"export", "html"}, 1, "", "Bitte Klasse festlegen!"},
+        {{"export", "html", "--class", "Damen", "--all-classes"}, 2, "", "not both"},
+        {{"export", "html", "--all-classes", "--out", path("missing")}, 1, "", "missing"},
+        {{"export", "html", "--class", "Damen"}, 0, " Class Damen.html", ""},
+        {{"--lang", "EN", "export", "html", "--all-classes", "--out", out.path()},
+         0,
+         "alle klassen.html",
+         ""},
+    });
+    // The path printed is the file written.
+    const Result r = cli({"export", "html", "--class", "Herren"});
+    const QString written = r.out.trimmed();
+    QFile page(written);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << written;
+    EXPECT_TRUE(page.readAll().startsWith("<html>\r\n<head>\r\n"));
+    QFile all(QDir(out.path()).filePath(QDir(out.path()).entryList({"*.html"}).value(0)));
+    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(all.readAll().contains("<b>Weather:"));
+}
+
+TEST_F(CliResultsTest, SheetsAndFinalistsBackNumbersLeaveThePlacesAlone) {
+    ASSERT_EQ(cli({"results", "rank"}).code, 0);
+    const QVariant places = stored("SELECT group_concat(PLATZIERUNG) FROM C_COMPDATA");
+    for (const char* key : {"12", "3", "45"})
+        ASSERT_EQ(cli({"results", "flag", key, "F1"}).code, 0);
+    expectAnswers({
+        {{"print", "shoot-off-sheet", "--json", "-"}, 2, "", "--flag S1"},
+        {{"print", "shoot-off-sheet", "--flag", "SF1", "--json", "-"}, 0, "Shoot off", ""},
+        {{"print", "final-sheet", "--json", "-"}, 0, "Res.:74", ""},
+        {{"print", "final-back-numbers", "--pdf", path("bib.pdf")}, 0, "(Seiten: 3)", ""},
+    });
+    EXPECT_EQ(stored("SELECT group_concat(PLATZIERUNG) FROM C_COMPDATA").toString(),
+              places.toString());
+    expectAnswers(
+        {{{"--lang", "EN", "print", "final-back-numbers", "--class", "Damen", "--json", "-"},
+          0,
+          "FINAL",
+          ""}});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -182,6 +183,56 @@ TEST_F(ResultsWindowTest, AWorkbookThatCannotBeWrittenLeavesNothingBehind) {
             << e.message().toStdString();
     }
     EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST_F(ResultsWindowTest, TheHtmlPanelsWriteThePagesIntoTheDataFolder) {
+    const auto pages = [this](const char* pattern) {
+        return QDir(dir.path()).entryList({QLatin1String(pattern)}, QDir::Files);
+    };
+    window->panel(QStringLiteral("PHtml"))->click();
+    EXPECT_EQ(prompts.notices, QStringList{"Bitte Klasse festlegen!"});
+    EXPECT_TRUE(pages("*.html").isEmpty());
+
+    QComboBox* classes = window->classChoice();
+    classes->setCurrentIndex(2);
+    Q_EMIT classes->activated(2);
+    window->panel(QStringLiteral("PHtml"))->click();
+    ASSERT_EQ(pages("*Class Damen.html").size(), 1);
+    EXPECT_TRUE(prompts.notices.last().contains(QDir::toNativeSeparators(dir.path())))
+        << prompts.notices.last().toStdString();
+
+    // All classes: the window is left on the last stored class, ranked within it.
+    classes->setCurrentIndex(0);
+    Q_EMIT classes->activated(0);
+    window->panel(QStringLiteral("PHtmlAlle"))->click();
+    ASSERT_EQ(pages("*alle klassen.html").size(), 1);
+    EXPECT_TRUE(prompts.notices.last().endsWith(pages("*alle klassen.html").first()));
+    EXPECT_EQ(classes->currentText(), QStringLiteral("Damen"));
+    EXPECT_EQ(shown(), (QStringList{"1 Cramer", "2 Adler"}));
+
+    // A nation typed counts without "Setze Filter": nobody is from AUT, so no class has a table.
+    window->nationField()->setText(QStringLiteral("AUT"));
+    window->panel(QStringLiteral("PHtmlAlle"))->click();
+    QFile page(QDir(dir.path()).filePath(pages("*alle klassen.html").last())); // the newest
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(page.readAll().contains("Klasse:"));
+}
+
+TEST_F(ResultsWindowTest, TheSheetSubmenuPrintsTheSheetsAndTheFinalistsBackNumbers) {
+    tdm().db().run("UPDATE C_COMPDATA SET F1 = 1 WHERE NACHNAME IN ('Berger', 'Dorn')");
+    window->ranking().entries().refresh();
+    const QVariant places =
+        tdm().db().scalar("SELECT group_concat(PLATZIERUNG) FROM C_COMPDATA ORDER BY rowid");
+    QMenu* sheets = window->sheetMenu();
+    ASSERT_EQ(sheets->title(), QStringLiteral("Rottenzettel drucken"));
+    sheets->findChild<QAction*>(QStringLiteral("ShootOffBeforeFinal"))->trigger();
+    EXPECT_EQ(dialogs.previews, 1);
+    // The final: its sheet, then the back numbers.
+    sheets->findChild<QAction*>(QStringLiteral("Final"))->trigger();
+    EXPECT_EQ(dialogs.previews, 3);
+    EXPECT_FALSE(session->finalBackNumberMode());
+    EXPECT_EQ(tdm().db().scalar("SELECT group_concat(PLATZIERUNG) FROM C_COMPDATA ORDER BY rowid"),
+              places);
 }
 
 } // namespace

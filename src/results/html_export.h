@@ -1,0 +1,45 @@
+#pragma once
+
+#include "reports/html_page.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace tallyvex {
+
+class Cursor;
+class IndividualRanking;
+
+/// What the result pages print besides the rows.
+struct ResultPageTexts {
+    QString name1, name2; ///< the competition names as the main window shows them
+    QString weather, jury;
+    QString webAddress;
+    QDateTime now;        ///< taken when the command starts: file name and foot
+    bool english = false; ///< the foot of the all-classes page
+};
+
+/// The page of the chosen class: the rows the cursor shows, in its order, as they stand.
+HtmlPage classHtmlPage(Cursor& entries, const QString& klasse, const ResultPageTexts& texts);
+
+/// "name1-name2 dd.mm.yyyy hh.nn.ss Class <class>.html", cleaned for the file system.
+QString classHtmlFileName(const ResultPageTexts& texts, const QString& klasse);
+/// "name1-name2 dd.mm.yyyy hh.nn.ss alle klassen.html", cleaned for the file system.
+QString allClassesHtmlFileName(const ResultPageTexts& texts);
+
+/// Writes the page of the chosen class into the folder and returns its path. Raises FileError
+/// naming the path when it cannot be written.
+QString writeClassHtml(Cursor& entries, const QString& klasse, const ResultPageTexts& texts,
+                       const QString& folder);
+
+/// Ranks class by class (the all-classes pass that keeps the typed nation and state) and
+/// writes one table for each class with entries; the ranking is left filtered to the last
+/// class. Returns the path written.
+QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& texts,
+                            const QString& folder);
+
+/// What the office is told once a page is written: the folder and the file's name, as they
+/// really are.
+QString htmlWrittenMessage(bool english, bool allClasses, const QString& path);
+
+} // namespace tallyvex

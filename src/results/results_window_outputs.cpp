@@ -1,0 +1,75 @@
+// The result pages and the sheets of the shoot-off and the final, as the results window runs
+// them.
+#include "data/tdm.h"
+#include "final_sheets.h"
+#include "html_export.h"
+#include "reports/print_dialogs.h"
+#include "result_operations.h"
+#include "results_window.h"
+#include "shell/session.h"
+#include "shell/wait_window.h"
+#include "widgets/prompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace tallyvex {
+
+void TF_ERG::exportHtml(bool allClasses) {
+    const QString klasse = classChoice_->currentText();
+    if (!allClasses && klasse.isEmpty()) {
+        classChoice_->setFocus();
+        QApplication::beep();
+        prompts().inform(this, selectClassFirst(session_.english()));
+        return;
+    }
+    closeGridEditor();
+    const CompetitionCopy& c = session_.competition();
+    const ResultPageTexts texts{session_.name1(),
+                                session_.name2(),
+                                c.WETTER,
+                                c.JURY,
+                                session_.webAddress(),
+                                QDateTime::currentDateTime(),
+                                session_.english()};
+    QString path;
+    if (allClasses) {
+        {
+            WaitGuard wait(session_.waitWindow(), session_.language());
+            // The classes are ranked within the nation and state typed, set or not.
+            const ResultFilterInput typed{{}, nation_->text(), state_->text()};
+            rerank([&] {
+                ranking_->applyFilter(typed);
+                path = writeAllClassesHtml(*ranking_, texts, session_.dataFolder());
+            });
+        }
+        // The pass leaves the window on the last class; the class choice shows it.
+        filling_ = true;
+        classChoice_->setCurrentIndex(
+            qMax(0, classChoice_->findText(ranking_->filterInput().klasse)));
+        filling_ = false;
+    } else {
+        path = writeClassHtml(ranking_->entries(), klasse, texts, session_.dataFolder());
+    }
+    prompts().inform(this, htmlWrittenMessage(session_.english(), allClasses, path));
+}
+
+void TF_ERG::printSheet(int sheet) {
+    closeGridEditor();
+    session_.loadPictures();
+    const ReportContext context = session_.reportContext();
+    Cursor& entries = ranking_->entries();
+    const FinalSheet which = FinalSheet(sheet);
+    const RenderedReport sheets = renderFinalSheets(
+        finalSheetValues(entries, which, session_.name1(),
+                         fiftyClaysPerRound(session_.tdm().db(), session_.competitionKey())),
+        context);
+    printDialogs().showPreview(sheets, context, this);
+    if (which != FinalSheet::Final)
+        return;
+    const RenderedReport numbers = renderFinalistBackNumbers(entries, session_, context);
+    printDialogs().showPreview(numbers, context, this);
+}
+
+} // namespace tallyvex
