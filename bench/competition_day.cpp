@@ -20,6 +20,7 @@
 #include "entries/entry_operations.h"
 #include "entries/squad_operations.h"
 #include "reports/painter_backend.h"
+#include "results/html_export.h"
 #include "results/result_lists.h"
 #include "results/result_operations.h"
 #include "results/results_workbook.h"
@@ -236,6 +237,16 @@ int main(int argc, char** argv) {
             .arg(report.pages.size())
             .arg(laidOut)
             .arg(part.elapsed());
+    });
+
+    timed(QStringLiteral("all-classes HTML page"), [&] {
+        const ResultPageTexts texts{s.name1(), s.name2(),      copy.WETTER,
+                                    copy.JURY, s.webAddress(), QDateTime::currentDateTime(),
+                                    false};
+        const QString path = writeAllClassesHtml(ranking, texts, c.dir.path());
+        // The page leaves the window on the last class; the office clears the filter again.
+        ranking.clearFilter();
+        return QStringLiteral("%1 bytes").arg(QFileInfo(path).size());
     });
 
     timed(QStringLiteral("team evaluation"), [&] {
