@@ -6,6 +6,7 @@
 
 #include "bench_competition.h"
 
+#include "data/competition_copy.h"
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/tdm.h"
@@ -16,7 +17,6 @@
 #include "results/html_export.h"
 #include "results/result_lists.h"
 #include "results/result_operations.h"
-#include "shell/session_state.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -112,7 +112,6 @@ void BM_FinalSheetsAndBackNumbers(benchmark::State& state) {
     Competition& c = competition();
     c.tdm->db().run(QStringLiteral("UPDATE C_COMPDATA SET F1 = (rowid % 10 = 0)"));
     auto ranking = prepareIndividualResults(*c.tdm, c.key, false);
-    SessionState session(c.dir.path());
     const ReportContext context;
     int pages = 0;
     for (auto _ : state) {
@@ -120,7 +119,7 @@ void BM_FinalSheetsAndBackNumbers(benchmark::State& state) {
                                                        QStringLiteral("Cup"), false),
                                       context)
                         .pages.size());
-        pages += int(renderFinalistBackNumbers(ranking->entries(), session, context).pages.size());
+        pages += int(renderFinalistBackNumbers(ranking->entries(), context).pages.size());
     }
     state.counters["pages"] = pages;
 }

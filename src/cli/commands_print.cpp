@@ -132,7 +132,8 @@ RenderedReport shootOffSheet(Run& run) {
 RenderedReport finalBackNumbers(Run& run) {
     auto ranking = rankedEntries(run);
     const ReportContext context = printContext(run);
-    return renderFinalistBackNumbers(ranking->entries(), run.session(), context);
+    const FinalBackNumberModeOn finalMode(run.session());
+    return renderFinalistBackNumbers(ranking->entries(), context);
 }
 
 /// The entries as the entry list shows them: the competition's entries on the shared cursor.

@@ -10,7 +10,7 @@
 #include "data/tdm.h"
 #include "data/values.h"
 #include "masterdata/address_export.h"
-#include "shell/csv_text.h"
+#include "data/csv_text.h"
 
 #include <QFile>
 #include <QJsonArray>

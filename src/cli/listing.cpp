@@ -2,7 +2,7 @@
 
 #include "data/cursor.h"
 #include "field_values.h"
-#include "shell/csv_text.h"
+#include "data/csv_text.h"
 
 namespace tallyvex::cli {
 

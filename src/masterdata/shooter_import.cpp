@@ -6,7 +6,7 @@
 #include "data/tdm.h"
 #include "data/values.h"
 #include "masterdata_lists.h"
-#include "shell/csv_text.h"
+#include "data/csv_text.h"
 
 #include <QRegularExpression>
 #include <QSet>

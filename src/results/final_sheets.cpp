@@ -1,10 +1,8 @@
 #include "final_sheets.h"
 
 #include "data/cursor.h"
-#include "data/cursor_guards.h"
 #include "data/database.h"
 #include "data/field_names.h"
-#include "shell/session_state.h"
 
 #include <QLocale>
 
@@ -147,13 +145,9 @@ std::vector<BackNumber> finalistBackNumbers(Cursor& entries) {
     return out;
 }
 
-RenderedReport renderFinalistBackNumbers(Cursor& entries, SessionState& session,
-                                         const ReportContext& context) {
-    const std::vector<BackNumber> numbers = finalistBackNumbers(entries);
-    ScopeExit off([&session] { session.setFinalBackNumberMode(false); });
-    session.setFinalBackNumberMode(true);
-    return renderBackNumbers(numbers, BackNumberPaper::Portrait, context,
-                             session.finalBackNumberMode());
+RenderedReport renderFinalistBackNumbers(Cursor& entries, const ReportContext& context) {
+    return renderBackNumbers(finalistBackNumbers(entries), BackNumberPaper::Portrait, context,
+                             true);
 }
 
 } // namespace tallyvex

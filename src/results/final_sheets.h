@@ -13,7 +13,6 @@ namespace tallyvex {
 
 class Cursor;
 class Database;
-class SessionState;
 
 /// The three scoresheets of the results grid's pop-up menu, by the flag that picks the shooters.
 enum class FinalSheet { ShootOffBeforeFinal, Final, ShootOffAfterFinal };
@@ -44,8 +43,8 @@ RenderedReport renderFinalSheets(const std::vector<ScoresheetValues>& sheets,
 /// further finalists wear their place. Computed here only: no place is written.
 std::vector<BackNumber> finalistBackNumbers(Cursor& entries);
 
-/// Prints the back numbers in the final back-number mode, which is on only while they print.
-RenderedReport renderFinalistBackNumbers(Cursor& entries, SessionState& session,
-                                         const ReportContext& context);
+/// Prints the finalists' back numbers in the final back-number layout; the caller holds the
+/// session's final back-number mode on meanwhile (FinalBackNumberModeOn).
+RenderedReport renderFinalistBackNumbers(Cursor& entries, const ReportContext& context);
 
 } // namespace tallyvex

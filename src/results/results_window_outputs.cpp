@@ -68,7 +68,8 @@ void TF_ERG::printSheet(int sheet) {
     printDialogs().showPreview(sheets, context, this);
     if (which != FinalSheet::Final)
         return;
-    const RenderedReport numbers = renderFinalistBackNumbers(entries, session_, context);
+    const FinalBackNumberModeOn finalMode(session_);
+    const RenderedReport numbers = renderFinalistBackNumbers(entries, context);
     printDialogs().showPreview(numbers, context, this);
 }
 

@@ -73,7 +73,7 @@ public:
     int shooterHandOverKey() const { return shooterHandOverKey_; }
     void setShooterHandOverKey(int key) { shooterHandOverKey_ = key; }
 
-    /// On while the back numbers of the finalists are printed.
+    /// On while the back numbers of the finalists are printed (see FinalBackNumberModeOn).
     bool finalBackNumberMode() const { return finalBackNumberMode_; }
     void setFinalBackNumberMode(bool on) { finalBackNumberMode_ = on; }
 
@@ -112,6 +112,21 @@ private:
     bool finalBackNumberMode_ = false;
     QString webAddress_;
     QImage logo_, confirmation_, backNumberPicture_;
+};
+
+/// Switches the final back-number mode on for a scope; it is off again at the end, also when
+/// printing fails.
+class FinalBackNumberModeOn final {
+public:
+    explicit FinalBackNumberModeOn(SessionState& session) : session_(session) {
+        session_.setFinalBackNumberMode(true);
+    }
+    ~FinalBackNumberModeOn() { session_.setFinalBackNumberMode(false); }
+    FinalBackNumberModeOn(const FinalBackNumberModeOn&) = delete;
+    FinalBackNumberModeOn& operator=(const FinalBackNumberModeOn&) = delete;
+
+private:
+    SessionState& session_;
 };
 
 } // namespace tallyvex

@@ -131,7 +131,7 @@ TEST_F(FinalSheetTest, FinalistsWearTheirPlaceInReverseAndNoPlaceIsWritten) {
         EXPECT_EQ(numbers.front().hits, QString::number(100 - c.finalists.front()));
 
         ReportContext context;
-        const RenderedReport r = renderFinalistBackNumbers(ranking->entries(), *session, context);
+        const RenderedReport r = renderFinalistBackNumbers(ranking->entries(), context);
         ASSERT_EQ(r.pages.size(), size_t(c.numbers.size()));
         QStringList printed;
         for (const TextItem* t : r.pages.front().all<TextItem>())
