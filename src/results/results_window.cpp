@@ -1,7 +1,6 @@
 #include "results_window.h"
 
 #include "data/cursor.h"
-#include "data/cursor_guards.h"
 #include "data/tdm.h"
 #include "reports/print_dialogs.h"
 #include "reports/xlsx_workbook.h"
@@ -16,6 +15,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
 #include "widgets/prompts.h"
+#include "widgets/widget_guards.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -279,8 +279,7 @@ void TF_ERG::exportWorkbook() {
     closeGridEditor();
     QString path;
     {
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+        const BusyCursor busy;
         path = exportResultsWorkbook(ranking_->entries(), session_.dataFolder(), session_.name1(),
                                      QDateTime::currentDateTime());
     }

@@ -1,7 +1,6 @@
 #include "team_results_window.h"
 
 #include "data/cursor.h"
-#include "data/cursor_guards.h"
 #include "data/tdm.h"
 #include "reports/print_dialogs.h"
 #include "reports/xlsx_workbook.h"
@@ -16,8 +15,8 @@
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
 #include "widgets/prompts.h"
+#include "widgets/widget_guards.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -209,8 +208,7 @@ void TF_ERGT::exportWorkbook() {
     ranking_->teams().storePendingEdit();
     QString path;
     {
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+        const BusyCursor busy;
         path = exportTeamWorkbook(*ranking_, session_.dataFolder(), session_.name1(),
                                   QDateTime::currentDateTime());
     }

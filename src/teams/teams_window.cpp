@@ -34,15 +34,6 @@ const PanelCaption commandBar[] = {
     {"Panel17", " H E L P", " H E L P"},        {"Panel4", "SCHLIESSEN", "Close"},
 };
 
-/// The hourglass for the scope of a command, taken back however it ends.
-class BusyCursor final {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 } // namespace
 
 TF_TEAMS::TF_TEAMS(Session& session, std::unique_ptr<TeamAdministration> teams, QWidget* parent)

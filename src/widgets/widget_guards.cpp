@@ -4,6 +4,8 @@
 #include "data/cursor_guards.h"
 #include "data_grid.h"
 
+#include <QApplication>
+
 namespace tallyvex {
 
 GridEditorsClosed::GridEditorsClosed(DataGrid* grid) : grid_(grid), wasEditing_(grid->editing()) {
@@ -31,6 +33,14 @@ CommandsDisabled::~CommandsDisabled() {
     for (const auto& [panel, usable] : std::as_const(panels_))
         if (panel)
             panel->setUsable(usable);
+}
+
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace tallyvex

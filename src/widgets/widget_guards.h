@@ -24,6 +24,16 @@ private:
     bool wasEditing_;
 };
 
+/// The hourglass for the scope of a command that makes the office wait, taken back however it
+/// ends.
+class BusyCursor final {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 /// Takes commands out of use for the scope (a command must not start itself again while it
 /// runs) and gives each back the state it had.
 class CommandsDisabled final {
