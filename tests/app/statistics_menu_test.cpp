@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "data/database.h"
-#include "preview_recorder.h"
+#include "fake_print_dialogs.h"
 #include "session_fixture.h"
 #include "shell/data_folder.h"
 #include "widgets/command_panel.h"
@@ -16,7 +16,7 @@ TEST_F(StatisticsMenuTest, TheStatisticsCommandsPreviewTheChosenCompetition) {
     prepareDataFolder(dir.path());
     QStringList shown;
     ScopedErrorPresenter capture{[&shown](QWidget*, const QString& text) { shown << text; }};
-    PreviewRecorder recorder;
+    FakePrintDialogs recorder;
     ScopedPrintDialogs dialogs(recorder);
     TF_MAIN window(*session);
     window.show();

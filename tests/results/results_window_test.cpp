@@ -1,7 +1,7 @@
-#include "../reports/fake_print_dialogs.h"
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/tdm.h"
+#include "fake_print_dialogs.h"
 #include "recording_prompts.h"
 #include "results/result_operations.h"
 #include "results/results_window.h"

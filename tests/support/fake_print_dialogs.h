@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStringList>
+#include <vector>
 
 namespace tallyvex::test {
 
@@ -20,10 +21,14 @@ public:
     QString folder;      ///< the folder chosen for a PDF; empty: cancelled
     QString proposed;    ///< the path the save dialog proposed last
     int previews = 0;
+    std::vector<RenderedReport> previewed; ///< every printout previewed, in order
     int printerDialogs = 0;
     QStringList messages;
 
-    void showPreview(const RenderedReport&, const ReportContext&, QWidget*) override { ++previews; }
+    void showPreview(const RenderedReport& report, const ReportContext&, QWidget*) override {
+        ++previews;
+        previewed.push_back(report);
+    }
     bool setUpPrinter(QPrinter& printer, const ReportContext&, QWidget*) override {
         ++printerDialogs;
         printer.setOutputFormat(QPrinter::PdfFormat);

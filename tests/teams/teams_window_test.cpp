@@ -1,5 +1,5 @@
-#include "../reports/fake_print_dialogs.h"
 #include "data/cursor.h"
+#include "fake_print_dialogs.h"
 #include "recording_prompts.h"
 #include "team_fixture.h"
 #include "teams/team_operations.h"
