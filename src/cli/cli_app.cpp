@@ -199,6 +199,8 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"dry-run", {{}, "show what would be done and change nothing"}},
         {"all-classes", {{}, "one page with a table for every class"}},
         {"flag", {"S1|SF1", "the shoot-off before (S1) or after (SF1) the final"}},
+        {"port", {"N", "the port the range-scoring page is served on (default 8080)"}},
+        {"bind", {"ADDRESS", "serve on this address of the machine only (default: all)"}},
     };
     return defs;
 }
@@ -212,9 +214,10 @@ const QStringList& globalOptions() {
 const std::vector<CommandDef>& commands() {
     static const std::vector<CommandDef> all = [] {
         std::vector<CommandDef> list;
-        for (auto group : {folderCommands, competitionCommands, masterDataCommands, entryCommands,
-                           squadCommands, scoreCommands, resultCommands, printCommands,
-                           tableCommands, timetableCommands, teamCommands, feeCommands})
+        for (auto group :
+             {folderCommands, competitionCommands, masterDataCommands, entryCommands, squadCommands,
+              scoreCommands, resultCommands, printCommands, tableCommands, timetableCommands,
+              teamCommands, feeCommands, rangeCommands})
             for (CommandDef& c : group())
                 list.push_back(std::move(c));
         return list;

@@ -144,6 +144,7 @@ std::vector<CommandDef> tableCommands();
 std::vector<CommandDef> timetableCommands();
 std::vector<CommandDef> teamCommands();
 std::vector<CommandDef> feeCommands();
+std::vector<CommandDef> rangeCommands();
 
 /// FIELD=VALUE words as pairs; a word without "=" or with no field is wrong usage.
 QVector<QPair<QString, QString>> assignments(const QStringList& words);

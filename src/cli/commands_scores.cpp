@@ -4,6 +4,7 @@
 #include "data/cursor.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
+#include "scoring/score_events.h"
 #include "scoring/score_operations.h"
 #include "scoring/totals_rule.h"
 
@@ -45,6 +46,14 @@ QString roundsLine(const Cursor& entry) {
     return parts.join(QStringLiteral(", "));
 }
 
+/// Tells the process's listeners about the stored score once the command's transaction is in.
+void announceAfterCommit(Run& run, const Cursor& entry) {
+    const qint64 competition = qint64(run.session().competitionKey());
+    const qint64 key = entry.asInt(fields::entry::AUTOINCREASE);
+    run.afterCommit(
+        [competition, key] { ScoreEvents::announce(competition, key, ScoreSource::Office); });
+}
+
 int list(Run& run) {
     auto t44 = prepareScoreEntry(run.tdm(), run.competition());
     const QVector<ListColumn> columns = scoreEntryColumns(run.session().competition());
@@ -82,6 +91,7 @@ int set(Run& run) {
         }
     }
     t44->post();
+    announceAfterCommit(run, *t44);
     for (const QString& w : std::as_const(warnings))
         run.notice(w);
     run.notice(totalsLine(*t44));
@@ -102,6 +112,7 @@ int series(Run& run) {
             seriesInputError() +
             QStringLiteral(" (M%1: \"%2\")").arg(in.badField + 1).arg(words[in.badField]));
     storeSeries(*t44, in.rounds);
+    announceAfterCommit(run, *t44);
     run.notice(roundsLine(*t44));
     return Done;
 }

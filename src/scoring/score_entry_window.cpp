@@ -3,6 +3,8 @@
 #include "data/cursor.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
+#include "office_edits.h"
+#include "score_events.h"
 #include "score_operations.h"
 #include "shell/help_pages.h"
 #include "shell/session.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tallyvex {
 
@@ -102,6 +105,7 @@ TF_EDIT::TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent)
                     moveDown();
             });
     buildSeriesPanel();
+    followEdits();
 
     addCommand("Panel17", [this] { showHelp(); });
     addCommand("Panel4", [this] { closeCommand(); });
@@ -112,7 +116,29 @@ TF_EDIT::TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent)
             [this] { runCommand(this, [this] { openSeries(); }); });
 }
 
+void TF_EDIT::followEdits() {
+    // The range server must know which row is open under the office's hands, and every row
+    // stored here is announced once it is in, for the windows and pages that follow scores.
+    connect(t44_.get(), &Cursor::stateChanged, this, [this] {
+        const bool editing = t44_->state() == Cursor::State::Edit;
+        if (editing && editedEntry_ == 0) {
+            editedEntry_ = t44_->asInt(fields::entry::AUTOINCREASE);
+            generationAtEdit_ = t44_->database().generation();
+            OfficeEdits::begin(editedEntry_);
+        } else if (!editing && editedEntry_ != 0) {
+            const qint64 entry = std::exchange(editedEntry_, 0);
+            OfficeEdits::end(entry);
+            if (t44_->database().generation() != generationAtEdit_ &&
+                t44_->database().transactionDepth() == 0)
+                ScoreEvents::announce(qint64(session_.competitionKey()), entry,
+                                      ScoreSource::Office);
+        }
+    });
+}
+
 TF_EDIT::~TF_EDIT() {
+    if (editedEntry_ != 0)
+        OfficeEdits::end(editedEntry_);
     // The grid and navigator let go of the cursor before it goes.
     grid()->setCursor(nullptr);
     navigator()->setCursor(nullptr);

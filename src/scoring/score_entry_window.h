@@ -48,6 +48,7 @@ private:
     void buildSeriesPanel();
     void showSeriesPanel(bool on);
     void moveDown();
+    void followEdits();
 
     Session& session_;
     std::unique_ptr<Cursor> t44_;
@@ -58,6 +59,8 @@ private:
     QLabel* firstName_ = nullptr;
     std::array<QLineEdit*, 8> seriesFields_{};
     qint64 seriesEntry_ = 0;
+    qint64 editedEntry_ = 0; ///< the entry whose row is open for editing, 0 when none
+    qint64 generationAtEdit_ = 0;
 };
 
 } // namespace tallyvex

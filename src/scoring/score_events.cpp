@@ -1,0 +1,10 @@
+#include "score_events.h"
+
+namespace tallyvex {
+
+ScoreEvents& ScoreEvents::instance() {
+    static ScoreEvents events;
+    return events;
+}
+
+} // namespace tallyvex
