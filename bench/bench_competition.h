@@ -4,10 +4,26 @@
 #pragma once
 
 #include "data/database.h"
+#include "data/tdm.h"
+#include "entries/demo_data.h"
 
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace tallyvex::bench {
+
+/// A fresh data folder with the demo data set: one competition of 1,000 entries.
+struct ThousandEntries {
+    QTemporaryDir dir;
+    std::unique_ptr<TDM> tdm;
+    double key = 0;
+
+    ThousandEntries() {
+        tdm = TDM::open(dir.filePath(QStringLiteral("DBX.db")));
+        key = fillDemoData(*tdm, DemoOptions{10, 1200, 1000, 1}).competitionKey;
+    }
+};
 
 /// The class list holds "Klasse 1" … "Klasse 10" and only those, and the entries of the
 /// database are spread over them in turn.

@@ -10,6 +10,7 @@
 #include "masterdata/club_window.h"
 #include "masterdata/shooter_window.h"
 #include "reports/print_dialogs.h"
+#include "results/live_board_window.h"
 #include "results/result_operations.h"
 #include "results/results_window.h"
 #include "scoring/score_entry_window.h"
@@ -50,7 +51,7 @@ struct Command {
     void (TF_MAIN::*action)();
 };
 
-// In their order in the menu column: ten at the top, five at the bottom.
+// In their order in the menu column: eleven at the top, five at the bottom.
 const Command commandTable[] = {
     {"Panel6", "Wettkampf anlegen/auswählen", "Select/Add new competition",
      "Wettkampf auswählen  / anlegen", &TF_MAIN::selectCompetition},
@@ -64,6 +65,7 @@ const Command commandTable[] = {
     {"Panel16", "Ergebnisse Teams", "Results teams", nullptr, &TF_MAIN::openTeamResults},
     {"Panel11", "Ergebnisse einzel", "Results individual shooters", "Ergebnisse Einzel",
      &TF_MAIN::openIndividualResults},
+    {"PanelLive", "Live-Ergebnisse", "Live results", nullptr, &TF_MAIN::openLiveBoard},
     {"Panel2", "Wettkampfstatistik I.", "Competition stats", "WK-Statistiken - Ergebnisse",
      &TF_MAIN::printClassStatistics},
     {"Pstat", "Wettkampfstatistik II.", "Competition stats/classes",
@@ -76,14 +78,14 @@ const Command commandTable[] = {
      &TF_MAIN::openShooterDatabase},
     {"Panel19", "Ende", "Quit Tallyvex", "Programmende", &TF_MAIN::quit},
 };
-constexpr int topCommands = 10;
+constexpr int topCommands = 11;
 
 // Usable from the start: the commands that need no competition.
 const char* const alwaysUsable[] = {"Panel6",       "Panel55", "Panel17",
                                     "PanelVereine", "Panel10", "Panel19"};
 // Usable once the selection window has closed.
-const char* const competitionCommands[] = {"Panel7",  "Panel8",  "Panel2",  "Pstat",  "Panel9",
-                                           "Panel14", "Panel18", "Panel16", "Panel11"};
+const char* const competitionCommands[] = {"Panel7",  "Panel8",  "Panel2",  "Pstat",   "Panel9",
+                                           "Panel14", "Panel18", "Panel16", "Panel11", "PanelLive"};
 // Not offered for a competition shot again under REDO.
 const char* const notForRedo[] = {"Pstat", "Panel2", "Panel16", "Panel9", "Panel14"};
 
@@ -408,6 +410,20 @@ void TF_MAIN::openIndividualResults() {
                                            session_.competition().REDO),
                   this);
     window.exec();
+}
+
+// The board is no modal window: the office goes on typing scores while it shows them.
+void TF_MAIN::openLiveBoard() {
+    const double key = session_.competitionKey();
+    const QStringList classes = classesInRankingOrder(session_.tdm().db(), key);
+    LiveBoardOptions options;
+    if (!askLiveBoardOptions(classes, session_.english(), options, this))
+        return;
+    if (board_)
+        board_->close();
+    board_ = new LiveBoardWindow(session_.tdm().db(), key, options, session_.english(), this);
+    board_->setAttribute(Qt::WA_DeleteOnClose);
+    board_->showOnScreen();
 }
 
 void TF_MAIN::openTeams() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -10,6 +11,7 @@ class QToolButton;
 namespace tallyvex {
 
 class CommandPanel;
+class LiveBoardWindow;
 class Session;
 
 /// The main menu of the competition office: the program's title bar and the column of
@@ -22,7 +24,7 @@ public:
     explicit TF_MAIN(Session& session, QWidget* parent = nullptr);
     ~TF_MAIN() override;
 
-    /// The fifteen commands in their order in the menu column.
+    /// The commands in their order in the menu column.
     static const QStringList& commandNames();
     /// A command panel by its name (Panel6 ... Panel19).
     CommandPanel* command(const QString& name) const;
@@ -57,6 +59,7 @@ public:
     void openScoreEntry();        // Panel18
     void openTeamResults();       // Panel16
     void openIndividualResults(); // Panel11
+    void openLiveBoard();         // PanelLive
     void printClassStatistics();  // Panel2
     void printNationStatistics(); // Pstat
     void showAbout();             // Panel55
@@ -92,6 +95,7 @@ private:
     bool selectionDone_ = false;
     bool databaseExisted_ = false;
     QString languageOverride_;
+    QPointer<LiveBoardWindow> board_; ///< the board on the clubhouse screen, while it shows
 };
 
 } // namespace tallyvex

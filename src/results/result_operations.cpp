@@ -171,10 +171,9 @@ void IndividualRanking::rankWithin(const Filter& filter) {
     c.first();
 }
 
-QStringList IndividualRanking::classesToRank() {
+QStringList classesInRankingOrder(Database& db, double competitionKey) {
     QStringList classes;
     QSet<QString> seen;
-    Database& db = tdm_.db();
     Statement& stored =
         db.prepare(QStringLiteral("SELECT \"Klasse\" FROM \"C_Classes\" ORDER BY rowid"));
     stored.bindAll({});
@@ -189,7 +188,7 @@ QStringList IndividualRanking::classesToRank() {
     // entry keeps a place from an earlier pass.
     Statement& found = db.prepare(QStringLiteral(
         "SELECT \"Klasse\" FROM \"C_COMPDATA\" WHERE \"INOREF\" = ? ORDER BY rowid"));
-    found.bindAll({key_});
+    found.bindAll({competitionKey});
     while (found.step()) {
         const QString k = found.column(0).toString();
         if (!seen.contains(k)) {
@@ -198,6 +197,10 @@ QStringList IndividualRanking::classesToRank() {
         }
     }
     return classes;
+}
+
+QStringList IndividualRanking::classesToRank() {
+    return classesInRankingOrder(tdm_.db(), key_);
 }
 
 void IndividualRanking::allClassesPass(AllClasses variant,

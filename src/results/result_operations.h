@@ -10,6 +10,7 @@
 namespace tallyvex {
 
 class Cursor;
+class Database;
 class TDM;
 struct CompetitionCopy;
 
@@ -94,6 +95,11 @@ private:
     QString order_;
     ResultFilterInput input_;
 };
+
+/// The classes of a competition in the order the all-classes pass ranks them: those of
+/// C_Classes in stored order, then every other class found among the entries, in order of
+/// first appearance.
+QStringList classesInRankingOrder(Database& db, double competitionKey);
 
 /// The results window's ranking as it opens: the opening steps and a ranking pass done. The
 /// main window, the command line, the tests and the benchmarks all start from here.

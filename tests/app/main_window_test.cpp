@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, EnablingFollowsTheSelectionOfTheCompetition) {
     panel("Panel6")->click();
     EXPECT_FALSE(panel6DuringSelection);
     EXPECT_TRUE(window->competitionChosen());
-    EXPECT_EQ(usable().size(), 14); // every command but Panel6
+    EXPECT_EQ(usable().size(), TF_MAIN::commandNames().size() - 1); // every command but Panel6
     EXPECT_FALSE(panel("Panel6")->isUsable());
     EXPECT_TRUE(hidden().isEmpty());
 
@@ -152,6 +152,7 @@ TEST_F(MainWindowTest, CaptionsInBothLanguages) {
         {"Panel18", "Ergebnisse erfassen", "Enter results"},
         {"Panel16", "Ergebnisse Teams", "Results teams"},
         {"Panel11", "Ergebnisse einzel", "Results individual shooters"},
+        {"PanelLive", "Live-Ergebnisse", "Live results"},
         {"Panel2", "Wettkampfstatistik I.", "Competition stats"},
         {"Pstat", "Wettkampfstatistik II.", "Competition stats/classes"},
         {"Panel55", "About Tallyvex", "About Tallyvex"},

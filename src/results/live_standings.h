@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace tallyvex {
+
+class Database;
+
+/// A result field as stored: empty until something was typed, so a round not yet shot shows
+/// nothing rather than 0.
+using LiveValue = std::optional<qint64>;
+
+/// One entry as the live standings show it.
+struct LiveEntry {
+    qint64 key = 0; ///< AUTOINCREASE of the entry
+    int place = 0;  ///< within its class, 1..n, in the results window's order
+    QString startNumber;
+    QString surname, firstName, nation;
+    std::array<LiveValue, 8> rounds; ///< R1..R8
+    LiveValue penalty, shootOff, final, finalShootOff;
+    qint64 total = 0; ///< TOTAL; empty or below 0 counts as 0, as in the results window
+
+    bool operator==(const LiveEntry&) const = default;
+};
+
+struct LiveClass {
+    QString name;
+    QVector<LiveEntry> entries; ///< in place order
+
+    bool operator==(const LiveClass&) const = default;
+};
+
+struct LiveTeamMember {
+    QString surname, firstName, nation;
+    std::array<LiveValue, 8> rounds; ///< the counted rounds only
+    qint64 penalty = 0, total = 0;
+
+    bool operator==(const LiveTeamMember&) const = default;
+};
+
+struct LiveTeam {
+    qint64 key = 0; ///< LFN of the team
+    int place = 0;
+    QString name, nation, klasse;
+    std::array<LiveValue, 8> rounds; ///< team sums of the counted rounds
+    qint64 penalty = 0, total = 0;
+    QVector<LiveTeamMember> members; ///< best total first
+
+    bool operator==(const LiveTeam&) const = default;
+};
+
+/// The standings of one competition as they stand after the last stored score: every class in
+/// the order the all-classes list takes them, each in the results window's ranking order, and
+/// the teams as the team evaluation would rank them. Computed from the stored rounds and
+/// totals alone; nothing is written, so showing standings never moves a stored place.
+struct LiveStandings {
+    QString name1, name2;
+    int rounds = 0;    ///< ROUNDS of the competition: the round columns worth showing
+    bool redo = false; ///< repeated series: smallest rounds first
+    QVector<LiveClass> classes;
+    QVector<LiveTeam> teams;
+
+    bool operator==(const LiveStandings&) const = default;
+};
+
+/// Reads the competition's entries and teams and ranks them in memory.
+LiveStandings computeLiveStandings(Database& db, double competitionKey);
+
+/// The entries whose results differ between two standings (a new round, penalty, shoot-off or
+/// final): the rows a board marks as just changed. A row that only moved because another
+/// overtook it is not news. Entries new in `after` count as changed.
+QSet<qint64> changedEntries(const LiveStandings& before, const LiveStandings& after);
+
+} // namespace tallyvex
