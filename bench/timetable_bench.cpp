@@ -37,9 +37,8 @@ struct Competition {
         selectionCopy(competitions, *session);
         session->competition().Rundendauer = 15;
         highestSquad = checkTimetableOpening(session->tdm(), s.competitionKey, false).highestSquad;
-        // Squads in turn on ranges 1 … 6, rounds 1 … 5, as many cells as the day's slots hold;
-        // a cell holds squads up to 99 only.
-        const int placeable = std::min(highestSquad, 99);
+        // Squads in turn on ranges 1 … 6, rounds 1 … 5, as many cells as the day's slots hold.
+        const int placeable = highestSquad;
         const CompetitionDay day = competitionDays(session->competition()).first();
         prepareTimetableDay(session->tdm(), s.competitionKey, day.date, day.start, 15);
         int n = 0;
@@ -100,7 +99,7 @@ BENCHMARK(BM_TimetableWithShooters)->Unit(benchmark::kMillisecond);
 void BM_OpenTimetableAndSwitchDays(benchmark::State& state) {
     Competition& c = competition();
     for (auto _ : state) {
-        TF_SQUAD window(*c.session, c.highestSquad, nullptr);
+        TF_SQUAD window(*c.session, nullptr);
         window.resize(1400, 900);
         window.show();
         QApplication::processEvents();
@@ -115,7 +114,7 @@ BENCHMARK(BM_OpenTimetableAndSwitchDays)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchDay(benchmark::State& state) {
     Competition& c = competition();
-    TF_SQUAD window(*c.session, c.highestSquad, nullptr);
+    TF_SQUAD window(*c.session, nullptr);
     window.resize(1400, 900);
     window.show();
     QApplication::processEvents();

@@ -40,6 +40,13 @@ CompetitionDay dayOption(Run& run) {
                       .arg(d));
 }
 
+/// Names the cells a printout left out as unreadable, once, on the error output.
+void complainOfUnread(Run& run, const QVector<UnreadCell>& cells) {
+    const QString message = unreadCellsMessage(cells, run.english());
+    if (!message.isEmpty())
+        run.complain(message);
+}
+
 /// The checks of opening the timetable; the highest squad when it may open.
 int openTimetable(Run& run) {
     const TimetableOpening opening =
@@ -107,22 +114,19 @@ int show(Run& run) {
 }
 
 int set(Run& run) {
-    const int highest = openTimetable(run);
+    openTimetable(run);
     const CompetitionDay day = dayOption(run);
     const TimetableSlot slot = slotOption(run, dayWithSlots(run, day));
     const int range = numberOption(run, QStringLiteral("range"), 1, 12);
     const int round = numberOption(run, QStringLiteral("round"), 1, 8);
-    const int squad = numberOption(run, QStringLiteral("squad"), 1, 9999);
-    if (squad > 99)
-        throw Refusal(squadTooHighMessage(squad, run.english()));
-    if (!squadsOffered(run.tdm(), run.competition(), day.date, round, highest).contains(squad))
-        throw Refusal(
-            run.tr(QStringLiteral("Rotte %1 Runde %2 kann an diesem Tag nicht gesetzt werden: "
-                                  "die Rotte gibt es nicht, oder sie steht schon im Zeitplan."),
-                   QStringLiteral("Squad %1 round %2 cannot be placed on this day: there is no "
-                                  "such squad, or it is in the timetable already."))
-                .arg(squad)
-                .arg(round));
+    const int squad = numberOption(run, QStringLiteral("squad"), 1, kHighestSquad);
+    // The same checks as a cell typed into the window's grid.
+    const QString refusal = slotCellRefusal(run.tdm(), run.competition(),
+                                            competitionRounds(run.session().competition()),
+                                            CellPlace{slot.key, slot.date, slot.start, range},
+                                            slotCellText(squad, round), run.english());
+    if (!refusal.isEmpty())
+        throw Refusal(refusal);
     setSlotCell(run.tdm(), slot.key, range, squad, round, run.english());
     run.notice(QStringLiteral("%1 %2 S%3 = %4")
                    .arg(slot.date.toString(QStringLiteral("dd.MM.yyyy")),
@@ -198,14 +202,17 @@ RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool
     }
     for (const QString& w : print.warnings)
         run.complain(w);
+    complainOfUnread(run, print.unread);
     return print.report;
 }
 
-/// The colour timetable of --day D.
+/// The colour timetable of --day D; the cells left out as unreadable are named on the error
+/// output.
 RenderedReport colourTimetable(Run& run, const ReportContext& context) {
     const CompetitionDay day = dayOption(run);
-    return printColourTimetable(run.tdm(), daySlots(run.tdm(), run.competition(), day.date),
-                                run.session().competition().ISSPORTING, context);
+    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition(), day.date);
+    complainOfUnread(run, unreadCells(slots, 0));
+    return printColourTimetable(run.tdm(), slots, run.session().competition().ISSPORTING, context);
 }
 
 /// The six print columns of --ranges (ranges 1 … 12, 0 for a column not printed), ranges 1 … 6
@@ -236,11 +243,12 @@ PrintColumns printColumnsOption(const Run& run) {
 RenderedReport timetableWithShooters(Run& run, const ReportContext& context) {
     const PrintColumns columns = printColumnsOption(run);
     const CompetitionDay day = dayOption(run);
+    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition(), day.date);
     TimetableWithShooters print = printTimetableWithShooters(
-        run.tdm(), run.competition(), run.session().competition(),
-        daySlots(run.tdm(), run.competition(), day.date), columns, context);
+        run.tdm(), run.competition(), run.session().competition(), slots, columns, context);
     for (const QString& w : print.warnings)
         run.complain(w);
+    complainOfUnread(run, unreadCells(slots, 0));
     return std::move(print.report);
 }
 

@@ -50,6 +50,10 @@ const std::vector<std::function<void(Database&)>>& migrations() {
                     db.exec(ix);
             }
         },
+        // 2 -> 3: timetable cells hold squads up to 9999 ("9999:8") and the colour timetable
+        // four-digit squads. The file keeps plain texts, so the rows stay as they are; the step
+        // is there so that an older program, which would cut such cells, refuses the file.
+        [](Database&) {},
     };
     return steps;
 }

@@ -322,7 +322,8 @@ std::vector<TableDef> buildSchema() {
             .add("DATUM", F::Date, 0, QStringLiteral("dd.mm.yyyy"))
             .add("BEGINN", F::Time, 0, QStringLiteral("hh:nn"))
             .add("NUMMER", F::Float)
-            .series("S", 12, F::Text, 4);
+            // "9999:8": a championship runs more than 99 squads.
+            .series("S", 12, F::Text, 7);
         b.index("INOREF", {"LFN"});
         TableDef t = b;
         t.storedIndexPrefix = QStringLiteral("WETTKAMPF");
@@ -343,7 +344,7 @@ std::vector<TableDef> buildSchema() {
         for (int i = 1; i <= 12; ++i)
             b.text(qPrintable(QStringLiteral("A%1COL").arg(range2(i))), 1);
         for (int i = 1; i <= 12; ++i)
-            b.text(qPrintable(QStringLiteral("A%1SQ").arg(range2(i))), 3);
+            b.text(qPrintable(QStringLiteral("A%1SQ").arg(range2(i))), 4);
         tables.push_back(b.work());
     }
     tables.push_back(

@@ -1,16 +1,17 @@
 #include "timetable_operations.h"
 
+#include "data/competition_copy.h"
 #include "data/cursor.h"
+#include "data/cursor_guards.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/field_names.h"
 #include "data/filter.h"
 #include "data/tdm.h"
-#include "data/competition_copy.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace tallyvex {
@@ -58,22 +59,28 @@ std::unique_ptr<Cursor> entriesInStartOrder(TDM& tdm, double competitionKey,
     return c;
 }
 
-/// The slot cursor standing on the slot with that key; StorageError when there is none.
-Cursor& slotByKey(TDM& tdm, qint64 slotKey) {
+/// Stores the slot with that key after `change` has set its fields, on the slot cursor; the
+/// cursor keeps its filter and order for the grid that shows it. StorageError when there is
+/// no such slot.
+void changeSlot(TDM& tdm, qint64 slotKey, const std::function<void(Cursor&)>& change) {
     Cursor& slots = tdm.T_SQUADT();
     if (!slots.isOpen())
         slots.open();
     slots.post();
+    // The cursor may stand on another day: the slot is looked up among all of them, and the
+    // grid is shown its day again afterwards, whatever happens in between.
+    std::optional<FilterSwap> allDays;
     if (!slots.locate(kLfn, slotKey)) {
-        // The cursor may stand on another day: look the slot up among all of them.
-        slots.setFiltered(false);
+        allDays.emplace(slots, slots.filter(), false);
         if (!slots.locate(kLfn, slotKey))
             throw StorageError(
                 inMessageLanguage(QStringLiteral("Die Zeile %1 des Zeitplans gibt es nicht mehr."),
                                   QStringLiteral("Timetable slot %1 no longer exists."))
                     .arg(slotKey));
     }
-    return slots;
+    slots.edit();
+    change(slots);
+    slots.post();
 }
 
 } // namespace
@@ -114,17 +121,18 @@ Cursor& prepareTimetableDay(TDM& tdm, double competitionKey, QDate day, QTime st
     slots.setFilter(dayFilter(competitionKey, day));
     slots.setFiltered(true);
     if (slots.isEmpty()) {
-        Transaction t(tdm.db());
-        slots.disableControls();
-        for (const QTime& at : slotTimes(start, minutes)) {
-            slots.append();
-            slots.setValue(kWettkampf, competitionKey);
-            slots.setValue(kDatum, day);
-            slots.setValue(kBeginn, at);
-            slots.post();
+        {
+            ControlsHeld held(slots);
+            Transaction t(tdm.db());
+            for (const QTime& at : slotTimes(start, minutes)) {
+                slots.append();
+                slots.setValue(kWettkampf, competitionKey);
+                slots.setValue(kDatum, day);
+                slots.setValue(kBeginn, at);
+                slots.post();
+            }
+            t.commit();
         }
-        slots.enableControls();
-        t.commit();
         slots.refresh();
     }
     slots.first();
@@ -142,7 +150,7 @@ QVector<CompetitionDay> competitionDays(const CompetitionCopy& copy) {
 }
 
 std::optional<SlotCell> readSlotCell(const QString& text) {
-    static const QRegularExpression cell(QStringLiteral("^([1-9][0-9]?):([1-8])$"));
+    static const QRegularExpression cell(QStringLiteral("^([1-9][0-9]{0,3}):([1-8])$"));
     const QRegularExpressionMatch m = cell.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -212,15 +220,54 @@ QVector<TimetableSlot> daySlots(TDM& tdm, double competitionKey, QDate day) {
     return slots;
 }
 
-QVector<int> squadsOffered(TDM& tdm, double competitionKey, QDate day, int round,
-                           int highestSquad) {
-    QSet<QString> placed;
-    for (const TimetableSlot& s : daySlots(tdm, competitionKey, day))
-        for (const QString& cell : s.cells)
-            if (!cell.isEmpty())
-                placed.insert(cell);
+int competitionRounds(const CompetitionCopy& copy) {
+    return copy.ROUNDS >= 1 && copy.ROUNDS <= 8 ? copy.ROUNDS : 8;
+}
+
+QVector<int> squadsWithEntries(TDM& tdm, double competitionKey) {
+    Statement& q = tdm.db().prepare(
+        QStringLiteral("SELECT DISTINCT CAST(round(ROTTE) AS INTEGER) AS squad FROM C_COMPDATA "
+                       "WHERE INOREF = ? AND ROTTE >= 1 ORDER BY squad"));
+    q.bindAll({competitionKey});
     QVector<int> squads;
-    for (int n = 1; n <= highestSquad; ++n)
+    while (q.step())
+        squads.append(int(q.columnInt64(0)));
+    return squads;
+}
+
+namespace {
+
+/// Every filled cell of the competition's timetable with where it stands.
+QHash<QString, CellPlace> placedCells(TDM& tdm, double competitionKey) {
+    Statement& q = tdm.db().prepare(QStringLiteral(
+        "SELECT LFN, S1, S2, S3, S4, S5, S6, S7, S8, S9, S10, S11, S12 FROM C_SQUADTIMING "
+        "WHERE WETTKAMPF = ?"));
+    q.bindAll({competitionKey});
+    QHash<QString, CellPlace> placed;
+    while (q.step()) {
+        const QVariantList cells = q.columns(1, 12);
+        for (int r = 0; r < 12; ++r) {
+            const QString text = cells[r].toString();
+            if (!text.isEmpty())
+                placed.insert(text, CellPlace{q.columnInt64(0), {}, {}, r + 1});
+        }
+    }
+    return placed;
+}
+
+QString cellName(const CellPlace& place, bool english) {
+    return (english ? QStringLiteral("Cell %1 %2 range %3") : QStringLiteral("Feld %1 %2 Stand %3"))
+        .arg(place.day.toString(QStringLiteral("dd.MM.yyyy")),
+             place.start.toString(QStringLiteral("hh:mm")))
+        .arg(place.range);
+}
+
+} // namespace
+
+QVector<int> squadsOffered(TDM& tdm, double competitionKey, int round) {
+    const QHash<QString, CellPlace> placed = placedCells(tdm, competitionKey);
+    QVector<int> squads;
+    for (int n : squadsWithEntries(tdm, competitionKey))
         if (!placed.contains(slotCellText(n, round)))
             squads.append(n);
     return squads;
@@ -230,33 +277,57 @@ QString squadItemText(int squad, bool english) {
     return QString::number(squad) + (english ? QStringLiteral(".Squad") : QStringLiteral(".Rotte"));
 }
 
-QString squadTooHighMessage(int squad, bool english) {
-    return (english ? QStringLiteral("Squad %1 cannot be placed: a timetable cell holds squads "
-                                     "1 … 99 only.")
-                    : QStringLiteral("Rotte %1 kann nicht gesetzt werden: ein Feld des Zeitplans "
-                                     "fasst nur die Rotten 1 … 99."))
-        .arg(squad);
+QString slotCellRefusal(TDM& tdm, double competitionKey, int rounds, const CellPlace& place,
+                        const QString& text, bool english) {
+    if (text.isEmpty())
+        return {};
+    const QString cell = cellName(place, english) + QStringLiteral(" (\"%1\"): ").arg(text);
+    if (text.size() > kSlotCellWidth)
+        return cell + (english ? QStringLiteral("a cell holds at most %1 characters (squad:round, "
+                                                "up to 9999:8).")
+                               : QStringLiteral("ein Feld fasst höchstens %1 Zeichen (Rotte:Runde, "
+                                                "bis 9999:8)."))
+                          .arg(kSlotCellWidth);
+    const std::optional<SlotCell> read = readSlotCell(text);
+    if (!read)
+        return cell + (english ? QStringLiteral("write squad:round, such as 12:3.")
+                               : QStringLiteral("bitte Rotte:Runde eingeben, etwa 12:3."));
+    if (read->round > rounds)
+        return cell + (english ? QStringLiteral("the competition has %1 rounds.")
+                               : QStringLiteral("der Wettkampf hat %1 Runden."))
+                          .arg(rounds);
+    if (!squadsWithEntries(tdm, competitionKey).contains(read->squad))
+        return cell + (english ? QStringLiteral("squad %1 has no shooters.")
+                               : QStringLiteral("Rotte %1 hat keine Schützen."))
+                          .arg(read->squad);
+    const QHash<QString, CellPlace> placed = placedCells(tdm, competitionKey);
+    const auto other = placed.constFind(slotCellText(read->squad, read->round));
+    if (other != placed.cend() && (other->slotKey != place.slotKey || other->range != place.range))
+        return cell + (english ? QStringLiteral("squad %1 round %2 is in the timetable already.")
+                               : QStringLiteral("Rotte %1 Runde %2 steht schon im Zeitplan."))
+                          .arg(read->squad)
+                          .arg(read->round);
+    return {};
 }
 
 void setSlotCell(TDM& tdm, qint64 slotKey, int range, int squad, int round, bool english) {
     requireRange(range);
-    if (squad < 1 || squad > 99)
-        throw RangeError(squadTooHighMessage(squad, english));
+    if (squad < 1 || squad > kHighestSquad)
+        throw RangeError((english ? QStringLiteral("Squad %1 does not exist (1 … %2).")
+                                  : QStringLiteral("Rotte %1 gibt es nicht (1 … %2)."))
+                             .arg(squad)
+                             .arg(kHighestSquad));
     if (round < 1 || round > 8)
         throw RangeError(english ? QStringLiteral("Round %1 does not exist (1 … 8).").arg(round)
                                  : QStringLiteral("Runde %1 gibt es nicht (1 … 8).").arg(round));
-    Cursor& slots = slotByKey(tdm, slotKey);
-    slots.edit();
-    slots.setValue(rangeField(range), slotCellText(squad, round));
-    slots.post();
+    changeSlot(tdm, slotKey, [&](Cursor& slots) {
+        slots.setValue(rangeField(range), slotCellText(squad, round));
+    });
 }
 
 void clearSlotCell(TDM& tdm, qint64 slotKey, int range) {
     requireRange(range);
-    Cursor& slots = slotByKey(tdm, slotKey);
-    slots.edit();
-    slots.setValue(rangeField(range), QString());
-    slots.post();
+    changeSlot(tdm, slotKey, [&](Cursor& slots) { slots.setValue(rangeField(range), QString()); });
 }
 
 std::array<int, 6> sequenceRanks(const QString& sequence) {
@@ -409,6 +480,7 @@ ScoresheetPrint scoresheetsOfSlots(TDM& tdm, const SheetSetting& setting,
     if (range != 0)
         requireRange(range);
     ScoresheetPrint print;
+    print.unread = unreadCells(slots, range);
     auto sheet = makeSheet(setting.sporting);
     for (const TimetableSlot& slot : slots) {
         if (range != 0) {
@@ -430,10 +502,38 @@ QString seventhShooterWarning(int squad, const QStringList& leftOff, bool englis
 }
 
 QString emptyCellMessage(bool english) {
-    return english ? QStringLiteral("The cell holds no squad:round (1 … 99 : 1 … 8); no "
+    return english ? QStringLiteral("The cell holds no squad:round (1 … 9999 : 1 … 8); no "
                                     "scoresheet printed.")
-                   : QStringLiteral("Das Feld enthält keine Rotte:Runde (1 … 99 : 1 … 8); kein "
-                                    "Rottenzettel gedruckt.");
+                   : QStringLiteral("Das Feld enthält keine Rotte:Runde (1 … 9999 : 1 … 8); "
+                                    "kein Rottenzettel gedruckt.");
+}
+
+QVector<UnreadCell> unreadCells(const QVector<TimetableSlot>& slots, int range) {
+    QVector<UnreadCell> out;
+    for (const TimetableSlot& slot : slots)
+        for (int r = 1; r <= 12; ++r) {
+            const QString& text = slot.cells[size_t(r - 1)];
+            if ((range == 0 || r == range) && !text.isEmpty() && !readSlotCell(text))
+                out.append({slot.date, slot.start, r, text});
+        }
+    return out;
+}
+
+QString unreadCellsMessage(const QVector<UnreadCell>& cells, bool english) {
+    if (cells.isEmpty())
+        return {};
+    QStringList lines{english ? QStringLiteral("These cells hold no squad:round and were left "
+                                               "out:")
+                              : QStringLiteral("Diese Felder enthalten keine Rotte:Runde und "
+                                               "wurden ausgelassen:")};
+    for (const UnreadCell& c : cells)
+        lines << (english ? QStringLiteral("%1 %2 range %3: \"%4\"")
+                          : QStringLiteral("%1 %2 Stand %3: \"%4\""))
+                     .arg(c.day.toString(QStringLiteral("dd.MM.yyyy")),
+                          c.start.toString(QStringLiteral("hh:mm")))
+                     .arg(c.range)
+                     .arg(c.text);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString invalidRangeMessage(bool english) {

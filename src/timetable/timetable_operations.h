@@ -42,7 +42,7 @@ struct CompetitionDay {
 };
 QVector<CompetitionDay> competitionDays(const CompetitionCopy& copy);
 
-/// A timetable cell read strictly as squad:round, squad 1 … 99 without a leading zero and
+/// A timetable cell read strictly as squad:round, squad 1 … 9999 without a leading zero and
 /// round 1 … 8. Anything else, typed by hand into the grid, is an empty cell.
 struct SlotCell {
     int squad = 0;
@@ -50,6 +50,9 @@ struct SlotCell {
 };
 std::optional<SlotCell> readSlotCell(const QString& text);
 QString slotCellText(int squad, int round);
+/// The most characters a cell holds ("9999:8").
+constexpr int kSlotCellWidth = 7;
+constexpr int kHighestSquad = 9999;
 
 /// What opening the timetable finds in the entries.
 struct TimetableOpening {
@@ -60,16 +63,32 @@ struct TimetableOpening {
 };
 TimetableOpening checkTimetableOpening(TDM& tdm, double competitionKey, bool english);
 
-/// The squads the squad/round dialog offers for a round on a day: 1 … highest, except those
-/// whose cell squad:round already stands somewhere on that day.
-QVector<int> squadsOffered(TDM& tdm, double competitionKey, QDate day, int round, int highestSquad);
+/// The rounds a cell may name: the competition's `ROUNDS`, all eight while it has none set.
+int competitionRounds(const CompetitionCopy& copy);
+/// The squads that hold entries of the competition, in ascending order.
+QVector<int> squadsWithEntries(TDM& tdm, double competitionKey);
+/// The squads the squad/round dialog offers for a round: those with entries, except those whose
+/// cell squad:round already stands anywhere in the competition's timetable (a squad shoots each
+/// round once, whatever the day).
+QVector<int> squadsOffered(TDM& tdm, double competitionKey, int round);
 /// "3.Rotte" / "3.Squad".
 QString squadItemText(int squad, bool english);
 
-/// A cell holds two digits of squad: a higher squad is refused with this message.
-QString squadTooHighMessage(int squad, bool english);
-/// Writes squad:round into range 1 … 12 of the slot (by its `LFN`) and stores it. Refuses squads
-/// above 99 (RangeError with squadTooHighMessage), rounds outside 1 … 8 and unknown slots.
+/// The cell a text is meant for, to name it in a refusal.
+struct CellPlace {
+    qint64 slotKey = 0; ///< `LFN`
+    QDate day;
+    QTime start;
+    int range = 0; ///< 1 … 12
+};
+/// Why the text cannot stand in that cell, named in the message; empty when it can. An empty
+/// text (clearing the cell) always can. Refused: text longer than a cell, text that is no
+/// squad:round, a round beyond the competition's rounds, a squad without entries, and a
+/// squad:round that stands in another cell of the competition already.
+QString slotCellRefusal(TDM& tdm, double competitionKey, int rounds, const CellPlace& place,
+                        const QString& text, bool english);
+/// Writes squad:round into range 1 … 12 of the slot (by its `LFN`) and stores it. Refuses
+/// squads outside 1 … 9999, rounds outside 1 … 8 and unknown slots.
 void setSlotCell(TDM& tdm, qint64 slotKey, int range, int squad, int round, bool english);
 /// Empties range 1 … 12 of the slot.
 void clearSlotCell(TDM& tdm, qint64 slotKey, int range);
@@ -116,12 +135,26 @@ struct TimetableSlot {
 };
 QVector<TimetableSlot> daySlots(TDM& tdm, double competitionKey, QDate day);
 
-/// Scoresheets of cells: the rendered pages, one per filled cell in slot order, and the warnings
-/// about squads with more than six shooters.
+/// A cell that holds text but no squad:round, which the sheets and printouts pass over.
+struct UnreadCell {
+    QDate day;
+    QTime start;
+    int range = 0;
+    QString text;
+};
+/// The cells of the slots that are not empty and do not read, slot by slot, for one range
+/// (1 … 12) or all ranges (0).
+QVector<UnreadCell> unreadCells(const QVector<TimetableSlot>& slots, int range);
+/// One message listing the cells passed over (day, time, range, text); empty when there are none.
+QString unreadCellsMessage(const QVector<UnreadCell>& cells, bool english);
+
+/// Scoresheets of cells: the rendered pages, one per filled cell in slot order, the warnings
+/// about squads with more than six shooters and the cells passed over as unreadable.
 struct ScoresheetPrint {
     RenderedReport report;
     int sheets = 0;
     QStringList warnings;
+    QVector<UnreadCell> unread;
 };
 
 /// What a sheet needs from the competition beyond the cell.

@@ -27,13 +27,22 @@ const QColor kFooterGrey(128, 128, 128);
 
 struct RoundColour {
     const char* code;
-    QColor colour; ///< invalid: the line's own background
+    QColor colour;     ///< invalid: the line's own background
+    bool dark = false; ///< the squad prints in white to be read
 };
 const RoundColour kRoundColours[8] = {
-    {"B", QColor(255, 255, 0)},   {"G", QColor(0, 128, 0)}, {"O", QColor(0, 0, 255)},
-    {"L", QColor(192, 192, 192)}, {"A", QColor(0, 255, 0)}, {"R", QColor(255, 0, 0)},
-    {"S", QColor(0, 128, 128)},   {"W", QColor()},
+    {"B", QColor(255, 255, 0)},       {"G", QColor(0, 128, 0), true},
+    {"O", QColor(0, 0, 255), true},   {"L", QColor(192, 192, 192)},
+    {"A", QColor(0, 255, 0)},         {"R", QColor(255, 0, 0)},
+    {"S", QColor(0, 128, 128), true}, {"W", QColor()},
 };
+
+bool isDarkCode(const QString& code) {
+    for (const RoundColour& r : kRoundColours)
+        if (code == QLatin1String(r.code))
+            return r.dark;
+    return false;
+}
 
 bool isRoundCode(const QString& code) {
     for (const RoundColour& r : kRoundColours)
@@ -163,7 +172,7 @@ std::unique_ptr<ReportLayout> colourTimetableLayout(const ReportContext& context
                             QStringLiteral("TIME"), arial(8), Align::Center));
     for (int n = 1; n <= 12; ++n) {
         const double x = 137 + 65 * (n - 1);
-        detail.add(E::fieldText(QStringLiteral("QL%1").arg(n), pxRect(x, 0, 65, 15), squadField(n),
+        detail.add(E::fieldText(QStringLiteral("QL%1").arg(n), pxRect(x, 0, 65, 17), squadField(n),
                                 arial(8), Align::Center));
         if (n < 12)
             detail.add(E::line(QStringLiteral("QLLine%1").arg(n), QPointF(px(x + 65), 0),
@@ -182,6 +191,7 @@ std::unique_ptr<ReportLayout> colourTimetableLayout(const ReportContext& context
             const bool round = isRoundCode(code);
             cell->visible = round;
             cell->background = round ? roundColourOfCode(code) : QColor();
+            cell->font.color = isDarkCode(code) ? QColor(Qt::white) : QColor(Qt::black);
         }
     };
 

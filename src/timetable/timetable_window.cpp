@@ -8,9 +8,11 @@
 #include "shell/session.h"
 #include "shell/wait_window.h"
 #include "timetable_operations.h"
+#include "widgets/command_panel.h"
 #include "widgets/commands.h"
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
+#include "widgets/help_picture.h"
 #include "widgets/prompts.h"
 #include "widgets/widget_guards.h"
 
@@ -32,7 +34,9 @@ const PanelCaption bottomBar[] = {
     {"Panel4", "SCHLIESSEN", "Close"},
 };
 
-QVector<GridColumn> slotColumns(const CompetitionCopy& copy) {
+/// The grid's columns; a cell typed into range r is read by readCell(r, text).
+QVector<GridColumn> slotColumns(const CompetitionCopy& copy,
+                                const std::function<QVariant(int, const QString&)>& readCell) {
     QVector<GridColumn> out;
     GridColumn date{QStringLiteral("DATUM"), QStringLiteral("Datum:"), QStringLiteral("Date:"), 80,
                     true};
@@ -43,6 +47,8 @@ QVector<GridColumn> slotColumns(const CompetitionCopy& copy) {
         GridColumn c{QStringLiteral("S%1").arg(r), QStringLiteral("Stand %1").arg(r),
                      QStringLiteral("Range%1:").arg(r), 64};
         c.alignment = Qt::AlignCenter;
+        c.readTyped = [readCell, r](const QString& typed) { return readCell(r, typed); };
+        c.refusesLongText = true;
         // Compak Sporting names its ranges after the rounds and uses eight of them.
         if (copy.ISSPORTING) {
             if (r <= 8) {
@@ -59,8 +65,8 @@ QVector<GridColumn> slotColumns(const CompetitionCopy& copy) {
 
 } // namespace
 
-Tf_SQUID::Tf_SQUID(Session& session, QDate day, QTime time, int highestSquad, QWidget* parent)
-    : QDialog(parent), session_(session), day_(day), highestSquad_(highestSquad) {
+Tf_SQUID::Tf_SQUID(Session& session, QDate day, QTime time, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Tf_SQUID"));
     const bool en = session.english();
     setWindowTitle(en ? QStringLiteral("Add Squad/Round to timetable:")
@@ -79,6 +85,8 @@ Tf_SQUID::Tf_SQUID(Session& session, QDate day, QTime time, int highestSquad, QW
         auto* b = new QPushButton(en ? QStringLiteral("Round %1").arg(r) : de, this);
         b->setObjectName(QStringLiteral("R%1").arg(r));
         connectCommand(b, this, [this, r] { chooseRound(r); });
+        // Only the rounds the competition shoots can be placed.
+        b->setVisible(r <= competitionRounds(session.competition()));
         buttons->addWidget(b);
         roundButtons_[size_t(r - 1)] = b;
     }
@@ -107,7 +115,7 @@ void Tf_SQUID::chooseRound(int round) {
         b->hide();
     const bool en = session_.english();
     heading_->setText((en ? QStringLiteral("Round %1:") : QStringLiteral("Runde %1:")).arg(round));
-    offered_ = squadsOffered(session_.tdm(), session_.competitionKey(), day_, round, highestSquad_);
+    offered_ = squadsOffered(session_.tdm(), session_.competitionKey(), round);
     list_->clear();
     for (int squad : offered_)
         list_->addItem(squadItemText(squad, en));
@@ -118,12 +126,7 @@ void Tf_SQUID::chooseRound(int round) {
 void Tf_SQUID::chooseSquad(int row) {
     if (row < 0 || row >= offered_.size())
         return;
-    const int squad = offered_[row];
-    if (squad > 99) {
-        prompts().inform(this, squadTooHighMessage(squad, session_.english()));
-        return;
-    }
-    squad_ = squad;
+    squad_ = offered_[row];
     accept();
 }
 
@@ -170,14 +173,24 @@ PrintColumns TFSLOT::columns() const {
     return out;
 }
 
-TF_SQUAD::TF_SQUAD(Session& session, int highestSquad, QWidget* parent)
+TF_SQUAD::TF_SQUAD(Session& session, QWidget* parent)
     : ListWindow(parent, session, prepareTimetable(session.tdm(), session.competitionKey()),
                  {QStringLiteral("TF_SQUAD"),
                   QStringLiteral("Zeitplan und Rottenzuteilung erstellen"),
                   QStringLiteral("Timetable and printing of scoresheets:"),
-                  slotColumns(session.competition()), bottomBar}),
-      session_(session), highestSquad_(highestSquad) {
+                  slotColumns(session.competition(),
+                              [this](int range, const QString& typed) {
+                                  return readTypedCell(range, typed);
+                              }),
+                  bottomBar}),
+      session_(session) {
     grid()->setObjectName(QStringLiteral("DBGrid1"));
+    // The slots of a day come from its generation only: a row started in the grid would have
+    // no competition, day or time, and what is typed into it would be lost.
+    grid()->setAppending(false);
+    navigator()->setVisibleButtons(DbNavigator::allButtons() &
+                                   ~DbNavigator::Buttons(DbNavigator::Insert));
+    panel(QStringLiteral("HELPPANEL"))->setPicture(helpPanelPicture());
     grid()->setToolTip(QStringLiteral("Klicken Sie mit der rechten Maustaste auf ein Feld, für die "
                                       "erweiterten Möglichkeiten"));
     auto* top = qobject_cast<QVBoxLayout*>(layout());
@@ -318,6 +331,25 @@ std::optional<TF_SQUAD::CurrentCell> TF_SQUAD::currentCell() {
                        range};
 }
 
+QVariant TF_SQUAD::readTypedCell(int range, const QString& typed) {
+    // The grid has put the slot cursor on the row the text is for.
+    const Cursor& slots = session_.tdm().T_SQUADT();
+    const CellPlace place{slots.asInt(QStringLiteral("LFN")), slots.asDate(QStringLiteral("DATUM")),
+                          slots.asTime(QStringLiteral("BEGINN")), range};
+    const QString refusal = slotCellRefusal(session_.tdm(), session_.competitionKey(),
+                                            competitionRounds(session_.competition()), place, typed,
+                                            session_.english());
+    if (!refusal.isEmpty())
+        throw RangeError(refusal);
+    return typed;
+}
+
+void TF_SQUAD::tellUnread(const QVector<UnreadCell>& cells) {
+    const QString message = unreadCellsMessage(cells, session_.english());
+    if (!message.isEmpty())
+        prompts().inform(this, message);
+}
+
 SheetSetting TF_SQUAD::sheetSettingOf(bool sporting) const {
     return sheetSetting(session_.tdm(), session_.competitionKey(), session_.competition(),
                         session_.name1(), session_.name2(), sporting);
@@ -327,7 +359,7 @@ void TF_SQUAD::setCell() {
     const auto cell = currentCell();
     if (!cell)
         return;
-    Tf_SQUID dialog(session_, day_, cell->start, highestSquad_, this);
+    Tf_SQUID dialog(session_, day_, cell->start, this);
     if (prompts().runDialog(dialog) != QDialog::Accepted || dialog.squad() == 0)
         return;
     setSlotCell(session_.tdm(), cell->slotKey, cell->range, dialog.squad(), dialog.round(),
@@ -388,11 +420,14 @@ void TF_SQUAD::printColumn(bool sporting) {
         prompts().inform(
             this, session_.inLanguage(QStringLiteral("Keine gefüllten Felder in diesem Stand."),
                                       QStringLiteral("No filled cells on this range.")));
+        tellUnread(print.unread);
         return;
     }
     // One printer set-up for the whole column; cancelling it prints nothing and warns of nothing.
-    if (printWithSetUp(print.report, printDialogs(), context, this))
+    if (printWithSetUp(print.report, printDialogs(), context, this)) {
         warnAbout(print);
+        tellUnread(print.unread);
+    }
 }
 
 void TF_SQUAD::printColourTimetable() {
@@ -401,10 +436,11 @@ void TF_SQUAD::printColourTimetable() {
     closeGridEditor();
     grid()->cursor()->post();
     const ReportContext context = session_.reportContext();
+    const QVector<TimetableSlot> slots = daySlots(session_.tdm(), session_.competitionKey(), day_);
     const RenderedReport report = tallyvex::printColourTimetable(
-        session_.tdm(), daySlots(session_.tdm(), session_.competitionKey(), day_),
-        session_.competition().ISSPORTING, context);
+        session_.tdm(), slots, session_.competition().ISSPORTING, context);
     printDialogs().showPreview(report, context, this);
+    tellUnread(unreadCells(slots, 0));
 }
 
 void TF_SQUAD::printTimetableWithShooters() {
@@ -413,11 +449,11 @@ void TF_SQUAD::printTimetableWithShooters() {
     closeGridEditor();
     grid()->cursor()->post();
     QStringList warnings;
+    const QVector<TimetableSlot> slots = daySlots(session_.tdm(), session_.competitionKey(), day_);
     {
         WaitGuard wait(session_.waitWindow(), session_.language());
-        warnings = buildTimetableWithShooters(
-            session_.tdm(), session_.competitionKey(), session_.competition(),
-            daySlots(session_.tdm(), session_.competitionKey(), day_), session_.english());
+        warnings = buildTimetableWithShooters(session_.tdm(), session_.competitionKey(),
+                                              session_.competition(), slots, session_.english());
     }
     if (!warnings.isEmpty())
         prompts().inform(this, warnings.join(QLatin1Char('\n')));
@@ -426,6 +462,7 @@ void TF_SQUAD::printTimetableWithShooters() {
     const ReportContext context = session_.reportContext();
     printDialogs().showPreview(
         renderTimetableWithShooters(session_.tdm(), ranges.columns(), context), context, this);
+    tellUnread(unreadCells(slots, 0));
 }
 
 void TF_SQUAD::showHelp() {
@@ -434,7 +471,11 @@ void TF_SQUAD::showHelp() {
 
 void TF_SQUAD::closeCommand() {
     closeGridEditor();
-    grid()->cursor()->post();
+    Cursor& slots = *grid()->cursor();
+    slots.post();
+    grid()->setCursor(nullptr);
+    navigator()->setCursor(nullptr);
+    slots.close();
     closeWindow();
 }
 
@@ -445,7 +486,7 @@ void openTimetableWindow(Session& session, QWidget* parent) {
         prompts().inform(parent, opening.message);
         return;
     }
-    TF_SQUAD window(session, opening.highestSquad, parent);
+    TF_SQUAD window(session, parent);
     window.exec();
 }
 

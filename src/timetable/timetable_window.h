@@ -21,27 +21,25 @@ class Session;
 struct ScoresheetPrint;
 struct SheetSetting;
 
-/// The squad/round dialog (`Tf_SQUID`): first the round buttons, then the squads that round can
-/// still take on the day. A squad above 99 is listed but refused with a message, since a cell
-/// holds two digits of squad.
+/// The squad/round dialog (`Tf_SQUID`): first the buttons of the competition's rounds, then the
+/// squads with shooters that do not shoot that round anywhere in the timetable yet.
 class Tf_SQUID final : public QDialog {
     Q_OBJECT
 public:
-    Tf_SQUID(Session& session, QDate day, QTime time, int highestSquad, QWidget* parent = nullptr);
+    Tf_SQUID(Session& session, QDate day, QTime time, QWidget* parent = nullptr);
 
     /// Round button r (1 … 8): the list of the squads still free in that round.
     void chooseRound(int round);
-    /// A list item: the squad is taken when it fits a cell.
+    /// A list item: its squad is taken and the dialog closes.
     void chooseSquad(int row);
 
     QListWidget* list() const { return list_; }
+    QPushButton* roundButton(int round) const { return roundButtons_[size_t(round - 1)]; }
     int round() const { return round_; }
     int squad() const { return squad_; }
 
 private:
     Session& session_;
-    QDate day_;
-    int highestSquad_;
     std::array<QPushButton*, 8> roundButtons_{};
     QLabel* heading_ = nullptr;
     QListWidget* list_ = nullptr;
@@ -65,13 +63,14 @@ private:
 };
 
 /// The timetable (`TF_SQUAD`): the slots of a chosen competition day with the squad and round of
-/// each range, set through the squad/round dialog or typed, and the scoresheets of a cell or of a
-/// whole range column.
+/// each range, set through the squad/round dialog or typed (and then checked like the dialog's
+/// choices), and the scoresheets of a cell or of a whole range column. Rows come only from the
+/// generation of a day; the grid starts none.
 class TF_SQUAD final : public ListWindow {
     Q_OBJECT
 public:
-    /// Takes the highest squad found by the opening check.
-    TF_SQUAD(Session& session, int highestSquad, QWidget* parent = nullptr);
+    /// Opened once the opening check found the entries ready.
+    explicit TF_SQUAD(Session& session, QWidget* parent = nullptr);
     ~TF_SQUAD() override;
 
     /// Day button d (1 … 4): shows the day's slots, generating them when it has none.
@@ -107,9 +106,13 @@ private:
     std::optional<CurrentCell> currentCell();
     SheetSetting sheetSettingOf(bool sporting) const;
     void warnAbout(const ScoresheetPrint& print);
+    /// The text typed into range `range` of the slot the cursor stands on, as the cell stores
+    /// it; RangeError naming the cell when it cannot stand there.
+    QVariant readTypedCell(int range, const QString& typed);
+    /// One message listing the cells a printout passed over, if any.
+    void tellUnread(const QVector<UnreadCell>& cells);
 
     Session& session_;
-    int highestSquad_;
     QDate day_;
     std::array<QPushButton*, 4> dayButtons_{};
     QPushButton* colourTimetable_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "error_presenter.h"
 
+#include "data/errors.h"
+
 #include <QBrush>
 
 namespace tallyvex {
@@ -252,6 +254,16 @@ bool CursorTableModel::setData(const QModelIndex& index, const QVariant& value, 
         return true;
     try {
         const GridColumn& column = columns_[index.column()];
+        const int width = fi >= 0 ? cursor_->table().fields[size_t(fi)].width : 0;
+        if (column.refusesLongText && width > 0 && value.toString().size() > width)
+            throw RangeError(
+                inMessageLanguage(QStringLiteral("\"%1\" ist länger als %2 Zeichen."),
+                                  QStringLiteral("\"%1\" is longer than %2 characters."))
+                    .arg(value.toString())
+                    .arg(width));
+        // The column's rule may look at the row the text is for.
+        if (column.readTyped && !moveCursorTo(index.row()))
+            return false;
         if (column.readTyped && value.typeId() == QMetaType::QString)
             setCellValue(index.row(), index.column(), column.readTyped(value.toString()));
         else

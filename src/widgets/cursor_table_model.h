@@ -36,8 +36,12 @@ struct GridColumn {
     /// red with the text as its tooltip. Empty text, or no function: the cell looks as usual.
     std::function<QString(const QVariant& value)> warning{};
     /// How many names of the pick list the drop-down shows at once; 0: the style's own number.
-    /// Last, so that columns written out in order stay as they are.
     int pickListLines = 0;
+    /// Last, so that columns written out in order stay as they are. The cell editor takes text
+    /// beyond the field's width and the cell refuses it with a message, instead of the editor
+    /// stopping at the width: for cells whose cut text would read as something else ("100:1" cut to
+    /// "100:").
+    bool refusesLongText = false;
 
     QString title(bool english) const { return english && !titleEn.isNull() ? titleEn : titleDe; }
 };

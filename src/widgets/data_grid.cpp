@@ -39,7 +39,7 @@ public:
             return box;
         }
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && width > 0)
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && width > 0 && !col.refusesLongText)
             edit->setMaxLength(width);
         if (w)
             w->setProperty(kRowOfEditor, rowIdentity(index.row()));
@@ -410,11 +410,12 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
                 return;
             }
             if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
-                tryAction([c] { c->append(); });
+                if (appending_)
+                    tryAction([c] { c->append(); });
                 return;
             }
-            if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
-                c->state() == Cursor::State::Browse &&
+            if (appending_ && event->key() == Qt::Key_Down &&
+                event->modifiers() == Qt::NoModifier && c->state() == Cursor::State::Browse &&
                 model_->currentRow() == model_->rowCount() - 1) {
                 // Arrowing past the last row starts a new one, as the office is used to.
                 tryAction([c] { c->append(); });

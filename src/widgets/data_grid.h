@@ -33,6 +33,9 @@ public:
     /// In-place editing of the columns not marked read-only (off by default).
     void setEditing(bool on);
     bool editing() const { return editing_; }
+    /// Whether Insert, and Down on the last row, start a new row while editing is on (the
+    /// default). A grid whose rows come from elsewhere switches it off.
+    void setAppending(bool on) { appending_ = on; }
     /// Opens the cell editor as soon as a cell becomes current, not only on a key or a click.
     void setAlwaysShowEditor(bool on);
     /// The highlighted row stays visible in the office's colours while the grid has no focus.
@@ -88,6 +91,7 @@ private:
     bool rowSelect_ = true;
     bool editing_ = false;
     bool alwaysShowEditor_ = false;
+    bool appending_ = true;
     bool syncing_ = false;
     bool resetting_ = false; ///< the model is being read again
     bool applyingLayout_ = false;

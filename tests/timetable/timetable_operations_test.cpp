@@ -52,9 +52,10 @@ TEST(SlotCell, ReadStrictlyAsSquadColonRound) {
     const struct {
         const char* text;
         int squad, round; // 0, 0: an empty cell
-    } cases[] = {{"3:2", 3, 2},  {"12:8", 12, 8}, {"99:1", 99, 1}, {"1:9", 0, 0},
-                 {"ab:1", 0, 0}, {"'1", 0, 0},    {"100", 0, 0},   {"", 0, 0},
-                 {"0:1", 0, 0},  {"03:2", 0, 0},  {" 3:2", 0, 0},  {"3:0", 0, 0}};
+    } cases[] = {{"3:2", 3, 2},       {"12:8", 12, 8}, {"99:1", 99, 1}, {"167:8", 167, 8},
+                 {"9999:8", 9999, 8}, {"1:9", 0, 0},   {"167:9", 0, 0}, {"10000:1", 0, 0},
+                 {"ab:1", 0, 0},      {"'1", 0, 0},    {"100", 0, 0},   {"", 0, 0},
+                 {"0:1", 0, 0},       {"03:2", 0, 0},  {" 3:2", 0, 0},  {"3:0", 0, 0}};
     for (const auto& c : cases) {
         const auto cell = readSlotCell(QString::fromLatin1(c.text));
         EXPECT_EQ(cell ? cell->squad : 0, c.squad) << c.text;
@@ -133,7 +134,9 @@ TEST_F(TimetableTest, OpeningFindsTheLargestSquadAndRefusesMissingNumbers) {
     EXPECT_TRUE(missing.message.contains("valid starting numbers"));
 }
 
-TEST_F(TimetableTest, DaySlotsAreMadeOnceAndCellsSetClearedAndOfferedPerDay) {
+TEST_F(TimetableTest, DaySlotsAreMadeOnceAndCellsSetClearedAndOfferedOncePerCompetition) {
+    for (int squad : {1, 2, 3, 5, 120})
+        entry(squad, squad, "A");
     const QDate day1(2026, 6, 13), day2(2026, 6, 14);
     Cursor& slots = prepareTimetableDay(tdm(), kKey, day1, QTime(8, 0), 60);
     EXPECT_EQ(slots.recordCount(), 16);
@@ -144,25 +147,75 @@ TEST_F(TimetableTest, DaySlotsAreMadeOnceAndCellsSetClearedAndOfferedPerDay) {
     ASSERT_EQ(day.size(), 16);
     EXPECT_EQ(day[1].start, QTime(9, 0));
     setSlotCell(tdm(), day[1].key, 4, 3, 2, false);
+    setSlotCell(tdm(), day[2].key, 12, 120, 1, false);
     EXPECT_EQ(daySlots(tdm(), kKey, day1)[1].cells[3], "3:2");
+    EXPECT_EQ(daySlots(tdm(), kKey, day1)[2].cells[11], "120:1");
 
-    EXPECT_EQ(squadsOffered(tdm(), kKey, day1, 2, 5), (QVector<int>{1, 2, 4, 5}));
-    EXPECT_EQ(squadsOffered(tdm(), kKey, day1, 1, 5), (QVector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(squadsOffered(tdm(), kKey, day2, 2, 5), (QVector<int>{1, 2, 3, 4, 5}));
+    // Squads with shooters only (4 has none), each round once in the whole competition: the
+    // slot cursor stands on day 2, whose list no longer offers what day 1 holds.
+    EXPECT_EQ(tdm().T_SQUADT().recordCount(), 4);
+    EXPECT_EQ(squadsOffered(tdm(), kKey, 2), (QVector<int>{1, 2, 5, 120}));
+    EXPECT_EQ(squadsOffered(tdm(), kKey, 1), (QVector<int>{1, 2, 3, 5}));
     EXPECT_EQ(squadItemText(3, false), "3.Rotte");
     EXPECT_EQ(squadItemText(120, true), "120.Squad");
 
-    // Squad 100 is listed but refused by name; the cell keeps what it had.
-    try {
-        setSlotCell(tdm(), day[1].key, 4, 100, 1, true);
-        ADD_FAILURE() << "squad 100 was written";
-    } catch (const RangeError& e) {
-        EXPECT_TRUE(e.message().contains("Squad 100")) << e.message().toStdString();
-    }
+    EXPECT_THROW(setSlotCell(tdm(), day[1].key, 4, 10000, 1, true), RangeError);
     EXPECT_EQ(daySlots(tdm(), kKey, day1)[1].cells[3], "3:2");
 
     clearSlotCell(tdm(), day[1].key, 4);
-    EXPECT_EQ(squadsOffered(tdm(), kKey, day1, 2, 5), (QVector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(squadsOffered(tdm(), kKey, 2), (QVector<int>{1, 2, 3, 5, 120}));
+}
+
+TEST_F(TimetableTest, SettingACellOfAnotherDayLeavesTheGridOnItsDay) {
+    const QDate day1(2026, 6, 13), day2(2026, 6, 14);
+    prepareTimetableDay(tdm(), kKey, day1, QTime(8, 0), 60);
+    const qint64 firstOfDay1 = daySlots(tdm(), kKey, day1)[0].key;
+    Cursor& slots = prepareTimetableDay(tdm(), kKey, day2, QTime(20, 0), 60);
+    setSlotCell(tdm(), firstOfDay1, 1, 1, 1, false);
+    clearSlotCell(tdm(), firstOfDay1, 2);
+    EXPECT_TRUE(slots.filtered());
+    EXPECT_EQ(slots.recordCount(), 4);
+    EXPECT_EQ(daySlots(tdm(), kKey, day1)[0].cells[0], "1:1");
+}
+
+TEST_F(TimetableTest, TypedCellsAreCheckedLikeTheDialogsChoicesAndNamed) {
+    entry(1, 3, "A");
+    entry(2, 167, "B");
+    const QDate day(2026, 6, 13);
+    prepareTimetableDay(tdm(), kKey, day, QTime(8, 0), 60);
+    const QVector<TimetableSlot> slots = daySlots(tdm(), kKey, day);
+    setSlotCell(tdm(), slots[0].key, 1, 3, 2, false);
+    const CellPlace here{slots[1].key, day, QTime(9, 0), 5};
+    const CellPlace placed{slots[0].key, day, QTime(8, 0), 1};
+    const struct {
+        const char* text;
+        const CellPlace* place;
+        const char* refusal; // nullptr: the cell takes the text
+    } cases[] = {
+        {"", &here, nullptr},
+        {"167:5", &here, nullptr},
+        {"3:2", &placed, nullptr}, // typed again into its own cell
+        {"3:2", &here, "squad 3 round 2 is in the timetable already"},
+        {"167:6", &here, "the competition has 5 rounds"},
+        {"4:1", &here, "squad 4 has no shooters"},
+        {"3-1", &here, "write squad:round"},
+        {"167:1 ", &here, "write squad:round"},
+        {"1000:100", &here, "at most 7 characters"},
+    };
+    for (const auto& c : cases) {
+        const QString refusal =
+            slotCellRefusal(tdm(), kKey, 5, *c.place, QString::fromLatin1(c.text), true);
+        if (!c.refusal) {
+            EXPECT_TRUE(refusal.isEmpty()) << c.text << ": " << refusal.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(refusal.contains(QLatin1String(c.refusal))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("Cell 13.06.2026 %1 range %2")
+                                           .arg(c.place->start.toString("hh:mm"))
+                                           .arg(c.place->range)))
+            << refusal.toStdString();
+    }
+    EXPECT_TRUE(slotCellRefusal(tdm(), kKey, 5, here, "4:1", false).startsWith("Feld 13.06.2026"));
 }
 
 TEST_F(TimetableTest, BatchPrintsReadableCellsOfAColumnInSlotOrder) {
@@ -200,8 +253,14 @@ TEST_F(TimetableTest, BatchPrintsReadableCellsOfAColumnInSlotOrder) {
     EXPECT_EQ(field(1, "Shooter1"), "7 G,Anna (AUT)");
     EXPECT_TRUE(field(1, "Shooter3").isEmpty() || field(1, "Shooter3") == "<none>");
     EXPECT_EQ(field(2, "Shooter1"), "6 F,Anna (AUT)");
-    // No squad holds more than six shooters here.
+    // No squad holds more than six shooters here; the cell typed by hand is named.
     EXPECT_TRUE(print.warnings.isEmpty());
+    ASSERT_EQ(print.unread.size(), 1);
+    EXPECT_EQ(unreadCellsMessage(print.unread, true),
+              "These cells hold no squad:round and were left out:\n13.06.2026 10:00 range 2: "
+              "\"2'1\"");
+    EXPECT_TRUE(unreadCellsMessage(print.unread, false).endsWith("10:00 Stand 2: \"2'1\""));
+    EXPECT_TRUE(unreadCellsMessage({}, false).isEmpty());
 
     // The whole day: slot by slot, range by range.
     EXPECT_EQ(scoresheetsOfSlots(tdm(), setting, slots, 0, context).sheets, 4);

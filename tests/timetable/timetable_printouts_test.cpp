@@ -1,5 +1,6 @@
 #include "data/competition_copy.h"
 #include "data/cursor.h"
+#include "data/database.h"
 #include "data/tdm.h"
 #include "session_fixture.h"
 #include "timetable/timetable_printouts.h"
@@ -203,6 +204,81 @@ TEST_F(TimetablePrintoutTest, TimetableWithShootersPrintsTheChosenColumns) {
                                            r->fill == QColor(192, 192, 192);
                                 }),
                   1);
+    }
+}
+
+// A championship: 167 squads shoot five rounds over two days, twelve ranges a slot.
+TEST_F(TimetablePrintoutTest, SquadsBeyond99AreSetPrintedAndListed) {
+    constexpr int kSquads = 167;
+    {
+        Transaction t(tdm().db());
+        for (int squad = 1; squad <= kSquads; ++squad)
+            entry(squad, squad, "S");
+        t.commit();
+    }
+    const QDate days[] = {QDate(2026, 5, 12), QDate(2026, 5, 13)};
+    for (const QDate& day : days) {
+        prepareTimetableDay(tdm(), kKey, day, QTime(8, 0), 15);
+        const QVector<TimetableSlot> slots = daySlots(tdm(), kKey, day);
+        const int first = day == days[0] ? 1 : 4, last = day == days[0] ? 3 : 5;
+        Transaction t(tdm().db());
+        int cell = 0;
+        for (int round = first; round <= last; ++round)
+            for (int squad = 1; squad <= kSquads; ++squad, ++cell) {
+                ASSERT_LT(cell / 12, slots.size());
+                setSlotCell(tdm(), slots[cell / 12].key, cell % 12 + 1, squad, round, false);
+            }
+        t.commit();
+    }
+    for (int round = 1; round <= 5; ++round)
+        EXPECT_TRUE(squadsOffered(tdm(), kKey, round).isEmpty()) << round;
+
+    const QVector<TimetableSlot> day1 = daySlots(tdm(), kKey, days[0]);
+    ASSERT_TRUE(unreadCells(day1, 0).isEmpty());
+    CompetitionCopy copy;
+    copy.SAR.fill(QStringLiteral("123456"));
+    const SheetSetting setting = sheetSetting(tdm(), kKey, copy, "Meisterschaft", "", false);
+    const ScoresheetPrint sheets = scoresheetsOfSlots(tdm(), setting, day1, 0, context("DE"));
+    ASSERT_EQ(sheets.sheets, 3 * kSquads);
+    QStringList firstRound;
+    for (const RenderedPage& page : sheets.report.pages)
+        if (page.text(QStringLiteral("Round"))->text == QLatin1String("1"))
+            firstRound << page.text(QStringLiteral("Squad"))->text;
+    ASSERT_EQ(firstRound.size(), kSquads);
+    EXPECT_EQ(firstRound.first(), "1");
+    EXPECT_EQ(firstRound.last(), "167");
+    for (qsizetype i = 1; i < firstRound.size(); ++i)
+        EXPECT_EQ(firstRound[i].toInt(), firstRound[i - 1].toInt() + 1);
+
+    const RenderedReport colours = printColourTimetable(tdm(), day1, false, context("DE"));
+    QStringList squadsPrinted;
+    for (const RenderedPage& page : colours.pages)
+        for (const TextItem* t : page.all<TextItem>())
+            if (t->name.startsWith(QLatin1String("QL")))
+                squadsPrinted << t->text;
+    EXPECT_EQ(squadsPrinted.size(), 3 * kSquads);
+    EXPECT_TRUE(squadsPrinted.contains("167"));
+
+    buildTimetableWithShooters(tdm(), kKey, copy, day1, false);
+    QStringList headers;
+    for (int range = 1; range <= 12; ++range)
+        headers << squadTable(range);
+    EXPECT_TRUE(headers.filter("Rotte: 167 / Runde:1").size() == 1);
+    EXPECT_EQ(headers.filter("[0167] S,Eva-GER").size(), 3);
+}
+
+TEST_F(TimetablePrintoutTest, DarkRoundColoursPrintTheSquadInWhiteOnFullHeightCells) {
+    const QVector<TimetableSlot> day{slot(8, {{1, "1:1"}, {2, "2:2"}, {3, "3:3"}, {4, "4:7"}})};
+    const RenderedReport r = printColourTimetable(tdm(), day, false, context("DE"));
+    const struct {
+        const char* cell;
+        QColor text;
+    } cells[] = {{"QL1", Qt::black}, {"QL2", Qt::white}, {"QL3", Qt::white}, {"QL4", Qt::white}};
+    for (const auto& c : cells) {
+        const TextItem* t = r.pages[0].text(QLatin1String(c.cell));
+        ASSERT_NE(t, nullptr) << c.cell;
+        EXPECT_EQ(t->font.color, c.text) << c.cell;
+        EXPECT_NEAR(t->box.height(), px(17), 0.01) << c.cell;
     }
 }
 
