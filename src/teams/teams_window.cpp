@@ -103,6 +103,9 @@ void TF_TEAMS::buildRightSide() {
     klasse_->setListSource(&session_.tdm().T_CLASSES(), QString(fields::classes::Klasse));
     klasse_->bind(&teamCursor, QString(fields::team::Klasse));
     form->addRow(caption("LabelKlasse"), klasse_);
+    for (auto signal : {&Cursor::currentChanged, &Cursor::rowsChanged, &Cursor::stateChanged})
+        connect(&teamCursor, signal, this, [this] { enableTeamFields(); });
+    enableTeamFields();
 
     auto* memberSide = new QVBoxLayout;
     top->addLayout(memberSide, 1);
@@ -161,6 +164,14 @@ void TF_TEAMS::showStep() {
 void TF_TEAMS::refreshGrids() {
     for (DataGrid* g : {grid(), members_, unassigned_})
         g->syncFromCursor();
+    enableTeamFields();
+}
+
+void TF_TEAMS::enableTeamFields() {
+    const Cursor& teams = teams_->teams();
+    const bool selected = teams.isOpen() && teams.currentRowId() != 0;
+    for (QWidget* field : std::initializer_list<QWidget*>{name_, country_, state_, klasse_})
+        field->setEnabled(selected);
 }
 
 void TF_TEAMS::newTeam() {

@@ -31,6 +31,7 @@ public:
     DataGrid* memberGrid() const { return members_; }
     DataGrid* unassignedGrid() const { return unassigned_; }
     DbEdit* teamNameField() const { return name_; }
+    DbComboBox* teamClassField() const { return klasse_; }
 
     void newTeam();       ///< "Neues Team"
     void deleteTeam();    ///< "Team löschen"
@@ -48,6 +49,9 @@ private:
     void buildRightSide();
     void sortUnassigned(const QString& field);
     void refreshGrids();
+    /// The team fields take input only while a team is selected: typed into no team, they would
+    /// start a team without a competition that no list shows.
+    void enableTeamFields();
 
     Session& session_;
     std::unique_ptr<TeamAdministration> teams_;

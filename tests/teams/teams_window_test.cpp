@@ -6,6 +6,7 @@
 #include "teams/teams_window.h"
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"
+#include "widgets/field_binders.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -94,6 +95,19 @@ TEST_F(TeamsWindowTest, CommandsWithoutATeamSaySoAndThePrintoutsAreShown) {
     window->panel("Panel4")->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(tdm().T_CD().isOpen());
+}
+
+TEST_F(TeamsWindowTest, TeamFieldsTakeInputOnlyWhileATeamIsSelected) {
+    open();
+    for (QWidget* field : {static_cast<QWidget*>(window->teamNameField()),
+                           static_cast<QWidget*>(window->teamClassField())})
+        EXPECT_FALSE(field->isEnabled());
+    window->panel("PNeuesTeam")->click();
+    EXPECT_TRUE(window->teamNameField()->isEnabled());
+    EXPECT_TRUE(window->teamClassField()->isEnabled());
+    window->panel("PTeamLoeschen")->click();
+    EXPECT_FALSE(window->teamNameField()->isEnabled());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM C_TEAM").toInt(), 0);
 }
 
 } // namespace
