@@ -41,4 +41,8 @@ QByteArray toWindows1252Html(const QString& text);
 /// or hide the file.
 QString cleanFileName(const QString& name);
 
+/// What the office is told once a page is written: the folder and the file's name, as they
+/// really are.
+QString htmlWrittenMessage(bool english, bool allClasses, const QString& path);
+
 } // namespace tallyvex

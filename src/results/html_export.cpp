@@ -209,14 +209,4 @@ QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& t
     return path;
 }
 
-QString htmlWrittenMessage(bool english, bool allClasses, const QString& path) {
-    const QFileInfo file(path);
-    const QString folder = QDir::toNativeSeparators(file.absolutePath());
-    if (english)
-        return QStringLiteral("html-file has been exported to folder %1\n%2")
-            .arg(folder, file.fileName());
-    return QStringLiteral("html-datei im verzeichnins %1 erstellt%2\n%3")
-        .arg(folder, allClasses ? QStringLiteral("!") : QString(), file.fileName());
-}
-
 } // namespace tallyvex

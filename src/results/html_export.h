@@ -38,8 +38,4 @@ QString writeClassHtml(Cursor& entries, const QString& klasse, const ResultPageT
 QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& texts,
                             const QString& folder);
 
-/// What the office is told once a page is written: the folder and the file's name, as they
-/// really are.
-QString htmlWrittenMessage(bool english, bool allClasses, const QString& path);
-
 } // namespace tallyvex

@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/tdm.h"
+#include "reports/html_page.h"
 #include "reports/print_dialogs.h"
 #include "reports/xlsx_workbook.h"
 #include "shell/help_pages.h"
@@ -154,6 +155,7 @@ void TF_ERGT::rerank(const std::function<void()>& step) {
 
 void TF_ERGT::evaluate() {
     WaitGuard wait(session_.waitWindow(), session_.language());
+    const BusyCursor busy;
     country_->clear();
     klasse_->clear();
     rerank([this] { ranking_->evaluate(); });
@@ -199,7 +201,9 @@ void TF_ERGT::exportHtml() {
     const TeamPageTexts texts{
         session_.name1(), session_.name2(),      c.WETTER,
         c.JURY,           session_.webAddress(), QDateTime::currentDateTime()};
-    rerank([&] { writeTeamHtml(*ranking_, texts, session_.dataFolder()); });
+    QString path;
+    rerank([&] { path = writeTeamHtml(*ranking_, texts, session_.dataFolder()); });
+    prompts().inform(this, htmlWrittenMessage(session_.english(), false, path));
 }
 
 // The teams as the grid shows them, in a workbook the office opens in its spreadsheet program.

@@ -80,7 +80,10 @@ TEST_F(TeamResultsWindowTest, TheFilterRanksWithinItsTeamsAndTheOutputsFollowIt)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QByteArray html = page.readAll();
     EXPECT_TRUE(html.contains("Gamma") && !html.contains("Alpha"));
-    EXPECT_TRUE(prompts.notices.isEmpty());
+    // Like every export, the page says where it went.
+    ASSERT_EQ(prompts.notices.size(), 1);
+    EXPECT_TRUE(prompts.notices[0].contains(QDir::toNativeSeparators(dir.path())));
+    EXPECT_TRUE(prompts.notices[0].endsWith(pages[0]));
 
     window->findChild<CommandPanel*>("PLoescheFilter")->click();
     EXPECT_TRUE(window->countryField()->text().isEmpty());
