@@ -9,6 +9,7 @@
 #include "data/values.h"
 
 #include <QHash>
+#include <QMap>
 
 namespace tallyvex {
 
@@ -104,6 +105,24 @@ double feeOfClass(const std::array<QString, 6>& classes, const std::array<double
     return fee;
 }
 
+namespace {
+
+/// Runs an update whose "%1" stands for the row ids, with `value` as its first parameter, over
+/// the rows a few hundred at a time.
+void updateRowsInChunks(Database& db, const QString& update, const QVariant& value,
+                        const QVector<qint64>& rowIds) {
+    constexpr qsizetype kRowsPerStatement = 500;
+    for (qsizetype from = 0; from < rowIds.size(); from += kRowsPerStatement) {
+        const qsizetype n = std::min(kRowsPerStatement, rowIds.size() - from);
+        QVariantList params{value};
+        for (qsizetype i = 0; i < n; ++i)
+            params << rowIds[from + i];
+        db.run(update.arg(QStringList(n, QStringLiteral("?")).join(QLatin1Char(','))), params);
+    }
+}
+
+} // namespace
+
 int renumberEntries(Cursor& entries) {
     ControlsHeld held(entries);
     entries.post();
@@ -122,14 +141,36 @@ int renumberEntries(Cursor& entries) {
         oldNumbers << (v.isNull() ? -1 : v.toLongLong());
     }
 
-    QVector<qint64> changed;
+    // A registration or a deletion moves every number after it by the same step: the rows
+    // moving by one step are written together, so a long list costs a few statements, not one
+    // a row. Rows that had no number get theirs one by one.
+    QVector<qint64> unnumbered;
     QVariantList numbers;
-    for (int i = 0; i < n; ++i)
-        if (oldNumbers[i] != i + 1) {
-            changed << rowIds[i];
+    QMap<qint64, QVector<qint64>> rowsOfStep;
+    for (int i = 0; i < n; ++i) {
+        if (oldNumbers[i] == i + 1)
+            continue;
+        if (oldNumbers[i] < 0) {
+            unnumbered << rowIds[i];
             numbers << qint64(i + 1);
+        } else {
+            rowsOfStep[i + 1 - oldNumbers[i]] << rowIds[i];
         }
-    storeFieldOfRows(entries, kNumber, changed, numbers);
+    }
+    if (!rowsOfStep.isEmpty()) {
+        Database& db = entries.database();
+        Transaction tx(db);
+        for (auto it = rowsOfStep.cbegin(); it != rowsOfStep.cend(); ++it)
+            updateRowsInChunks(
+                db,
+                QStringLiteral("UPDATE \"%1\" SET \"%2\" = \"%2\" + ? WHERE rowid IN (%3)")
+                    .arg(entries.table().name, kNumber, QStringLiteral("%1")),
+                it.key(), it.value());
+        storeFieldOfRows(entries, kNumber, unnumbered, numbers);
+        tx.commit();
+    } else {
+        storeFieldOfRows(entries, kNumber, unnumbered, numbers);
+    }
 
     entries.first();
     entries.refresh();
@@ -157,22 +198,12 @@ void storeFieldOfRows(Cursor& entries, const QString& field, const QVector<qint6
         }
         it->append(rowIds[i]);
     }
-    constexpr qsizetype kRowsPerStatement = 500;
     Database& db = entries.database();
     Transaction tx(db);
     const QString update = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE rowid IN (%3)")
-                               .arg(entries.table().name, field);
-    for (const QString& key : std::as_const(valueOrder)) {
-        const QVector<qint64>& rows = rowsOfValue[key];
-        for (qsizetype from = 0; from < rows.size(); from += kRowsPerStatement) {
-            const qsizetype n = std::min(kRowsPerStatement, rows.size() - from);
-            QVariantList params{valueOfKey[key]};
-            for (qsizetype i = 0; i < n; ++i)
-                params << rows[from + i];
-            QStringList marks(n, QStringLiteral("?"));
-            db.run(update.arg(marks.join(QLatin1Char(','))), params);
-        }
-    }
+                               .arg(entries.table().name, field, QStringLiteral("%1"));
+    for (const QString& key : std::as_const(valueOrder))
+        updateRowsInChunks(db, update, valueOfKey[key], rowsOfValue[key]);
     tx.commit();
 }
 
