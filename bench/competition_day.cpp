@@ -1,14 +1,22 @@
-// One competition day of the office, 1,000 entries in ten classes over two days of five
-// rounds, driven step by step through the operations the windows and the command line use:
-// drawing, squads of six, the timetable of both days, the first day's scoresheets as one PDF,
-// every round's hits through the totals rule, the ranking of every class, the all-classes list
-// as PDF, the team evaluation, both statistics and the results workbook. Each step's wall time
-// is printed, then the total. Budget: the whole day under 10 s and no step over 5 s; the exit
-// code is 1 when the day is over budget.
+// The office's work on a competition, driven step by step through the operations the windows
+// and the command line use: drawing, squads of six, the timetable with every squad placed for
+// every round, the first day's scoresheets as one PDF, every round's hits through the totals
+// rule, the ranking of every class, the all-classes list as PDF and HTML page, the team
+// evaluation, both statistics and the results workbook. Each step's wall time is printed, then
+// the total. Two sizes:
+//   1,000 entries in ten classes, five rounds over two days: the whole day under 10 s, no step
+//     over 5 s;
+//   5,000 entries (834 squads of six), a championship over four days on twelve ranges: the
+//     whole day under 30 s, no step over 10 s. Four days of at most 50 slots on twelve ranges
+//     hold 2,400 squad rounds, so 834 squads shoot two rounds.
+// `bench_competition_day` runs both, `bench_competition_day 1000` or `... 5000` one of them; the
+// exit code is 1 when a size is over budget.
 //
 // The steps that store row after row (the timetable's cells, the hits) wait for the disk once
-// a row, as the office's machine does; with TMPDIR on a memory file system (/dev/shm) the same
-// day shows the program's own work without the disk.
+// a row, as the office's machine does; the score step also times as many plain single-row
+// commits of the same table side by side, on the same disk, as the yardstick of that cost. With
+// TMPDIR on a memory file system (/dev/shm) the same day shows the program's own work without
+// the disk.
 
 #include "bench_competition.h"
 
@@ -47,9 +55,19 @@ using namespace tallyvex;
 
 namespace {
 
-constexpr int kEntries = 1000;
-constexpr qint64 kDayBudgetMs = 10000;
-constexpr qint64 kStepBudgetMs = 5000;
+/// One size of the benchmark.
+struct DaySize {
+    int entries = 0;
+    int days = 0;   ///< competition days, the demo's two and more
+    int rounds = 0; ///< rounds of the competition
+    int teams = 0;  ///< club teams of four
+    qint64 dayBudgetMs = 0;
+    qint64 stepBudgetMs = 0;
+};
+constexpr DaySize kSizes[] = {
+    {1000, 2, 5, 100, 10000, 5000},
+    {5000, 4, 2, 500, 30000, 10000},
+};
 constexpr quint32 kSeed = 20260613;
 
 struct Step {
@@ -65,15 +83,17 @@ struct Competition {
     SessionState session;
     double key = 0;
 
-    Competition() : session(dir.path()) {
+    explicit Competition(const DaySize& size) : session(dir.path()) {
         session.setDataModule(TDM::open(dir.filePath(QStringLiteral("DBX.db"))));
         TDM& tdm = session.tdm();
-        key = fillDemoData(tdm, DemoOptions{10, 1200, kEntries, 1}).competitionKey;
+        key = fillDemoData(tdm, DemoOptions{10, size.entries * 6 / 5, size.entries, 1})
+                  .competitionKey;
         Database& db = tdm.db();
         bench::spreadOverTenClasses(db);
-        // Club teams as a large competition has them, counting all five rounds.
-        bench::formTeamsOfFour(db, key, 100);
-        db.run(QStringLiteral("UPDATE C_COMPETE SET TEAMCOUNT = 5 WHERE LFN = ?"), {key});
+        // Club teams as a large competition has them, counting all its rounds.
+        bench::formTeamsOfFour(db, key, size.teams);
+        db.run(QStringLiteral("UPDATE C_COMPETE SET TEAMCOUNT = ?, ROUNDS = ? WHERE LFN = ?"),
+               {size.rounds, size.rounds, key});
         db.run(QStringLiteral("UPDATE C_COMPDATA SET R1 = NULL, R2 = NULL, R3 = NULL, ABZUG = "
                               "NULL, ABZUGWO = NULL, TOTAL = 0 WHERE INOREF = ?"),
                {key});
@@ -85,52 +105,84 @@ struct Competition {
         Cursor& competitions = tdm.T_COMPETITION();
         competitions.open();
         competitions.locate(QStringLiteral("LFN"), key);
+        // Days beyond the demo's two start at 08:00 on the days after.
+        const QDate first = competitions.asDate(QStringLiteral("DATUM1"));
+        competitions.edit();
+        if (size.days >= 3) {
+            competitions.setValue(QStringLiteral("DATUM3"), first.addDays(2));
+            competitions.setValue(QStringLiteral("Zeit3"),
+                                  QDateTime(first.addDays(2), QTime(8, 0)));
+        }
+        if (size.days >= 4) {
+            competitions.setValue(QStringLiteral("Datum4"), first.addDays(3));
+            competitions.setValue(QStringLiteral("Zeit4"), QTime(8, 0));
+        }
+        competitions.post();
         selectionCopy(competitions, session);
     }
 };
 
-/// Lays out the squads' rounds of the day into the day's slots, twelve ranges a slot, round by
-/// round and squad by squad. A cell holds two digits of squad: the squads the program refuses
-/// are counted, not placed.
-struct Placement {
+/// Lays out every squad's rounds into the slots of the days, twelve ranges a slot, round by
+/// round and squad by squad, going on to the next day when a day is full.
+int placeRounds(TDM& tdm, double key, const QVector<CompetitionDay>& days, int minutes,
+                const QVector<int>& squads, int rounds) {
+    QVector<TimetableSlot> slots;
+    for (const CompetitionDay& day : days) {
+        prepareTimetableDay(tdm, key, day.date, day.start, minutes);
+        slots += daySlots(tdm, key, day.date);
+    }
     int cells = 0;
-    int refused = 0;
-};
-Placement placeRounds(TDM& tdm, const QVector<TimetableSlot>& slots, int highestSquad,
-                      int firstRound, int lastRound) {
-    Placement p;
-    for (int round = firstRound; round <= lastRound; ++round)
-        for (int squad = 1; squad <= highestSquad; ++squad) {
-            const qsizetype slot = p.cells / 12;
+    for (int round = 1; round <= rounds; ++round)
+        for (int squad : squads) {
+            const qsizetype slot = cells / 12;
             if (slot >= slots.size())
-                throw RangeError(QStringLiteral("the day has %1 slots only").arg(slots.size()));
-            try {
-                setSlotCell(tdm, slots[slot].key, p.cells % 12 + 1, squad, round, false);
-                ++p.cells;
-            } catch (const RangeError&) {
-                ++p.refused;
-            }
+                throw RangeError(QStringLiteral("the days have %1 slots only").arg(slots.size()));
+            setSlotCell(tdm, slots[slot].key, cells % 12 + 1, squad, round, false);
+            ++cells;
         }
-    return p;
+    return cells;
 }
 
-} // namespace
+/// The yardsticks of a typed score: the same number of durable single-row commits of the
+/// entries by plain SQL, each its own transaction, on the same disk. `sameChange`: a round and
+/// the total, as a typed value writes them (the same rows of the same indexes); otherwise one
+/// field that no order holds. The rows are put back afterwards (not timed).
+qint64 plainCommitsMs(Database& db, double key, int count, bool sameChange) {
+    QVector<qint64> rows;
+    Statement& ids =
+        db.prepare(QStringLiteral("SELECT rowid FROM C_COMPDATA WHERE INOREF = ? ORDER BY rowid"));
+    ids.bindAll({key});
+    while (ids.step())
+        rows << ids.columnInt64(0);
+    const QString update =
+        sameChange ? QStringLiteral("UPDATE C_COMPDATA SET R8 = ?, TOTAL = ? WHERE rowid = ?")
+                   : QStringLiteral("UPDATE C_COMPDATA SET ABZUGWO = ? WHERE rowid = ?");
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < count; ++i) {
+        const int hits = 15 + i % 11;
+        const qint64 row = rows[i % rows.size()];
+        db.run(update, sameChange ? QVariantList{hits, hits, row} : QVariantList{hits % 2, row});
+    }
+    const qint64 ms = t.elapsed();
+    db.run(QStringLiteral("UPDATE C_COMPDATA SET R8 = NULL, TOTAL = 0, ABZUGWO = NULL WHERE "
+                          "INOREF = ?"),
+           {key});
+    return ms;
+}
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-
+/// Runs the day of one size; false when it is over budget.
+bool runDay(const DaySize& size, QTextStream& out) {
     QElapsedTimer clock;
     clock.start();
-    Competition c;
+    Competition c(size);
     SessionState& s = c.session;
     TDM& tdm = s.tdm();
     const CompetitionCopy& copy = s.competition();
     const ReportContext context = s.reportContext();
     out << QStringLiteral("set-up (not counted): %1 ms, %2 entries, %3 days, %4 rounds\n")
                .arg(clock.elapsed())
-               .arg(kEntries)
+               .arg(size.entries)
                .arg(competitionDays(copy).size())
                .arg(copy.ROUNDS);
     out.flush();
@@ -164,23 +216,17 @@ int main(int argc, char** argv) {
     });
 
     const QVector<CompetitionDay> days = competitionDays(copy);
-    timed(QStringLiteral("timetable of both days"), [&] {
+    timed(QStringLiteral("timetable of all days"), [&] {
         const TimetableOpening opening = checkTimetableOpening(tdm, c.key, false);
         if (opening.outcome != TimetableOpening::Outcome::Ready)
             throw RangeError(opening.message);
-        Placement placed;
-        for (const CompetitionDay& day : days.mid(0, 2)) {
-            prepareTimetableDay(tdm, c.key, day.date, day.start, copy.Rundendauer);
-            const QVector<TimetableSlot> slots = daySlots(tdm, c.key, day.date);
-            const Placement p = day.number == 1
-                                    ? placeRounds(tdm, slots, opening.highestSquad, 1, 3)
-                                    : placeRounds(tdm, slots, opening.highestSquad, 4, 5);
-            placed.cells += p.cells;
-            placed.refused += p.refused;
-        }
-        return QStringLiteral("%1 cells; %2 squad rounds refused (squad above 99)")
-            .arg(placed.cells)
-            .arg(placed.refused);
+        const QVector<int> squads = squadsWithEntries(tdm, c.key);
+        const int cells = placeRounds(tdm, c.key, days, copy.Rundendauer, squads, copy.ROUNDS);
+        return QStringLiteral("%1 squads x %2 rounds = %3 cells over %4 days")
+            .arg(squads.size())
+            .arg(copy.ROUNDS)
+            .arg(cells)
+            .arg(days.size());
     });
 
     timed(QStringLiteral("scoresheets of day 1 to PDF"), [&] {
@@ -198,6 +244,10 @@ int main(int argc, char** argv) {
             .arg(part.elapsed());
     });
 
+    // Not counted in the day: the yardsticks of the score step.
+    const int typedValues = size.entries * copy.ROUNDS;
+    const qint64 plainSameMs = plainCommitsMs(tdm.db(), c.key, typedValues, true);
+    const qint64 plainOneFieldMs = plainCommitsMs(tdm.db(), c.key, typedValues, false);
     timed(QStringLiteral("scores of every round"), [&] {
         // Round by round, as the sheets come back from the ranges: each value typed into the
         // entry's row runs the totals rule and is stored with the row.
@@ -216,6 +266,22 @@ int main(int argc, char** argv) {
         }
         return QStringLiteral("%1 values").arg(values);
     });
+    {
+        const qint64 typedMs = steps.back().ms;
+        const auto ratio = [&](qint64 plainMs) {
+            return QString::number(double(typedMs) / double(std::max<qint64>(plainMs, 1)), 'f', 2);
+        };
+        out << QStringLiteral("  yardstick, %1 plain single-row commits: %2 ms writing a round and "
+                              "the total (typing costs %3x), %4 ms writing one unindexed field "
+                              "(%5x); %6 ms a typed value\n")
+                   .arg(typedValues)
+                   .arg(plainSameMs)
+                   .arg(ratio(plainSameMs))
+                   .arg(plainOneFieldMs)
+                   .arg(ratio(plainOneFieldMs))
+                   .arg(double(typedMs) / typedValues, 0, 'f', 3);
+        out.flush();
+    }
 
     IndividualRanking ranking(tdm, c.key, copy.REDO);
     timed(QStringLiteral("ranking of every class"), [&] {
@@ -282,18 +348,32 @@ int main(int argc, char** argv) {
                .arg(QStringLiteral("total").leftJustified(34, QLatin1Char('.')))
                .arg(total, 6);
     QStringList over;
-    if (total >= kDayBudgetMs)
-        over << QStringLiteral("the day takes %1 ms of %2").arg(total).arg(kDayBudgetMs);
+    if (total >= size.dayBudgetMs)
+        over << QStringLiteral("the day takes %1 ms of %2").arg(total).arg(size.dayBudgetMs);
     for (const Step& step : steps)
-        if (step.ms > kStepBudgetMs)
+        if (step.ms > size.stepBudgetMs)
             over << QStringLiteral("%1 takes %2 ms of %3")
                         .arg(step.name)
                         .arg(step.ms)
-                        .arg(kStepBudgetMs);
+                        .arg(size.stepBudgetMs);
     if (over.isEmpty()) {
-        out << QStringLiteral("within budget (slowest: %1)\n").arg(slowest->name);
-        return 0;
+        out << QStringLiteral("within budget (slowest: %1)\n\n").arg(slowest->name);
+        return true;
     }
-    out << QStringLiteral("OVER BUDGET: %1\n").arg(over.join(QStringLiteral("; ")));
-    return 1;
+    out << QStringLiteral("OVER BUDGET: %1\n\n").arg(over.join(QStringLiteral("; ")));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int only = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
+    bool within = true;
+    for (const DaySize& size : kSizes)
+        if (only == 0 || only == size.entries)
+            within = runDay(size, out) && within;
+    return within ? 0 : 1;
 }

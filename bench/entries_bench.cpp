@@ -1,5 +1,6 @@
-// Registering a shooter into a competition of 1,000 entries: the duplicate check, the new entry,
-// renumbering the whole list and finding the new entry again; drawing the start numbers, the
+// Registering a shooter into a competition of 1,000 entries (budget 16 ms, one frame) and of
+// 5,000 (50 ms), the argument of the registration benchmarks: the duplicate check, the new
+// entry, renumbering the whole list and finding the new entry again; drawing the start numbers, the
 // squads of k and of six and the reorganisation for the second day. The budget of each is
 // 100 ms. Measured on the operations alone and through the entry list window's commands with
 // its grid attached (the dialogs answered at once). The back numbers of every entry and the
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 
 using namespace tallyvex;
 
@@ -34,17 +36,18 @@ struct Competition {
     double key = 0;
     std::vector<qint64> freeShooters; // shooters without an entry
 
-    Competition() {
+    explicit Competition(int entries) {
         session = std::make_unique<Session>(dir.path());
         session->setDataModule(TDM::open(dir.filePath(QStringLiteral("DBX.db"))));
-        const DemoSummary s = fillDemoData(session->tdm(), DemoOptions{10, 1200, 1000, 1});
+        const DemoSummary s =
+            fillDemoData(session->tdm(), DemoOptions{10, entries * 6 / 5, entries, 1});
         key = s.competitionKey;
         session->setCompetitionKey(key);
         session->competition().klasse = {"Herren",   "Damen",     "Junioren",
                                          "Senioren", "Veteranen", "Jugend"};
         session->competition().ng = {60, 50, 35, 55, 45, 25};
         Database& db = session->tdm().db();
-        for (qint64 k = 1; k <= 1200; ++k)
+        for (qint64 k = 1; k <= entries * 6 / 5; ++k)
             if (!shooterIsRegistered(db, key, double(k)))
                 freeShooters.push_back(k);
     }
@@ -52,13 +55,17 @@ struct Competition {
     Cursor& entries() { return prepareEntryList(session->tdm(), session->competitionKey()); }
 };
 
-Competition& competition() {
-    static Competition c;
-    return c;
+/// The competition of that many entries, made once.
+Competition& competition(int entries = 1000) {
+    static std::map<int, std::unique_ptr<Competition>> made;
+    std::unique_ptr<Competition>& c = made[entries];
+    if (!c)
+        c = std::make_unique<Competition>(entries);
+    return *c;
 }
 
 void BM_RegisterShooterOperations(benchmark::State& state) {
-    Competition& c = competition();
+    Competition& c = competition(int(state.range(0)));
     Cursor& cd = c.entries();
     auto shooters =
         c.session->tdm().privateCursor(QStringLiteral("C_SHOOTERS"), QStringLiteral("s"));
@@ -79,10 +86,10 @@ void BM_RegisterShooterOperations(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RegisterShooterOperations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterShooterOperations)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_RegisterShooterWindow(benchmark::State& state) {
-    Competition& c = competition();
+    Competition& c = competition(int(state.range(0)));
     c.entries();
     TF_I_LIST list(*c.session, nullptr);
     size_t next = 0;
@@ -128,7 +135,7 @@ void BM_RegisterShooterWindow(benchmark::State& state) {
     }
     c.session->setCloseAllowed(true);
 }
-BENCHMARK(BM_RegisterShooterWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterShooterWindow)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 /// Takes the start numbers away (not timed), so the drawing has every entry to number.
 void withoutStartNumbers(benchmark::State& state, Competition& c) {
