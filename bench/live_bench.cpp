@@ -1,11 +1,19 @@
 // Live results of a 1,000-entry competition in ten classes with teams of four: the live
-// standings computed after one stored score (budget 5 ms) and the published all-classes and
-// team pages written after it (budget 200 ms).
+// standings computed after one stored score (budget 5 ms), the published all-classes and team
+// pages written after it (budget 200 ms), and the standings pushed to 50 open live pages on
+// loopback (budget 100 ms from the stored score).
 
 #include "bench_competition.h"
 
+#include "rangeserver/live_feed.h"
+#include "rangeserver/range_server.h"
+#include "results/live_publisher.h"
 #include "results/live_standings.h"
+#include "scoring/score_events.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWebSocket>
 #include <benchmark/benchmark.h>
 
 using namespace tallyvex;
@@ -49,6 +57,78 @@ void BM_LiveStandingsAfterOneScore(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveStandingsAfterOneScore)->Unit(benchmark::kMillisecond);
 
+/// The all-classes page and the team page written into a folder after one stored score.
+void BM_PublishPages(benchmark::State& state) {
+    Competition& c = competition();
+    QTemporaryDir out;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.storeOneScore(++i);
+        state.ResumeTiming();
+        publishLivePages(computeLiveStandings(c.tdm->db(), c.key), {}, QDateTime::currentDateTime(),
+                         out.path());
+    }
+}
+BENCHMARK(BM_PublishPages)->Unit(benchmark::kMillisecond);
+
+/// 50 pages following /live over WebSockets on loopback: from one stored score to the new
+/// standings received by all of them.
+void BM_PushToFiftyPages(benchmark::State& state) {
+    Competition& c = competition();
+    RangeServer server(*c.tdm, rangeSetting(*c.tdm, qint64(c.key), {}, {}, {}, false));
+    RangeLimits limits = server.limits();
+    limits.maxConnections = 128;
+    server.setLimits(limits);
+    LiveFeed feed(server);
+    feed.setMaxClients(100);
+    if (!server.start(QHostAddress::LocalHost, 0)) {
+        state.SkipWithError("cannot listen on 127.0.0.1");
+        return;
+    }
+    constexpr int pages = 50;
+    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    int received = 0;
+    for (int i = 0; i < pages; ++i) {
+        auto s = std::make_unique<QWebSocket>();
+        QObject::connect(s.get(), &QWebSocket::textMessageReceived, [&received] { ++received; });
+        s->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live/ws").arg(server.port())));
+        sockets.push_back(std::move(s));
+    }
+    // Each page gets the standings once it is connected.
+    const auto waitFor = [&received](int count) {
+        QElapsedTimer t;
+        t.start();
+        while (received < count && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return received >= count;
+    };
+    if (!waitFor(pages)) {
+        state.SkipWithError("the pages did not connect");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        received = 0;
+        c.storeOneScore(++i);
+        state.ResumeTiming();
+        ScoreEvents::announce(qint64(c.key), 1, ScoreSource::Office);
+        if (!waitFor(pages)) {
+            state.SkipWithError("not every page got the update");
+            return;
+        }
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PushToFiftyPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv); // the push runs on the event loop
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,12 +11,14 @@
 #include "masterdata/shooter_window.h"
 #include "reports/print_dialogs.h"
 #include "results/live_board_window.h"
+#include "results/live_publisher.h"
 #include "results/result_operations.h"
 #include "results/results_window.h"
 #include "scoring/score_entry_window.h"
 #include "scoring/score_operations.h"
 #include "shell/about_window.h"
 #include "shell/data_folder.h"
+#include "shell/error_log.h"
 #include "shell/help_window.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -278,6 +281,29 @@ void TF_MAIN::setChosenState() {
     if (session_.competition().REDO)
         for (const char* name : notForRedo)
             command(latin(name))->hide();
+    startPublishing();
+}
+
+// The office that names a folder in the settings gets its pages rewritten there after each
+// stored score. A failure is told once and logged; scoring never waits for it.
+void TF_MAIN::startPublishing() {
+    const PublishSettings settings = readPublishSettings(session_.dataFolder());
+    if (settings.folder.isEmpty() || publisher_)
+        return;
+    publisher_ =
+        new LivePublisher(session_.tdm().db(), session_.competitionKey(), settings.folder,
+                          settings.everySeconds, {session_.webAddress(), session_.english()}, this);
+    connect(publisher_, &LivePublisher::failed, this, [this](const QString& message) {
+        const QString text =
+            session_.inLanguage(QStringLiteral("Die Ergebnisseiten konnten nicht "
+                                               "veröffentlicht werden: "),
+                                QStringLiteral("The result pages could not be published: ")) +
+            message;
+        ErrorLog::append(QDir(session_.dataFolder()).filePath(QStringLiteral("qtv.log")), text);
+        // Shown once the office's current work is done, never in the middle of a commit.
+        QTimer::singleShot(0, this, [this, text] { prompts().inform(this, text); });
+    });
+    publisher_->publishNow();
 }
 
 void TF_MAIN::showStep() {

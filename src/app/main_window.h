@@ -12,6 +12,7 @@ namespace tallyvex {
 
 class CommandPanel;
 class LiveBoardWindow;
+class LivePublisher;
 class Session;
 
 /// The main menu of the competition office: the program's title bar and the column of
@@ -78,6 +79,7 @@ private:
     void setStartState();
     void setSelectionState();
     void setChosenState();
+    void startPublishing();
     void showCompetition();
     void switchLanguage(const QString& language);
 
@@ -95,7 +97,8 @@ private:
     bool selectionDone_ = false;
     bool databaseExisted_ = false;
     QString languageOverride_;
-    QPointer<LiveBoardWindow> board_; ///< the board on the clubhouse screen, while it shows
+    QPointer<LiveBoardWindow> board_;    ///< the board on the clubhouse screen, while it shows
+    LivePublisher* publisher_ = nullptr; ///< while the settings name a folder to publish into
 };
 
 } // namespace tallyvex

@@ -217,7 +217,7 @@ const std::vector<CommandDef>& commands() {
         for (auto group :
              {folderCommands, competitionCommands, masterDataCommands, entryCommands, squadCommands,
               scoreCommands, resultCommands, printCommands, tableCommands, timetableCommands,
-              teamCommands, feeCommands, rangeCommands})
+              teamCommands, feeCommands, rangeCommands, liveCommands})
             for (CommandDef& c : group())
                 list.push_back(std::move(c));
         return list;

@@ -145,6 +145,7 @@ std::vector<CommandDef> timetableCommands();
 std::vector<CommandDef> teamCommands();
 std::vector<CommandDef> feeCommands();
 std::vector<CommandDef> rangeCommands();
+std::vector<CommandDef> liveCommands();
 
 /// FIELD=VALUE words as pairs; a word without "=" or with no field is wrong usage.
 QVector<QPair<QString, QString>> assignments(const QStringList& words);

@@ -1,68 +1,22 @@
 #include "cli_context.h"
 #include "listing.h"
+#include "quit_on_signal.h"
 
 #include "data/tdm.h"
+#include "rangeserver/live_feed.h"
 #include "rangeserver/range_server.h"
 #include "rangeserver/range_store.h"
+#include "results/live_publisher.h"
 #include "scoring/score_events.h"
+#include "shell/settings.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace tallyvex::cli {
 
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char b = 1;
-    [[maybe_unused]] const auto n = ::write(signalPipe[1], &b, 1);
-}
-
-/// Ends the event loop on SIGTERM or SIGINT, so that the server closes and the database is
-/// committed and closed as after any other command. Restores the previous handlers when done.
-class QuitOnSignal final {
-public:
-    QuitOnSignal() {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-            return;
-        notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [] {
-            char b;
-            [[maybe_unused]] const auto n = ::read(signalPipe[0], &b, 1);
-            QCoreApplication::quit();
-        });
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-        ::sigaction(SIGINT, &action, &oldInt_);
-    }
-    ~QuitOnSignal() {
-        if (!notifier_)
-            return;
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        notifier_.reset();
-        ::close(signalPipe[0]);
-        ::close(signalPipe[1]);
-        signalPipe[0] = signalPipe[1] = -1;
-    }
-    QuitOnSignal(const QuitOnSignal&) = delete;
-    QuitOnSignal& operator=(const QuitOnSignal&) = delete;
-
-private:
-    std::unique_ptr<QSocketNotifier> notifier_;
-    struct sigaction oldTerm_ {};
-    struct sigaction oldInt_ {};
-};
 
 RangeSetting settingOf(Run& run) {
     const qint64 competition = qint64(run.competition());
@@ -110,6 +64,24 @@ int serve(Run& run) {
                    QStringLiteral("Pairing code: %1 (valid until %2 UTC)"))
                 .arg(code, server.pairingCodeExpires().toUTC().toString(QStringLiteral("HH:mm"))));
     };
+    // The shooters' live page, unless the office switched it off, and the published pages,
+    // when the settings name a folder: as in the window program.
+    LiveFeed live(server);
+    live.setEnabled(readLivePageOn(run.folder()));
+    if (live.isEnabled())
+        say(run, run.tr(QStringLiteral("Live-Ergebnisse unter http://%1:%2/live"),
+                        QStringLiteral("Live results at http://%1:%2/live"))
+                     .arg(host)
+                     .arg(server.port()));
+    std::unique_ptr<LivePublisher> publisher;
+    if (const PublishSettings p = readPublishSettings(run.folder()); !p.folder.isEmpty()) {
+        publisher = std::make_unique<LivePublisher>(
+            run.tdm().db(), double(server.setting().competition), p.folder, p.everySeconds,
+            PublishedTexts{readWebAddress(run.folder()), run.english()});
+        QObject::connect(publisher.get(), &LivePublisher::failed,
+                         [&run](const QString& message) { run.complain(message); });
+        publisher->publishNow();
+    }
     QObject::connect(&server, &RangeServer::pairingCodeChanged, &server, tellCode);
     tellCode(server.pairingCode());
     // A code that ran out is replaced at once, so the office always has one to give.

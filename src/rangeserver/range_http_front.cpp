@@ -103,6 +103,10 @@ void RangeListener::incomingConnection(qintptr descriptor) {
 RangeHttpFront::RangeHttpFront(RangeServer& server) : server_(server) {}
 
 bool RangeHttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    // A WebSocket upgrade is taken but not answered here: the HTTP server then hands the
+    // connection over to whoever listens to newWebSocketConnection (the live page's push).
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     RangeRequest r;
     r.method = QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(
                               int(request.method())))

@@ -2,10 +2,12 @@
 
 #include "data/cursor.h"
 #include "data/field_names.h"
+#include "live_standings.h"
 #include "result_operations.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 namespace tallyvex {
 
@@ -39,20 +41,61 @@ const QString kDark =
                    "face=\"Arial Narrow\">&nbsp;");
 const QString kClose = QStringLiteral("</font>");
 
-/// The fields of one row, read by position so the walk never moves the window's cursor.
+/// The fields of one row by name: a row of the window's cursor, read by position so the walk
+/// never moves it, or an entry of the live standings.
 class RowReader {
 public:
-    RowReader(Cursor& c, int row) : c_(c), row_(row) {}
-    QVariant value(const QString& field) const {
-        return c_.valueAt(row_, c_.table().fieldIndex(field));
-    }
+    explicit RowReader(std::function<QVariant(const QString&)> value) : value_(std::move(value)) {}
+    RowReader(Cursor& c, int row)
+        : value_([&c, row](const QString& field) {
+              return c.valueAt(row, c.table().fieldIndex(field));
+          }) {}
+    QVariant value(const QString& field) const { return value_(field); }
     QString text(const QString& field) const { return htmlText(value(field).toString()); }
     QString result(const QString& field) const { return htmlResult(value(field)); }
 
 private:
-    Cursor& c_;
-    int row_;
+    std::function<QVariant(const QString&)> value_;
 };
+
+QVariant stored(const LiveValue& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+
+/// An entry of the live standings as the page reads a row.
+RowReader liveRow(const LiveEntry& e) {
+    return RowReader([&e](const QString& field) -> QVariant {
+        if (field == kPlace)
+            return e.place;
+        if (field == QLatin1String(f::NACHNAME))
+            return e.surname;
+        if (field == QLatin1String(f::VORNAME))
+            return e.firstName;
+        if (field == kNation)
+            return e.nation;
+        if (field == kState)
+            return e.state;
+        if (field == kShooterId)
+            return e.shooterId;
+        if (field == QLatin1String(f::STARTNUMMER))
+            return e.startNumber.isEmpty() ? QVariant() : QVariant(e.startNumber.toDouble());
+        if (field.size() == 2 && field[0] == QLatin1Char('R'))
+            return stored(e.rounds[size_t(field[1].digitValue() - 1)]);
+        if (field == QLatin1String(f::ABZUG))
+            return stored(e.penalty);
+        if (field == QLatin1String(f::TOTAL))
+            return e.total;
+        if (field == QLatin1String(f::STECHEN))
+            return stored(e.shootOff);
+        if (field == QLatin1String(f::FINALE))
+            return stored(e.final);
+        if (field == QLatin1String(f::TOTAL3))
+            return e.total3;
+        if (field == QLatin1String(f::STECHENFINALE))
+            return stored(e.finalShootOff);
+        return {};
+    });
+}
 
 /// A start number as its shortest decimal text: 12, not 12.0; nothing when empty.
 QString startNumberText(const QVariant& v) {
@@ -179,22 +222,21 @@ QString writeClassHtml(Cursor& entries, const QString& klasse, const ResultPageT
     return path;
 }
 
-QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& texts,
-                            const QString& folder) {
-    HtmlPage page;
-    pageHead(page, texts);
-    Cursor& entries = ranking.entries();
-    ranking.allClassesPass(IndividualRanking::AllClasses::Html, [&](const QString& klasse) {
-        const int n = entries.recordCount();
-        if (n == 0)
-            return;
-        page.line(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"4\"><b>Klasse:") +
-                  htmlText(klasse) + QStringLiteral("</b></font></p>"));
-        headerRow(page, true);
-        for (int i = 0; i < n; ++i)
-            dataRow(page, RowReader(entries, i), true);
-        tableEnd(page);
-    });
+namespace {
+
+void classTable(HtmlPage& page, const QString& klasse, int rows,
+                const std::function<RowReader(int)>& row) {
+    if (rows == 0)
+        return;
+    page.line(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"4\"><b>Klasse:") +
+              htmlText(klasse) + QStringLiteral("</b></font></p>"));
+    headerRow(page, true);
+    for (int i = 0; i < rows; ++i)
+        dataRow(page, row(i), true);
+    tableEnd(page);
+}
+
+void allClassesFoot(HtmlPage& page, const ResultPageTexts& texts) {
     const bool en = texts.english;
     footLine(page, (en ? QStringLiteral("Weather:") : QStringLiteral("Wetter:")) +
                        htmlText(texts.weather));
@@ -204,9 +246,33 @@ QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& t
     footLine(page, QStringLiteral("Scoring by Quorvane Tallyvex ") + htmlText(texts.webAddress));
     page.line(QStringLiteral("</body>"));
     page.line(QStringLiteral("</html>"));
+}
+
+} // namespace
+
+QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& texts,
+                            const QString& folder) {
+    HtmlPage page;
+    pageHead(page, texts);
+    Cursor& entries = ranking.entries();
+    ranking.allClassesPass(IndividualRanking::AllClasses::Html, [&](const QString& klasse) {
+        classTable(page, klasse, entries.recordCount(),
+                   [&entries](int i) { return RowReader(entries, i); });
+    });
+    allClassesFoot(page, texts);
     const QString path = QDir(folder).filePath(allClassesHtmlFileName(texts));
     page.save(path);
     return path;
+}
+
+HtmlPage allClassesHtmlPage(const LiveStandings& standings, const ResultPageTexts& texts) {
+    HtmlPage page;
+    pageHead(page, texts);
+    for (const LiveClass& c : standings.classes)
+        classTable(page, c.name, int(c.entries.size()),
+                   [&c](int i) { return liveRow(c.entries[i]); });
+    allClassesFoot(page, texts);
+    return page;
 }
 
 } // namespace tallyvex

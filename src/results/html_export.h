@@ -9,6 +9,7 @@ namespace tallyvex {
 
 class Cursor;
 class IndividualRanking;
+struct LiveStandings;
 
 /// What the result pages print besides the rows.
 struct ResultPageTexts {
@@ -37,5 +38,9 @@ QString writeClassHtml(Cursor& entries, const QString& klasse, const ResultPageT
 /// class. Returns the path written.
 QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& texts,
                             const QString& folder);
+
+/// The all-classes page of the live standings: the same page as the one written above, with
+/// the places computed in memory, so publishing it never moves a stored place.
+HtmlPage allClassesHtmlPage(const LiveStandings& standings, const ResultPageTexts& texts);
 
 } // namespace tallyvex

@@ -36,7 +36,7 @@ struct Ranked {
             surnameKey = sortKey(entry.surname);
         return *surnameKey;
     }
-    qint64 total3 = 0, total4 = 0;
+    qint64 total4 = 0;
     LiveValue penaltyRound;
 };
 
@@ -49,7 +49,7 @@ bool resultOrder(const Ranked& a, const Ranked& b) {
     };
     const LiveEntry& x = a.entry;
     const LiveEntry& y = b.entry;
-    for (auto [p, q] : {std::pair{a.total3, b.total3},
+    for (auto [p, q] : {std::pair{x.total3, y.total3},
                         {orZero(x.finalShootOff), orZero(y.finalShootOff)},
                         {x.total, y.total},
                         {orZero(x.shootOff), orZero(y.shootOff)},
@@ -87,7 +87,7 @@ QVector<Ranked> readEntries(Database& db, double competitionKey, bool redo) {
         "SELECT rowid, \"AUTOINCREASE\", \"Klasse\", \"STARTNUMMER\", \"NACHNAME\", \"VORNAME\", "
         "\"LLANDK\", \"R1\", \"R2\", \"R3\", \"R4\", \"R5\", \"R6\", \"R7\", \"R8\", \"ABZUG\", "
         "\"STECHEN\", \"FINALE\", \"STECHENFINALE\", \"TOTAL\", \"TOTAL3\", \"TOTAL4\", "
-        "\"ABZUGWO\" FROM \"C_COMPDATA\" WHERE \"INOREF\" = ? ORDER BY rowid"));
+        "\"ABZUGWO\", \"LBK\", \"VBN\" FROM \"C_COMPDATA\" WHERE \"INOREF\" = ? ORDER BY rowid"));
     s.bindAll({competitionKey});
     QVector<Ranked> rows;
     // The results window counts empty or negative totals as 0, except with repeated series,
@@ -97,7 +97,7 @@ QVector<Ranked> readEntries(Database& db, double competitionKey, bool redo) {
         return redo || t > 0 ? t : 0;
     };
     while (s.step()) {
-        const QVariantList v = s.columns(0, 23);
+        const QVariantList v = s.columns(0, 25);
         Ranked r;
         r.rowid = v[0].toLongLong();
         r.entry.key = v[1].toLongLong();
@@ -113,9 +113,11 @@ QVector<Ranked> readEntries(Database& db, double competitionKey, bool redo) {
         r.entry.final = valueOf(v[17]);
         r.entry.finalShootOff = valueOf(v[18]);
         r.entry.total = cleaned(v[19]);
-        r.total3 = cleaned(v[20]);
+        r.entry.total3 = cleaned(v[20]);
         r.total4 = cleaned(v[21]);
         r.penaltyRound = valueOf(v[22]);
+        r.entry.state = v[23].toString();
+        r.entry.shooterId = v[24].toString();
         rows << std::move(r);
     }
     s.reset();
@@ -150,8 +152,9 @@ QVector<LiveTeam> rankTeams(Database& db, double competitionKey, const QVector<R
     }
     ts.reset();
 
-    Statement& ms = db.prepare(
-        QStringLiteral("SELECT \"Shooter\" FROM \"C_TEAMS2\" WHERE \"INOREF\" = ? ORDER BY rowid"));
+    Statement& ms = db.prepare(QStringLiteral(
+        "SELECT \"Shooter\", \"NACHNAME\", \"VORNAME\", \"LAND\", \"BUNDESLAND\" FROM "
+        "\"C_TEAMS2\" WHERE \"INOREF\" = ? ORDER BY rowid"));
     for (LiveTeam& t : teams) {
         ms.bindAll({t.key});
         std::array<qint64, 8> sums{};
@@ -159,11 +162,13 @@ QVector<LiveTeam> rankTeams(Database& db, double competitionKey, const QVector<R
         while (ms.step()) {
             hasMembers = true;
             LiveTeamMember m;
-            const qint64 entryKey = ms.columnInt64(0);
+            const QVariantList v = ms.columns(0, 5);
+            const qint64 entryKey = v[0].toLongLong();
+            m.surname = v[1].toString();
+            m.firstName = v[2].toString();
+            m.nation = v[3].toString();
+            m.state = v[4].toString();
             if (const Ranked* r = entryKey >= 1 ? byKey.value(entryKey) : nullptr) {
-                m.surname = r->entry.surname;
-                m.firstName = r->entry.firstName;
-                m.nation = r->entry.nation;
                 for (int k = 0; k < n; ++k) {
                     m.rounds[size_t(k)] = r->entry.rounds[size_t(k)];
                     m.total += orZero(m.rounds[size_t(k)]);
@@ -213,7 +218,8 @@ QVector<LiveTeam> rankTeams(Database& db, double competitionKey, const QVector<R
 
 bool sameResults(const LiveEntry& a, const LiveEntry& b) {
     return a.rounds == b.rounds && a.penalty == b.penalty && a.shootOff == b.shootOff &&
-           a.final == b.final && a.finalShootOff == b.finalShootOff && a.total == b.total;
+           a.final == b.final && a.finalShootOff == b.finalShootOff && a.total == b.total &&
+           a.total3 == b.total3;
 }
 
 } // namespace
@@ -222,15 +228,17 @@ LiveStandings computeLiveStandings(Database& db, double competitionKey) {
     LiveStandings s;
     {
         Statement& c = db.prepare(
-            QStringLiteral("SELECT \"BEZEICHNUNG1\", \"BEZEICHNUNG2\", \"ROUNDS\", \"REDO\" FROM "
-                           "\"C_COMPETE\" WHERE \"LFN\" = ?"));
+            QStringLiteral("SELECT \"BEZEICHNUNG1\", \"BEZEICHNUNG2\", \"ROUNDS\", \"REDO\", "
+                           "\"WETTER\", \"JURY\" FROM \"C_COMPETE\" WHERE \"LFN\" = ?"));
         c.bindAll({competitionKey});
         if (c.step()) {
-            const QVariantList v = c.columns(0, 4);
+            const QVariantList v = c.columns(0, 6);
             s.name1 = v[0].toString();
             s.name2 = v[1].toString();
             s.rounds = std::clamp(int(v[2].toLongLong()), 0, 8);
             s.redo = v[3].toBool();
+            s.weather = v[4].toString();
+            s.jury = v[5].toString();
         }
         c.reset();
     }

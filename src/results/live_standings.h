@@ -20,9 +20,12 @@ struct LiveEntry {
     int place = 0;  ///< within its class, 1..n, in the results window's order
     QString startNumber;
     QString surname, firstName, nation;
+    QString state;                   ///< LBK
+    QString shooterId;               ///< VBN
     std::array<LiveValue, 8> rounds; ///< R1..R8
     LiveValue penalty, shootOff, final, finalShootOff;
-    qint64 total = 0; ///< TOTAL; empty or below 0 counts as 0, as in the results window
+    qint64 total = 0;  ///< TOTAL; empty or below 0 counts as 0, as in the results window
+    qint64 total3 = 0; ///< TOTAL3, the final's total, counted the same way
 
     bool operator==(const LiveEntry&) const = default;
 };
@@ -35,8 +38,8 @@ struct LiveClass {
 };
 
 struct LiveTeamMember {
-    QString surname, firstName, nation;
-    std::array<LiveValue, 8> rounds; ///< the counted rounds only
+    QString surname, firstName, nation, state; ///< as the team list holds them
+    std::array<LiveValue, 8> rounds;           ///< the counted rounds only
     qint64 penalty = 0, total = 0;
 
     bool operator==(const LiveTeamMember&) const = default;
@@ -59,8 +62,9 @@ struct LiveTeam {
 /// totals alone; nothing is written, so showing standings never moves a stored place.
 struct LiveStandings {
     QString name1, name2;
-    int rounds = 0;    ///< ROUNDS of the competition: the round columns worth showing
-    bool redo = false; ///< repeated series: smallest rounds first
+    QString weather, jury; ///< WETTER and JURY, for the foot of the published pages
+    int rounds = 0;        ///< ROUNDS of the competition: the round columns worth showing
+    bool redo = false;     ///< repeated series: smallest rounds first
     QVector<LiveClass> classes;
     QVector<LiveTeam> teams;
 

@@ -33,6 +33,24 @@ QString readWebAddress(const QString& dataFolder) {
     return text.isEmpty() ? defaultWebAddress() : text;
 }
 
+PublishSettings readPublishSettings(const QString& dataFolder) {
+    QSettings ini(settingsPath(dataFolder), QSettings::IniFormat);
+    PublishSettings p;
+    p.folder = ini.value(QStringLiteral("publishFolder")).toString().trimmed();
+    bool ok = false;
+    const int every = ini.value(QStringLiteral("publishEverySeconds")).toString().toInt(&ok);
+    if (ok && every >= 1)
+        p.everySeconds = every;
+    return p;
+}
+
+bool readLivePageOn(const QString& dataFolder) {
+    QSettings ini(settingsPath(dataFolder), QSettings::IniFormat);
+    const QString v = ini.value(QStringLiteral("livePage")).toString().trimmed().toLower();
+    return !(v == QLatin1String("false") || v == QLatin1String("no") || v == QLatin1String("off") ||
+             v == QLatin1String("0"));
+}
+
 namespace {
 const QString kLastCompetition = QStringLiteral("lastCompetition");
 } // namespace

@@ -16,6 +16,19 @@ QByteArray defaultSettingsFile();
 /// The web address of tallyvex.ini (key webAddress), else the default.
 QString readWebAddress(const QString& dataFolder);
 
+/// Where the office publishes its result pages for a web server that copies the folder (key
+/// publishFolder of tallyvex.ini; empty: nothing is published) and at most how often (key
+/// publishEverySeconds, 30 when not set or not a number of 1 or more).
+struct PublishSettings {
+    QString folder;
+    int everySeconds = 30;
+};
+PublishSettings readPublishSettings(const QString& dataFolder);
+
+/// Whether the range server shows the live results at /live (key livePage of tallyvex.ini):
+/// on unless the office wrote false, no, off or 0.
+bool readLivePageOn(const QString& dataFolder);
+
 /// The competition the office chose last in the window program (key lastCompetition of
 /// tallyvex.ini); the command-line program works on it unless told another. 0 when none.
 qint64 readLastCompetition(const QString& dataFolder);

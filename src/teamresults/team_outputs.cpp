@@ -171,6 +171,34 @@ RenderedReport renderTeamResultList(TeamRanking& ranking, const CompetitionCopy&
 
 HtmlPage teamHtmlPage(TeamRanking& ranking, const TeamPageTexts& texts) {
     TeamWalk walk(ranking);
+    const auto rowOf = [](Cursor& c, const QStringList& fieldNames) {
+        QVariantHash row;
+        for (const QString& f : fieldNames)
+            row.insert(f, c.value(f));
+        return row;
+    };
+    QStringList teamFields{QString(fields::team::Showplatz), QString(fields::team::TEAMNAME),
+                           QString(fields::team::ABZUG), QString(fields::team::TOTAL)};
+    QStringList memberFields{QString(fields::member::NACHNAME), QString(fields::member::VORNAME),
+                             QString(fields::member::LAND),     QString(fields::member::BUNDESLAND),
+                             QString(fields::member::ABZUG),    QString(fields::member::TOTAL)};
+    for (int k = 1; k <= 8; ++k) {
+        teamFields << series('S', k);
+        memberFields << series('R', k);
+    }
+    QVector<TeamPageRow> rows;
+    Cursor& teams = ranking.teams();
+    Cursor& members = ranking.members();
+    for (teams.first(); !teams.eof(); teams.next()) {
+        TeamPageRow row{rowOf(teams, teamFields), {}};
+        for (members.first(); !members.eof(); members.next())
+            row.members << rowOf(members, memberFields);
+        rows << std::move(row);
+    }
+    return teamHtmlPage(rows, texts);
+}
+
+HtmlPage teamHtmlPage(const QVector<TeamPageRow>& rows, const TeamPageTexts& texts) {
     HtmlPage page;
     const auto head = [](const QString& caption) {
         return QStringLiteral("<th align=\"middle\" width=\"40\" bgcolor=\"#D0D0D0\"><font "
@@ -207,46 +235,47 @@ HtmlPage teamHtmlPage(TeamRanking& ranking, const TeamPageTexts& texts) {
     const QString memberCell = QStringLiteral("<th align=\"middle\" bgcolor=\"#E0E0E0\"><font "
                                               "size=\"3\" color=\"#000000\" face=\"Arial "
                                               "Narrow\">&nbsp;");
-    Cursor& teams = ranking.teams();
-    Cursor& members = ranking.members();
-    for (teams.first(); !teams.eof(); teams.next()) {
+    for (const TeamPageRow& row : rows) {
+        const QVariantHash& team = row.team;
         page.line(QStringLiteral("<tr bgColor=\"#D0D0D0\">"));
-        const QVariant place = teams.value(QString(fields::team::Showplatz));
+        const QVariant place = team.value(QString(fields::team::Showplatz));
         page.line(QStringLiteral("<th align=\"right\" bgcolor=\"#D0D0D0\"><font size=\"4\" "
                                  "color=\"#FF0000\" face=\"Arial Narrow\">") +
                   (place.isNull() ? QString() : QString::number(place.toLongLong())) +
                   QStringLiteral(".</font>"));
         page.line(QStringLiteral("<th align=\"left\" bgcolor=\"#D0D0D0\"colspan=\"3\"><font "
                                  "size=\"4\" color=\"#FF0000\" face=\"Arial Narrow\">&nbsp;") +
-                  htmlText(teams.asString(fields::team::TEAMNAME)) + QStringLiteral("</font>"));
+                  htmlText(team.value(QString(fields::team::TEAMNAME)).toString()) +
+                  QStringLiteral("</font>"));
         for (int k = 1; k <= 9; ++k) {
             const QString f = k <= 8 ? series('S', k) : QString(fields::team::ABZUG);
-            page.line(teamCell.arg(QStringLiteral("#000000")) + htmlResult(teams.value(f)) +
+            page.line(teamCell.arg(QStringLiteral("#000000")) + htmlResult(team.value(f)) +
                       QStringLiteral("</font>"));
         }
         page.line(teamCell.arg(QStringLiteral("#FF0000")) +
-                  htmlResult(teams.value(QString(fields::team::TOTAL))) +
-                  QStringLiteral("</font>"));
+                  htmlResult(team.value(QString(fields::team::TOTAL))) + QStringLiteral("</font>"));
 
-        for (members.first(); !members.eof(); members.next()) {
+        for (const QVariantHash& member : row.members) {
             page.line(QStringLiteral("<tr bgColor=\"#E0E0E0\">"));
             page.line(QStringLiteral("<th align=\"right\" bgcolor=\"#E0E0E0\"><font size=\"3\" "
                                      "color=\"#000000\" face=\"Arial Narrow\">&nbsp;</font>"));
             page.line(QStringLiteral("<th align=\"left\" bgcolor=\"#E0E0E0\"><font size=\"3\" "
                                      "color=\"#000000\" face=\"Arial Narrow\">&nbsp;") +
-                      htmlText(members.asString(fields::member::NACHNAME)) +
+                      htmlText(member.value(QString(fields::member::NACHNAME)).toString()) +
                       QStringLiteral("&nbsp;") +
-                      htmlText(members.asString(fields::member::VORNAME)) +
+                      htmlText(member.value(QString(fields::member::VORNAME)).toString()) +
                       QStringLiteral("&nbsp;</font>"));
-            page.line(memberCell + htmlText(members.asString(fields::member::LAND)) +
+            page.line(memberCell +
+                      htmlText(member.value(QString(fields::member::LAND)).toString()) +
                       QStringLiteral("&nbsp;</font>"));
-            page.line(memberCell + htmlText(members.asString(fields::member::BUNDESLAND)) +
+            page.line(memberCell +
+                      htmlText(member.value(QString(fields::member::BUNDESLAND)).toString()) +
                       QStringLiteral("&nbsp;</font>"));
             for (int k = 1; k <= 10; ++k) {
                 const QString f = k <= 8   ? series('R', k)
                                   : k == 9 ? QString(fields::member::ABZUG)
                                            : QString(fields::member::TOTAL);
-                page.line(memberCell + htmlResult(members.value(f)) + QStringLiteral("</font>"));
+                page.line(memberCell + htmlResult(member.value(f)) + QStringLiteral("</font>"));
             }
         }
     }

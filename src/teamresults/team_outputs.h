@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantHash>
+#include <QVector>
 #include <memory>
 
 namespace tallyvex {
@@ -33,6 +35,15 @@ struct TeamPageTexts {
 
 /// The team page: the teams in the window's order and filter, each with its members by total.
 HtmlPage teamHtmlPage(TeamRanking& ranking, const TeamPageTexts& texts);
+
+/// A team as the team page prints it: its fields and its members' by name (Showplatz,
+/// TEAMNAME, S1..S8, ABZUG, TOTAL; NACHNAME, VORNAME, LAND, BUNDESLAND, R1..R8, ABZUG, TOTAL).
+struct TeamPageRow {
+    QVariantHash team;
+    QVector<QVariantHash> members;
+};
+/// The team page of teams ranked elsewhere (the live standings), in the given order.
+HtmlPage teamHtmlPage(const QVector<TeamPageRow>& rows, const TeamPageTexts& texts);
 
 /// "Wettkampf dd.mm.yyyy-Teams.html": one page a day; a second export that day replaces it.
 QString teamHtmlFileName(const QDate& day);

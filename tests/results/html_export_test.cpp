@@ -2,6 +2,7 @@
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "results/html_export.h"
+#include "results/live_standings.h"
 #include "results/result_operations.h"
 #include "session_fixture.h"
 
@@ -135,6 +136,17 @@ TEST_F(ResultPageTest, FileNamesStayInTheFolderAndAFailedWriteNamesThePath) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(missing)))
             << e.what();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResultPageTest, TheLiveStandingsGiveTheSameAllClassesPageWithoutWritingARow) {
+    const qint64 generation = tdm().db().generation();
+    EXPECT_EQ(allClassesHtmlPage(computeLiveStandings(tdm().db(), 1), texts()).bytes(),
+              golden("all_classes_de.html"));
+    EXPECT_EQ(tdm().db().generation(), generation);
 }
 
 } // namespace

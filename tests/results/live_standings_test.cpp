@@ -156,8 +156,10 @@ TEST_F(LiveStandingsTest, TeamsRankAsTheTeamEvaluationDoes) {
     // Two counted rounds: round 3 and its penalty do not count; a penalty without a round does.
     const double key = competition({{"TEAMCOUNT", 2}});
     const auto member = [&](qint64 team, qint64 entryKey) {
-        tdm().db().run(QStringLiteral("INSERT INTO C_TEAMS2 (INOREF, Shooter) VALUES (?, ?)"),
-                       {team, entryKey});
+        tdm().db().run(
+            QStringLiteral("INSERT INTO C_TEAMS2 (INOREF, Shooter, NACHNAME) VALUES (?, "
+                           "?, (SELECT NACHNAME FROM C_COMPDATA WHERE AUTOINCREASE = ?))"),
+            {team, entryKey, entryKey});
     };
     const auto team = [&](const char* name) {
         tdm().db().run(QStringLiteral("INSERT INTO C_TEAM (INOREF, TEAMNAME) VALUES (?, ?)"),

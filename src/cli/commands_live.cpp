@@ -1,0 +1,137 @@
+#include "cli_context.h"
+#include "quit_on_signal.h"
+
+#include "data/database.h"
+#include "data/errors.h"
+#include "results/live_publisher.h"
+#include "results/live_standings.h"
+#include "shell/data_folder.h"
+#include "shell/error_log.h"
+#include "shell/folder_lock.h"
+#include "shell/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+
+namespace tallyvex::cli {
+
+namespace {
+
+void say(Run& run, const QString& line) {
+    run.notice(line);
+    std::fflush(stdout);
+}
+
+/// The standings as they stand, read with the data folder held for a moment only, so that
+/// the office's other commands (scores typed from a script) get their turn in between. Empty
+/// while another program holds the folder.
+std::optional<LiveStandings> readStandings(const QString& folder, double competition) {
+    QLockFile lock(dataFolderLockPath(folder));
+    if (!claimFolderLock(lock, 0))
+        return std::nullopt;
+    Database::Options options;
+    options.busyTimeoutMs = 200;
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(databasePath(folder), options);
+    } catch (const DatabaseInUseError&) {
+        return std::nullopt;
+    }
+    if (db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPETE WHERE LFN = ?"), {competition})
+            .toLongLong() == 0)
+        throw Refusal(QStringLiteral("There is no competition %1.").arg(qint64(competition)));
+    return computeLiveStandings(*db, competition);
+}
+
+int publish(Run& run) {
+    const QString out = run.args().value(QStringLiteral("out"));
+    if (out.isEmpty())
+        throw UsageError(QStringLiteral("publish needs --out DIR, the folder for the pages."));
+    int every = 30;
+    if (run.args().has(QStringLiteral("every"))) {
+        bool ok = false;
+        every = run.args().value(QStringLiteral("every")).toInt(&ok);
+        if (!ok || every < 1)
+            throw UsageError(QStringLiteral("--every takes a number of seconds, 1 or more, not "
+                                            "\"%1\".")
+                                 .arg(run.args().value(QStringLiteral("every"))));
+    }
+    const QString folder = run.folder();
+    if (!QFile::exists(databasePath(folder)))
+        throw FileError(QStringLiteral("The data folder %1 holds no database.")
+                            .arg(QDir::toNativeSeparators(folder)));
+    const qint64 competition = run.args().has(QStringLiteral("competition"))
+                                   ? keyArgument(run.args().value(QStringLiteral("competition")),
+                                                 QStringLiteral("--competition"))
+                                   : readLastCompetition(folder);
+    if (competition < 1)
+        throw Refusal(QStringLiteral("No competition chosen. Give --competition KEY, or choose "
+                                     "one with \"tallyvex-cli competitions use KEY\"."));
+    const PublishedTexts texts{readWebAddress(folder), run.english()};
+    const QString log = QDir(folder).filePath(QStringLiteral("qtv.log"));
+
+    std::optional<LiveStandings> last;
+    bool failing = false;
+    bool waiting = false;
+    const auto round = [&] {
+        std::optional<LiveStandings> now = readStandings(folder, double(competition));
+        if (!now) {
+            if (!waiting)
+                say(run, QStringLiteral("The data folder is in use; the pages follow when it is "
+                                        "free again."));
+            waiting = true;
+            return;
+        }
+        waiting = false;
+        if (last && *last == *now && !failing)
+            return;
+        try {
+            publishLivePages(*now, texts, QDateTime::currentDateTime(), out);
+        } catch (const Error& e) {
+            // Told once; the next change tries again.
+            if (!failing) {
+                run.complain(e.kind() + QStringLiteral(" ==> ") + e.message());
+                ErrorLog::append(log, e.kind() + QStringLiteral(" ==> ") + e.message());
+            }
+            failing = true;
+            last = std::move(now);
+            return;
+        }
+        failing = false;
+        last = std::move(now);
+        say(run, QStringLiteral("Published %1 and %2 in %3")
+                     .arg(publishedResultsFileName(), publishedTeamsFileName(),
+                          QDir::toNativeSeparators(out)));
+    };
+    round();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, round);
+    timer.start(every * 1000);
+    QuitOnSignal quit;
+    QCoreApplication::exec();
+    return Done;
+}
+
+} // namespace
+
+std::vector<CommandDef> liveCommands() {
+    return {
+        {QStringLiteral("publish"),
+         {},
+         {},
+         "write the all-classes page and the team page into a folder whenever the standings "
+         "change, checking every --every SECONDS (30), until ended (SIGTERM, Ctrl+C)",
+         {"out", "every"},
+         0,
+         0,
+         CommandDef::Needs::Nothing,
+         false,
+         publish},
+    };
+}
+
+} // namespace tallyvex::cli
