@@ -4,6 +4,8 @@
 #include "data/cursor.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
+#include "data/values.h"
+#include "scoring/score_checks.h"
 #include "scoring/score_events.h"
 #include "scoring/score_operations.h"
 #include "scoring/totals_rule.h"
@@ -72,10 +74,10 @@ int set(Run& run) {
                                             "WERT..."),
                              QStringLiteral("This competition with repeated series takes its "
                                             "rounds as a series: scores series ENTRY VALUE...")));
-    // Every change runs the totals rule at once, in the order given, as typing into the grid.
+    // Every change runs the totals rule at once, in the order given, as typing into the grid;
+    // the first value the competition cannot hold refuses the whole command.
     TotalsOnChange rule(*t44);
-    const int targets = targetsPerRound(run.tdm().db(), run.session().competitionKey());
-    QStringList warnings;
+    const ScoreLimits limits = scoreLimitsOf(run.tdm().db(), run.session().competitionKey());
     t44->edit();
     for (const auto& [field, value] : assignments(words)) {
         if (!isScoreEntryField(field))
@@ -83,17 +85,13 @@ int set(Run& run) {
                                  QStringLiteral("%1 is no column of the result collection."))
                               .arg(field));
         const FieldDef& f = *t44->table().field(field);
-        t44->setValue(f.name, value.trimmed().isEmpty() ? QVariant() : QVariant(value));
-        if (f.name.size() == 2 && f.name.startsWith(QLatin1Char('R')) && !t44->isNull(f.name)) {
-            const QString warning = roundValueWarning(t44->asInt(f.name), targets, run.english());
-            if (!warning.isEmpty())
-                warnings << f.name + QStringLiteral(": ") + warning;
-        }
+        const QVariant typed =
+            toStoredValue(f, value.trimmed().isEmpty() ? QVariant() : QVariant(value));
+        checkScore(limits, f.name, typed, run.english());
+        t44->setValue(f.name, typed);
     }
     t44->post();
     announceAfterCommit(run, *t44);
-    for (const QString& w : std::as_const(warnings))
-        run.notice(w);
     run.notice(totalsLine(*t44));
     return Done;
 }
@@ -106,11 +104,14 @@ int series(Run& run) {
                                             "Wiederholung erfasst; hier: scores set ENTRY R1=..."),
                              QStringLiteral("Series are taken only in a competition with "
                                             "repeated series; here: scores set ENTRY R1=...")));
-    const SeriesInput in = readSeries(words);
-    if (in.badField >= 0)
+    const SeriesInput in = readSeries(
+        words, scoreLimitsOf(run.tdm().db(), run.session().competitionKey()), run.english());
+    if (in.badField >= 0 && in.refusal == seriesInputError())
         throw Refusal(
-            seriesInputError() +
+            in.refusal +
             QStringLiteral(" (M%1: \"%2\")").arg(in.badField + 1).arg(words[in.badField]));
+    if (in.badField >= 0)
+        throw Refusal(in.refusal);
     storeSeries(*t44, in.rounds);
     announceAfterCommit(run, *t44);
     run.notice(roundsLine(*t44));

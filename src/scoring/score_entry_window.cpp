@@ -1,9 +1,13 @@
 #include "score_entry_window.h"
 
 #include "data/cursor.h"
+#include "data/errors.h"
 #include "data/field_names.h"
+#include "data/schema.h"
 #include "data/tdm.h"
+#include "data/values.h"
 #include "office_edits.h"
+#include "score_checks.h"
 #include "score_events.h"
 #include "score_operations.h"
 #include "shell/help_pages.h"
@@ -33,22 +37,21 @@ const PanelCaption bottomBar[] = {
     {"Panel4", "SCHLIESSEN", "Close"},
 };
 
-bool isRound(const QString& field) {
-    return field.size() == 2 && field.startsWith(QLatin1Char('R')) &&
-           field[1] >= QLatin1Char('1') && field[1] <= QLatin1Char('8');
-}
-
-bool isTotal(const QString& field) {
-    return field.startsWith(QLatin1String("TOTAL"));
+/// The fields the office types scores into, which the competition bounds.
+bool isScore(const QString& field) {
+    return changesTotals(field) || field == fields::entry::ABZUGWO;
 }
 
 /// The grid's columns for the session's competition: yellow titles sort, the totals the rule
-/// writes are grey, a doubtful round is red.
-QVector<GridColumn> columnsFor(Session& session, int targets) {
+/// writes are grey and take nothing typed, a score the competition cannot hold is refused
+/// when typed and shown in red when it was stored before (by an older version, or before the
+/// competition's rounds were changed).
+QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits) {
     QVector<GridColumn> out;
     QStringList classes;
     for (int i = 1; i <= 23; ++i)
         classes << QString::number(i);
+    const TableDef& entries = tableDef(QStringLiteral("C_COMPDATA"));
     for (const ListColumn& c : scoreEntryColumns(session.competition())) {
         GridColumn g;
         g.field = c.field;
@@ -57,23 +60,30 @@ QVector<GridColumn> columnsFor(Session& session, int targets) {
         g.width = c.width;
         g.hidden = c.hidden;
         g.titleColor = c.order.isEmpty() ? colors::silver() : colors::panelYellow();
-        g.readOnly = c.field == fields::entry::NUMBER;
+        g.readOnly = c.field == fields::entry::NUMBER || isComputedTotal(c.field);
         if (c.field == fields::entry::Klasse)
             g.pickList = classes;
-        if (isTotal(c.field))
+        if (isComputedTotal(c.field))
             g.color = colors::silver();
-        if (isRound(c.field))
-            g.warning = [&session, targets](const QVariant& v) {
-                return v.isNull() ? QString()
-                                  : roundValueWarning(v.toLongLong(), targets, session.english());
+        if (isScore(c.field)) {
+            const FieldDef* def = entries.field(c.field);
+            g.readTyped = [&session, limits, def](const QString& typed) {
+                const QVariant value = toStoredValue(*def, typed);
+                checkScore(limits, def->name, value, session.english());
+                return value;
             };
+            g.warning = [&session, limits, field = c.field](const QVariant& v) {
+                return scoreRefusal(limits, field, v, session.english())
+                    .replace(Error::fieldMark(), field);
+            };
+        }
         out << g;
     }
     return out;
 }
 
-int targetsOf(Session& session) {
-    return targetsPerRound(session.tdm().db(), session.competitionKey());
+ScoreLimits limitsOf(Session& session) {
+    return scoreLimitsOf(session.tdm().db(), session.competitionKey());
 }
 
 } // namespace
@@ -81,7 +91,7 @@ int targetsOf(Session& session) {
 TF_EDIT::TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent)
     : ListWindow(parent, session, *t44,
                  {QStringLiteral("TF_EDIT"), scoreEntryHeading(false), scoreEntryHeading(true),
-                  columnsFor(session, targetsOf(session)), bottomBar}),
+                  columnsFor(session, limitsOf(session)), bottomBar}),
       session_(session), t44_(std::move(t44)), redo_(session.competition().REDO) {
     DataGrid* g = grid();
     // Entries are deleted only in the entry list, which also takes them out of their teams and
@@ -238,9 +248,9 @@ void TF_EDIT::takeSeries() {
     QStringList texts;
     for (QLineEdit* e : seriesFields_)
         texts << e->text();
-    const SeriesInput in = readSeries(texts);
+    const SeriesInput in = readSeries(texts, limitsOf(session_), session_.english());
     if (in.badField >= 0) {
-        prompts().inform(this, seriesInputError());
+        prompts().inform(this, in.refusal);
         seriesFields_[size_t(in.badField)]->setFocus();
         return;
     }

@@ -1,11 +1,12 @@
 #include "score_operations.h"
 
+#include "data/competition_copy.h"
 #include "data/cursor.h"
 #include "data/database.h"
+#include "data/errors.h"
 #include "data/field_names.h"
 #include "data/filter.h"
 #include "data/tdm.h"
-#include "data/competition_copy.h"
 
 #include <algorithm>
 
@@ -96,26 +97,10 @@ bool isScoreEntryField(const QString& field) {
 }
 
 int targetsPerRound(Database& db, double competitionKey) {
-    const QVariant v = db.scalar(QStringLiteral("SELECT \"%1\" FROM \"C_COMPETE\" WHERE rowid = ?")
-                                     .arg(QString(fields::competition::Anzahlwurfscheiben)),
-                                 {qint64(competitionKey)});
-    const int targets = v.isNull() ? 0 : v.toInt();
-    return targets > 0 ? targets : 25;
+    return scoreLimitsOf(db, competitionKey).claysPerRound;
 }
 
-QString roundValueWarning(qint64 hits, int targetsPerRound, bool english) {
-    if (hits < 0)
-        return english ? QStringLiteral("A negative number of hits; stored as typed.")
-                       : QStringLiteral("Negative Trefferzahl; so gespeichert, wie getippt.");
-    if (hits > targetsPerRound)
-        return (english ? QStringLiteral("More hits than the %1 clays of a round; stored as typed.")
-                        : QStringLiteral("Mehr Treffer als die %1 Wurfscheiben einer Runde; so "
-                                         "gespeichert, wie getippt."))
-            .arg(targetsPerRound);
-    return {};
-}
-
-SeriesInput readSeries(const QStringList& texts) {
+SeriesInput readSeries(const QStringList& texts, const ScoreLimits& limits, bool english) {
     SeriesInput in;
     std::vector<qint64> values;
     for (int i = 0; i < 8 && i < texts.size(); ++i) {
@@ -124,8 +109,14 @@ SeriesInput readSeries(const QStringList& texts) {
             continue;
         bool ok = false;
         const qint64 v = t.toInt(&ok, 10);
-        if (!ok) {
+        // A series is bound by the clays of a round wherever it lands: how many series a
+        // shooter has is the competition's rule of repetition, not its rounds.
+        const QString refusal =
+            ok ? scoreRefusal(limits, roundName(0), v, english) : seriesInputError();
+        if (!refusal.isEmpty()) {
             in.badField = i;
+            in.refusal =
+                QString(refusal).replace(Error::fieldMark(), QStringLiteral("M%1").arg(i + 1));
             return in;
         }
         if (v > 0)

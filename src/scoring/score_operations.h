@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/list_columns.h"
+#include "score_checks.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,24 +33,21 @@ QString scoreOrderForField(const QString& field);
 /// The fields typed into the score-entry grid (every column but the running number).
 bool isScoreEntryField(const QString& field);
 
-/// Clays per round of the competition (25 or 50; 25 when none is set).
+/// Clays per round of the competition (25 or 50; 25 when none is set): scoreLimitsOf's.
 int targetsPerRound(Database& db, double competitionKey);
-
-/// Why a round value looks wrong, for the red cell and its tooltip: more hits than clays per
-/// round, or a negative number. Empty when it looks right. The value is stored as typed either
-/// way; a referee may correct it later.
-QString roundValueWarning(qint64 hits, int targetsPerRound, bool english);
 
 /// The series of a competition with repeated series, as typed into M1..M8.
 struct SeriesInput {
-    int badField = -1; ///< 0-based field whose text is no whole number; -1: all readable
+    int badField = -1; ///< 0-based field that cannot be taken; -1: all can
+    QString refusal;   ///< why badField cannot: no whole number, or hits a round cannot hold
     std::array<qint64, 8> rounds{}; ///< R1..R8: the values above 0, largest first; 0: empty
 };
 
-/// Reads the eight series fields: an empty field is skipped, a text that is no decimal whole
-/// number stops at that field, and only values above 0 count. The values stand in R1, R2 ...
-/// largest first, duplicates kept; the rounds after the last value are empty.
-SeriesInput readSeries(const QStringList& texts);
+/// Reads the eight series fields: an empty field is skipped, and the first field holding no
+/// decimal whole number, or hits a round of the competition cannot hold (a negative number,
+/// more than its clays), stops the reading there. Only values above 0 count. The values stand
+/// in R1, R2 ... largest first, duplicates kept; the rounds after the last value are empty.
+SeriesInput readSeries(const QStringList& texts, const ScoreLimits& limits, bool english);
 
 /// The series fields of the cursor's entry: each round above 0 as a number, others empty.
 QStringList seriesTexts(const Cursor& entries);

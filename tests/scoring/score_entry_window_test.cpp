@@ -7,6 +7,7 @@
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
+#include "widgets/error_presenter.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -82,6 +83,8 @@ protected:
     }
 
     RecordingPrompts prompts;
+    QStringList errors;
+    ScopedErrorPresenter errorCapture{[this](QWidget*, const QString& text) { errors << text; }};
     std::unique_ptr<TF_EDIT> window;
 };
 
@@ -121,14 +124,48 @@ TEST_F(ScoreEntryWindowTest, TypingARoundTotalsAtOnceAndEnterGoesToTheNextShoote
     EXPECT_EQ(grid()->currentIndex().column(), column("R2"));
     EXPECT_EQ(stored("Albers", "R1 || '/' || R2 || '/' || TOTAL || '/' || TOTAL2"),
               QStringLiteral("24/23/47/0"));
+}
 
-    // A round with more hits than clays is kept, in red with the reason.
-    type(1, "R2", QStringLiteral("26"), Qt::Key_Return);
-    const QModelIndex doubtful = grid()->model()->index(1, column("R2"));
-    EXPECT_FALSE(doubtful.data(Qt::ToolTipRole).toString().isEmpty());
-    EXPECT_EQ(doubtful.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xc0, 0, 0));
+// The competition shoots five rounds of 25 clays.
+TEST_F(ScoreEntryWindowTest, ValuesTheCompetitionDoesNotHaveAreRefusedAndTheTotalsNotTyped) {
+    tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET R7 = 9 WHERE NACHNAME = 'Cramer'"));
+    open();
+    for (const auto& [field, text, message] :
+         {std::tuple{"R2", "26",
+                     "R2: 26 Treffer sind nicht möglich, eine Runde hat 25 "
+                     "Wurfscheiben."},
+          {"R6", "20", "R6: Runde 6 gibt es nicht, der Wettkampf hat 5 Runden."},
+          {"ABZUG", "-1", "Abzug: ein Abzug von -1 ist nicht möglich"},
+          {"FINALE", "26", "Finale: 26 Treffer sind nicht möglich, ein Finale hat 25"}}) {
+        errors.clear();
+        type(0, field, QString::fromUtf8(text), Qt::Key_Return);
+        ASSERT_EQ(errors.size(), 1) << field;
+        EXPECT_TRUE(errors[0].contains(QString::fromUtf8(message))) << errors[0].toStdString();
+        // The cell stays in edit with the text, for the office to correct.
+        const QModelIndex cell = grid()->model()->index(0, column(field));
+        auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << field;
+        EXPECT_EQ(editor->text(), QString::fromUtf8(text));
+        editor->clear();
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    window->panel(QStringLiteral("Panel4"))->click();
+    EXPECT_EQ(stored("Albers", "quote(R2) || quote(R6) || quote(ABZUG) || quote(FINALE) || "
+                               "quote(TOTAL)"),
+              QStringLiteral("NULLNULLNULLNULLNULL"));
+
+    // The totals take nothing typed; a value stored before the competition lost its round
+    // shows in red with the reason.
+    window.reset();
+    open();
+    EXPECT_FALSE(grid()->model()->index(0, column("TOTAL3")).flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid()->model()->index(0, column("R5")).flags() & Qt::ItemIsEditable);
+    const QModelIndex stale = grid()->model()->index(2, column("R7"));
+    EXPECT_EQ(stale.data(Qt::ToolTipRole).toString(),
+              QStringLiteral("R7: Runde 7 gibt es nicht, der Wettkampf hat 5 Runden."));
+    EXPECT_EQ(stale.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xc0, 0, 0));
     EXPECT_FALSE(grid()->model()->index(0, column("R2")).data(Qt::ToolTipRole).isValid());
-    EXPECT_EQ(stored("Becker", "R2 || '/' || TOTAL"), QStringLiteral("26/26"));
 }
 
 TEST_F(ScoreEntryWindowTest, TheGridAddsAndDeletesNoRows) {
@@ -192,6 +229,14 @@ TEST_F(ScoreEntryWindowTest, SeriesPanelOfACompetitionWithRepeatedSeries) {
     EXPECT_TRUE(window->seriesPanel()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), window->seriesField(2));
     EXPECT_EQ(stored("Albers", "R1"), QStringLiteral("8")) << "nothing stored";
+
+    prompts.notices.clear();
+    window->seriesField(2)->setText(QStringLiteral("26"));
+    window->findChild<CommandPanel*>(QStringLiteral("PUebernehmen"))->click();
+    EXPECT_EQ(prompts.notices,
+              QStringList{QStringLiteral("M3: 26 Treffer sind nicht möglich, eine Runde hat 25 "
+                                         "Wurfscheiben.")});
+    EXPECT_EQ(QApplication::focusWidget(), window->seriesField(2));
 
     const char* series[] = {"7", "", "9", "0", "7", "", "", ""};
     for (int i = 0; i < 8; ++i)

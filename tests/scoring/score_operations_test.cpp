@@ -1,5 +1,7 @@
 #include "data/cursor.h"
+#include "data/errors.h"
 #include "data/tdm.h"
+#include "scoring/score_checks.h"
 #include "scoring/score_operations.h"
 #include "scoring/totals_rule.h"
 #include "session_fixture.h"
@@ -32,27 +34,82 @@ TEST(TotalsRule, EveryTotalFromItsOwnValues) {
 }
 
 TEST(SeriesInput, LargestFirstSkippingEmptyAndZero) {
-    const SeriesInput in = readSeries({"7", "", "9", "0", "7", "", "", ""});
+    const ScoreLimits limits{5, 25};
+    const SeriesInput in = readSeries({"7", "", "9", "0", "7", "", "", ""}, limits, false);
     EXPECT_EQ(in.badField, -1);
     EXPECT_EQ(in.rounds, (std::array<qint64, 8>{9, 7, 7, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(readSeries({"3", "-4", " 12 ", "", "", "", "", ""}).rounds,
-              (std::array<qint64, 8>{12, 3, 0, 0, 0, 0, 0, 0}));
+    // More series than rounds: a repeated series is no round beyond the competition's.
+    EXPECT_EQ(readSeries({"3", "4", " 12 ", "5", "6", "7", "", ""}, limits, false).rounds,
+              (std::array<qint64, 8>{12, 7, 6, 5, 4, 3, 0, 0}));
 
     // A text that is no whole number stops there, whatever came before it.
-    EXPECT_EQ(readSeries({"8", "9", "x", "", "", "", "", ""}).badField, 2);
-    EXPECT_EQ(readSeries({"", "", "", "", "", "", "", "2.5"}).badField, 7);
+    EXPECT_EQ(readSeries({"8", "9", "x", "", "", "", "", ""}, limits, false).badField, 2);
+    const SeriesInput bad = readSeries({"", "", "", "", "", "", "", "2.5"}, limits, false);
+    EXPECT_EQ(bad.badField, 7);
+    EXPECT_EQ(bad.refusal, QStringLiteral("Eingabe fehlerhaft"));
+
+    // So do hits a round cannot hold, named by the series field.
+    EXPECT_EQ(readSeries({"3", "-4", "12"}, limits, false).badField, 1);
+    const SeriesInput tooMany = readSeries({"3", "26"}, limits, true);
+    EXPECT_EQ(tooMany.badField, 1);
+    EXPECT_EQ(tooMany.refusal,
+              QStringLiteral("M2: 26 hits are not possible, a round has 25 clays."));
+    EXPECT_EQ(readSeries({"50"}, ScoreLimits{5, 50}, false).badField, -1);
 }
 
-TEST(RoundValueWarning, MoreHitsThanClaysOrANegativeNumber) {
+TEST(ScoreRefusal, ValuesTheCompetitionDoesNotHave) {
+    const ScoreLimits five{5, 25};
     const struct {
-        qint64 hits;
-        int targets;
-        bool warned;
-    } cases[] = {{25, 25, false}, {0, 25, false}, {26, 25, true}, {-1, 25, true}, {30, 50, false}};
+        const char* field;
+        QVariant value;
+        bool refused;
+    } cases[] = {
+        {"R5", 25, false},
+        {"R1", 0, false},
+        {"R6", 20, true},          // a round the competition does not shoot
+        {"r6", 0, true},           // not even a zero
+        {"R6", QVariant(), false}, // emptying it is right
+        {"R8", "", false},
+        {"R1", 26, true},
+        {"R1", -3, true},
+        {"R2", "30", true},    // as the command line hands it over
+        {"R2", "x", false},    // left to the field's conversion
+        {"ABZUG", 125, false}, // every clay of the competition
+        {"ABZUG", 126, true},
+        {"ABZUG", -1, true},
+        {"ABZUGWO", 5, false},
+        {"ABZUGWO", 6, true},
+        {"ABZUGWO", 0, true},
+        {"STECHEN", -1, true},
+        {"STECHEN", 25, false},
+        {"STECHEN", 26, true},
+        {"FINALE", 26, true},
+        {"FINALE", -2, true},
+        {"STECHENFINALE", 26, true},
+        {"STECHENFINALE", 3, false},
+        {"TOTAL", 500, true}, // the totals are computed, never typed
+        {"TOTAL3", QVariant(), true},
+        {"Klasse", 99, false},
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(!roundValueWarning(c.hits, c.targets, false).isEmpty(), c.warned) << c.hits;
-    EXPECT_EQ(roundValueWarning(26, 25, true),
-              QStringLiteral("More hits than the 25 clays of a round; stored as typed."));
+        EXPECT_EQ(!scoreRefusal(five, QLatin1String(c.field), c.value, false).isEmpty(), c.refused)
+            << c.field << " " << c.value.toString().toStdString();
+
+    EXPECT_FALSE(!scoreRefusal(ScoreLimits{5, 50}, "R2", 50, false).isEmpty());
+    EXPECT_EQ(scoreRefusal(five, "R6", 20, false),
+              QStringLiteral("{field}: Runde 6 gibt es nicht, der Wettkampf hat 5 Runden."));
+    EXPECT_EQ(scoreRefusal(five, "R6", 20, true),
+              QStringLiteral("{field}: There is no round 6, the competition has 5 rounds."));
+    EXPECT_EQ(scoreRefusal(five, "R1", 30, false),
+              QStringLiteral("{field}: 30 Treffer sind nicht möglich, eine Runde hat 25 "
+                             "Wurfscheiben."));
+    try {
+        checkScore(five, "ABZUG", 200, true);
+        ADD_FAILURE() << "a penalty beyond every clay was taken";
+    } catch (const RangeError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ABZUG: a penalty of 200 is not possible, the "
+                                              "competition has 125 clays (5 rounds of 25)."));
+    }
 }
 
 TEST(ScoreEntryColumns, SportingNamesAndTheSeriesGrid) {
@@ -151,7 +208,8 @@ TEST_F(ScoreCursorTest, ASeriesIsStoredLargestFirstAndLeavesTheTotals) {
     tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET R1 = 3, R4 = 0, R6 = 5, TOTAL = 44"));
     auto t44 = prepareScoreEntry(tdm(), 1);
     EXPECT_EQ(seriesTexts(*t44), (QStringList{"3", "", "", "", "", "5", "", ""}));
-    storeSeries(*t44, readSeries({"7", "", "9", "0", "7", "", "", ""}).rounds);
+    storeSeries(*t44,
+                readSeries({"7", "", "9", "0", "7", "", "", ""}, ScoreLimits{}, false).rounds);
     EXPECT_EQ(stored(entry, "R1 || '/' || R2 || '/' || R3 || '/' || quote(R4) || '/' || "
                             "quote(R8) || '/' || TOTAL"),
               QStringLiteral("9/7/7/NULL/NULL/44"));
