@@ -4,6 +4,7 @@
 #include "competitions/selection_window.h"
 #include "competitions/setup_window.h"
 #include "data/cursor_guards.h"
+#include "data/money_unit.h"
 #include "data/tdm.h"
 #include "entries/entry_list_window.h"
 #include "entries/entry_operations.h"
@@ -330,6 +331,7 @@ void TF_MAIN::showStep() {
                 .arg(QDir::toNativeSeparators(databasePath(session_.dataFolder()))));
     const GeneralSettings settings = readGeneralSettings(session_.tdm());
     session_.setCurrency(settings.currency);
+    setMoneyUnit(settings.currency);
     session_.setLanguage(languageOverride_.isEmpty() ? settings.language : languageOverride_);
 
     QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "competitions/competition_store.h"
 #include "data/cursor.h"
 #include "data/errors.h"
+#include "data/money_unit.h"
 #include "data/tdm.h"
 #include "shell/data_folder.h"
 #include "shell/error_log.h"
@@ -462,18 +463,26 @@ public:
     using Refusal::Refusal;
 };
 
-QString heldMessage(const QString& folder, qint64 pid) {
+/// Said before the database, and with it the stored language, can be read: in the language of
+/// --lang, else German like every run that names none.
+QString heldMessage(const Run& run, const QString& folder, qint64 pid) {
     QString who;
     if (pid > 0)
-        who = QStringLiteral(" (process %1)").arg(pid);
-    return QStringLiteral("The data folder %1 is in use by the Tallyvex window program or another "
-                          "tallyvex-cli%2. Close it and try again, or give --wait SECONDS. "
-                          "Nothing was changed.")
+        who = run.tr(QStringLiteral(" (Prozess %1)"), QStringLiteral(" (process %1)")).arg(pid);
+    return run
+        .tr(QStringLiteral("Der Datenordner %1 wird vom Tallyvex-Fensterprogramm oder einem "
+                           "anderen tallyvex-cli%2 benutzt. Schließen Sie es und versuchen Sie es "
+                           "noch einmal, oder geben Sie --wait SEKUNDEN an. Nichts wurde "
+                           "geändert."),
+            QStringLiteral("The data folder %1 is in use by the Tallyvex window program or "
+                           "another tallyvex-cli%2. Close it and try again, or give --wait "
+                           "SECONDS. Nothing was changed."))
         .arg(QDir::toNativeSeparators(folder), who);
 }
 
 /// Claims the folder as the window program does, so neither starts on it while the other works.
-std::unique_ptr<QLockFile> holdFolder(const QString& folder, const QDeadlineTimer& deadline) {
+std::unique_ptr<QLockFile> holdFolder(const Run& run, const QString& folder,
+                                      const QDeadlineTimer& deadline) {
     auto lock = std::make_unique<QLockFile>(dataFolderLockPath(folder));
     if (claimFolderLock(*lock, int(std::min<qint64>(deadline.remainingTime(), INT_MAX))))
         return lock;
@@ -481,14 +490,15 @@ std::unique_ptr<QLockFile> holdFolder(const QString& folder, const QDeadlineTime
         qint64 pid = 0;
         QString host, app;
         lock->getLockInfo(&pid, &host, &app);
-        throw FolderHeld(heldMessage(folder, pid));
+        throw FolderHeld(heldMessage(run, folder, pid));
     }
     // The lock cannot be made at all (no temporary folder): the database's own lock still
     // keeps two programs apart.
     return nullptr;
 }
 
-std::unique_ptr<TDM> openDatabase(const QString& folder, const QDeadlineTimer& deadline) {
+std::unique_ptr<TDM> openDatabase(const Run& run, const QString& folder,
+                                  const QDeadlineTimer& deadline) {
     Database::Options options;
     options.busyTimeoutMs = 200;
     for (;;) {
@@ -496,7 +506,7 @@ std::unique_ptr<TDM> openDatabase(const QString& folder, const QDeadlineTimer& d
             return std::make_unique<TDM>(Database::open(databasePath(folder), options));
         } catch (const DatabaseInUseError&) {
             if (deadline.hasExpired())
-                throw FolderHeld(heldMessage(folder, 0));
+                throw FolderHeld(heldMessage(run, folder, 0));
             QThread::msleep(200);
         }
     }
@@ -522,7 +532,7 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
         if (cmd.needs == CommandDef::Needs::Nothing)
             return cmd.run(run);
         const QDeadlineTimer deadline(qint64(waitSeconds * 1000));
-        lock = holdFolder(folder, deadline);
+        lock = holdFolder(run, folder, deadline);
         if (cmd.needs == CommandDef::Needs::Folder)
             return cmd.run(run);
         if (cmd.needs == CommandDef::Needs::NewFolder)
@@ -531,11 +541,12 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
             throw FileError(QStringLiteral("The data folder %1 holds no database. Prepare it "
                                            "with \"tallyvex-cli --data-dir %1 init\".")
                                 .arg(QDir::toNativeSeparators(folder)));
-        run.session().setDataModule(openDatabase(folder, deadline));
+        run.session().setDataModule(openDatabase(run, folder, deadline));
         if (cmd.needs == CommandDef::Needs::NewFolder)
             prepareDatabase(run.tdm());
         const GeneralSettings settings = readGeneralSettings(run.tdm());
         run.session().setCurrency(settings.currency);
+        setMoneyUnit(settings.currency);
         if (language.isEmpty())
             run.session().setLanguage(settings.language);
         run.session().setWebAddress(readWebAddress(folder));

@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "field_values.h"
 #include "listing.h"
 
 #include "data/cursor.h"
@@ -84,7 +85,7 @@ int summary(Run& run) {
         const QString sum = amountText(fees, en);
         listing.addRow({{klasse, klasse, klasse},
                         {QString::number(count), count, QString::number(count), true},
-                        {sum, fees, QString::number(fees, 'f', 2), true}});
+                        {sum, fees, QString::number(fees, 'f', 2), true, jsonMoney(fees)}});
     };
     // Every class is listed here; the tab shows the first six and counts the rest in the total.
     const FeeSummary& s = account.summary;

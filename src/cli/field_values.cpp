@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <cstdlib>
 
 namespace tallyvex::cli {
 
@@ -122,23 +123,34 @@ QVariant inputFromJson(const FieldDef& f, const QJsonValue& v) {
     case QJsonValue::Object:
         break;
     }
-    notFor(f, QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)));
+    notFor(f, jsonText(v));
 }
 
-namespace {
-/// One value as JSON text, through a one-element array, since the library writes only documents.
+// Through a one-element array, since the library writes only documents.
 QString jsonText(const QJsonValue& v) {
     const QString doc =
         QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
     return doc.mid(1, doc.size() - 2);
 }
-} // namespace
 
-QString jsonObject(const QStringList& keys, const QVector<QJsonValue>& values) {
+QString jsonObject(const QStringList& keys, const QStringList& valueTexts) {
     QStringList members;
     for (qsizetype i = 0; i < keys.size(); ++i)
-        members << jsonText(keys[i]) + QStringLiteral(": ") + jsonText(values.value(i));
+        members << jsonText(keys[i]) + QStringLiteral(": ") +
+                       valueTexts.value(i, QStringLiteral("null"));
     return QLatin1Char('{') + members.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+bool isMoney(const FieldDef& field) {
+    return field.type == FieldType::Float &&
+           field.displayFormat.startsWith(QLatin1String("#,##.00"));
+}
+
+QString jsonMoney(double amount) {
+    const qint64 cents = qRound64(amount * 100.0);
+    const qint64 whole = std::abs(cents);
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(whole / 100) +
+           QLatin1Char('.') + QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace tallyvex::cli

@@ -21,7 +21,16 @@ QString plainValue(const FieldDef& field, const QVariant& stored);
 QVariant inputFromJson(const FieldDef& field, const QJsonValue& value);
 QVariant inputFromPlain(const FieldDef& field, const QString& text);
 
-/// A JSON object with its members in the order given (QJsonObject would sort them).
-QString jsonObject(const QStringList& keys, const QVector<QJsonValue>& values);
+/// A value as JSON text.
+QString jsonText(const QJsonValue& value);
+/// A JSON object with its members in the order given (QJsonObject would sort them); the values
+/// as JSON texts.
+QString jsonObject(const QStringList& keys, const QStringList& valueTexts);
+
+/// True for the fields holding money (shown "#,##.00").
+bool isMoney(const FieldDef& field);
+/// Money as a JSON number: the amount to the cent with exactly two places ("1322.20"), never
+/// a binary fraction such as 1322.1999999999998.
+QString jsonMoney(double amount);
 
 } // namespace tallyvex::cli

@@ -1,8 +1,8 @@
 #include "listing.h"
 
+#include "data/csv_text.h"
 #include "data/cursor.h"
 #include "field_values.h"
-#include "data/csv_text.h"
 
 namespace tallyvex::cli {
 
@@ -11,7 +11,8 @@ Listing::Cell fieldCell(const Cursor& cursor, const QString& field) {
     const QVariant v = cursor.value(field);
     const bool number = f.isNumeric() && f.type != FieldType::Date && f.type != FieldType::Time &&
                         f.type != FieldType::DateTime && f.type != FieldType::Boolean;
-    return {cursor.displayText(field), jsonValue(f, v), plainValue(f, v), number};
+    return {cursor.displayText(field), jsonValue(f, v), plainValue(f, v), number,
+            isMoney(f) && !v.isNull() ? jsonMoney(v.toDouble()) : QString()};
 }
 
 Listing cursorListing(Cursor& cursor, const QVector<ListColumn>& columns, bool english) {
@@ -36,9 +37,9 @@ void Listing::print(const Run& run, const QString& format) const {
     if (format == QLatin1String("json")) {
         QString text = QStringLiteral("[");
         for (qsizetype r = 0; r < rows_.size(); ++r) {
-            QVector<QJsonValue> values;
+            QStringList values;
             for (const Cell& c : rows_[r])
-                values << c.json;
+                values << (c.jsonLiteral.isEmpty() ? jsonText(c.json) : c.jsonLiteral);
             text += (r ? QStringLiteral(",\n  ") : QStringLiteral("\n  ")) +
                     jsonObject(fields_, values);
         }

@@ -15,6 +15,7 @@ public:
         QJsonValue json; ///< the value for scripts
         QString plain;   ///< the same as CSV text
         bool right = false;
+        QString jsonLiteral{}; ///< JSON text written in place of json (money); empty: json
     };
 
     Listing(QStringList fields, QStringList titles)

@@ -1,6 +1,7 @@
 #include "values.h"
 
 #include "errors.h"
+#include "money_unit.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -334,6 +335,21 @@ QString formatMoney(double value, bool english) {
     return loc.toString(value, 'f', 2);
 }
 
+namespace {
+QString& unitOfMoney() {
+    static QString unit = QStringLiteral("\u20ac");
+    return unit;
+}
+} // namespace
+
+void setMoneyUnit(const QString& unit) {
+    unitOfMoney() = unit.trimmed().isEmpty() ? QStringLiteral("\u20ac") : unit.trimmed();
+}
+
+QString moneyUnit() {
+    return unitOfMoney();
+}
+
 QString displayText(const FieldDef& f, const QVariant& stored, const QString& boolCaptions) {
     if (f.type == FieldType::Boolean) {
         const QString caps = !boolCaptions.isEmpty()      ? boolCaptions
@@ -362,7 +378,8 @@ QString displayText(const FieldDef& f, const QVariant& stored, const QString& bo
         return daysToDateTime(stored.toDouble()).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     case FieldType::Float:
         if (fmt.startsWith(QLatin1String("#,##.00")))
-            return formatMoney(stored.toDouble()) + fmt.mid(7);
+            return formatMoney(stored.toDouble()) +
+                   (fmt.mid(7).trimmed().isEmpty() ? QString() : QLatin1Char(' ') + moneyUnit());
         return QLocale::c().toString(stored.toDouble(), 'g', 15);
     default:
         return QString::number(stored.toLongLong());

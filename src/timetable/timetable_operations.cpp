@@ -169,11 +169,23 @@ TimetableOpening checkTimetableOpening(TDM& tdm, double competitionKey, bool eng
     const int n = entries->recordCount();
     for (int i = 0; i < n; ++i) {
         const qint64 squad = whole(entries->valueAt(i, squadField));
-        if (squad < 1 || whole(entries->valueAt(i, startField)) < 1) {
+        const bool noStart = whole(entries->valueAt(i, startField)) < 1;
+        if (squad < 1 || noStart) {
             opening.outcome = TimetableOpening::Outcome::MissingNumbers;
-            opening.message = QStringLiteral(
-                " Not all of the shooters have valid starting numbers! Correct this first in the "
-                "\"entry of shooters\" section.");
+            if (noStart)
+                opening.message =
+                    english ? QStringLiteral(" Not all of the shooters have valid starting "
+                                             "numbers! Correct this first in the \"entry of "
+                                             "shooters\" section.")
+                            : QStringLiteral("Nicht alle Schützen haben eine gültige Startnummer! "
+                                             "Bitte zuerst in der Teilnehmererfassung "
+                                             "korrigieren.");
+            else
+                opening.message =
+                    english ? QStringLiteral("Not all of the shooters are in a squad! Correct "
+                                             "this first in the \"entry of shooters\" section.")
+                            : QStringLiteral("Nicht alle Schützen sind in einer Rotte! Bitte "
+                                             "zuerst in der Teilnehmererfassung korrigieren.");
             return opening;
         }
         // The largest squad, not the last entry's: squads set by hand need not follow the

@@ -1,6 +1,7 @@
 #include "field_binders.h"
 
 #include "data/errors.h"
+#include "data/money_unit.h"
 #include "data/values.h"
 #include "error_presenter.h"
 
@@ -209,11 +210,11 @@ void DbEdit::showField() {
 
 QVariant DbEdit::typedValue() const {
     QString t = text();
-    // Money fields show their unit after the amount ("12,50 €"); typing it back is fine.
+    // Money fields show the currency after the amount ("12,50 EUR"); typing it back is fine.
     if (const FieldDef* f = link_.fieldDef();
         f && f->displayFormat.startsWith(QLatin1String("#,##.00"))) {
-        const QString unit = f->displayFormat.mid(7).trimmed();
-        if (!unit.isEmpty() && t.trimmed().endsWith(unit))
+        const QString unit = moneyUnit();
+        if (t.trimmed().endsWith(unit))
             t = t.trimmed().chopped(unit.size());
     }
     return t.trimmed().isEmpty() && link_.fieldDef() && link_.fieldDef()->isNumeric() ? QVariant()

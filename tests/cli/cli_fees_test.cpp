@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace tallyvex::test {
 namespace {
@@ -59,6 +60,45 @@ TEST_F(CliFeesTest, ClassChangeFeeWalkAndSummary) {
     EXPECT_NEAR(lines.last().section(QLatin1Char(','), 2).toDouble(),
                 stored("SELECT sum(NG) FROM C_COMPDATA").toDouble() + teams, 0.001)
         << r.out;
+}
+
+// Fees of 22.10 summed one by one are no exact binary number: scripts get the amount to the
+// cent, with its two places.
+TEST_F(CliFeesTest, MoneyInJsonIsExactToTheCent) {
+    expectAnswers({{{"competitions", "set", "1", "ng1=22.1", "ng2=22.1", "ng3=22.1", "ng4=22.1",
+                     "ng5=22.1", "ng6=22.1"},
+                    0,
+                    "",
+                    ""}});
+    const QRegularExpression amount(QStringLiteral("\"NG\": (-?\\d+\\.\\d\\d|null)[,}]"));
+    for (const QStringList& args : {QStringList{"fees", "summary", "--format", "json"},
+                                    QStringList{"entries", "list", "--format", "json"}}) {
+        const Result r = cli(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const qsizetype values = r.out.count(QStringLiteral("\"NG\": "));
+        EXPECT_GT(values, 0) << r.out;
+        EXPECT_EQ(r.out.count(amount), values) << r.out;
+    }
+    const Result r = cli({"fees", "summary", "--format", "json"});
+    const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    ASSERT_FALSE(rows.isEmpty()) << r.out;
+    qint64 cents = 0;
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i)
+        cents += qRound64(rows[i].toObject().value("NG").toDouble() * 100);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"NG\": %1.%2}")
+                                   .arg(cents / 100)
+                                   .arg(cents % 100, 2, 10, QLatin1Char('0'))))
+        << r.out;
+}
+
+TEST_F(CliFeesTest, TheEntryListShowsFeesInTheCurrencyOfTheSettings) {
+    Result r = cli({"entries", "list"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.contains(",00 EUR")) << r.out;
+    EXPECT_FALSE(r.out.contains(QStringLiteral("\u20ac"))) << r.out;
+    stored(QStringLiteral("UPDATE GENERELL SET WAEHRUNG = 'CHF'"));
+    r = cli({"entries", "list"});
+    EXPECT_TRUE(r.out.contains(",00 CHF")) << r.out;
 }
 
 TEST_F(CliFeesTest, SplitPreviewChangesNothingAndTheSplitStoresTheClasses) {

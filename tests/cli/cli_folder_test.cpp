@@ -45,8 +45,14 @@ TEST_F(CliTest, AFolderTheWindowProgramHoldsIsRefusedAndLeftAlone) {
         ASSERT_TRUE(window.claim());
         const Result r = cli({"entries", "list"});
         EXPECT_EQ(r.code, 3);
-        EXPECT_TRUE(r.err.contains("is in use by the Tallyvex window program")) << r.err;
+        EXPECT_TRUE(r.err.contains("wird vom Tallyvex-Fensterprogramm oder einem anderen "
+                                   "tallyvex-cli"))
+            << r.err;
         EXPECT_TRUE(r.out.isEmpty());
+        const Result english = cli({"--lang", "EN", "entries", "list"});
+        EXPECT_EQ(english.code, 3);
+        EXPECT_TRUE(english.err.contains("is in use by the Tallyvex window program"))
+            << english.err;
     }
     EXPECT_EQ(databaseBytes(), before);
     EXPECT_EQ(cli({"entries", "list"}).code, 0);

@@ -1,4 +1,5 @@
 #include "data/errors.h"
+#include "data/money_unit.h"
 #include "data/schema.h"
 #include "data/values.h"
 #include "print_text.h"
@@ -121,6 +122,11 @@ TEST(StoredValue, RefusalsSpeakTheUiLanguageAndNameTheFieldsLabel) {
 TEST(DisplayText, FormatsByTheFieldsFormat) {
     EXPECT_EQ(displayText(field("C_COMPETE", "ng1"), 1234.5), QStringLiteral("1.234,50"));
     EXPECT_EQ(displayText(field("C_COMPDATA", "NG"), 25.0), QStringLiteral("25,00 €"));
+    // A fee shows the currency of the settings.
+    setMoneyUnit(QStringLiteral("CHF"));
+    EXPECT_EQ(displayText(field("C_COMPDATA", "NG"), 25.0), QStringLiteral("25,00 CHF"));
+    EXPECT_EQ(displayText(field("C_COMPETE", "ng1"), 25.0), QStringLiteral("25,00"));
+    setMoneyUnit({});
     EXPECT_EQ(displayText(field("C_COMPETE", "DATUM1"), dateToDays(QDate(2026, 12, 11))),
               QStringLiteral("11.12.2026"));
     EXPECT_EQ(displayText(field("C_COMPETE", "Zeit1"), 9.5 / 24), QStringLiteral("09:30"));

@@ -128,10 +128,19 @@ TEST_F(TimetableTest, OpeningFindsTheLargestSquadAndRefusesMissingNumbers) {
     EXPECT_EQ(ok.outcome, TimetableOpening::Outcome::Ready);
     EXPECT_EQ(ok.highestSquad, 5);
 
+    // The refusal names what is missing, in the office's language.
     entry(31, 0, "D");
-    const TimetableOpening missing = checkTimetableOpening(tdm(), kKey, false);
-    EXPECT_EQ(missing.outcome, TimetableOpening::Outcome::MissingNumbers);
-    EXPECT_TRUE(missing.message.contains("valid starting numbers"));
+    const TimetableOpening noSquad = checkTimetableOpening(tdm(), kKey, false);
+    EXPECT_EQ(noSquad.outcome, TimetableOpening::Outcome::MissingNumbers);
+    EXPECT_EQ(noSquad.message, "Nicht alle Schützen sind in einer Rotte! Bitte zuerst in der "
+                               "Teilnehmererfassung korrigieren.");
+    EXPECT_TRUE(checkTimetableOpening(tdm(), kKey, true).message.contains("in a squad"));
+    entry(0, 3, "E");
+    EXPECT_EQ(checkTimetableOpening(tdm(), kKey, false).message,
+              "Nicht alle Schützen haben eine gültige Startnummer! Bitte zuerst in der "
+              "Teilnehmererfassung korrigieren.");
+    EXPECT_TRUE(
+        checkTimetableOpening(tdm(), kKey, true).message.contains("valid starting numbers"));
 }
 
 TEST_F(TimetableTest, DaySlotsAreMadeOnceAndCellsSetClearedAndOfferedOncePerCompetition) {
