@@ -1,6 +1,7 @@
 #include "cli_context.h"
 #include "listing.h"
 
+#include "data/competition_rounds.h"
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/tdm.h"
@@ -153,6 +154,14 @@ int order(Run& run) {
     const double key = run.competition();
     const int squad = numberOption(run, QStringLiteral("squad"), 1, 9999);
     const int round = numberOption(run, QStringLiteral("round"), 1, 8);
+    // A round the competition does not shoot has no sequence, an empty squad no order.
+    const int rounds = competitionRounds(run.session().competition());
+    if (round > rounds)
+        throw Refusal(roundNotShotMessage(round, rounds, run.english()));
+    if (!squadsWithEntries(run.tdm(), key).contains(squad))
+        throw Refusal(run.tr(QStringLiteral("Rotte %1 hat keine Schützen."),
+                             QStringLiteral("Squad %1 has no shooters."))
+                          .arg(squad));
     const QString sequence = run.session().competition().SAR[size_t(round - 1)];
     const ShootingOrder o = shootingOrder(run.tdm(), key, squad, sequence);
     Listing listing(
