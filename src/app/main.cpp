@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/termination.h"
+#include "data/backups.h"
 #include "data/cursor_guards.h"
 #include "data/tdm.h"
 #include "entries/demo_data.h"
+#include "shell/automatic_backups.h"
 #include "shell/data_folder.h"
 #include "shell/error_handler.h"
 #include "shell/help_window.h"
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
             } catch (const std::exception& e) {
                 logFailure(e);
             }
+            // A failed backup is logged; nobody is left to read a message.
+            backUpForOccasion(session, occasion::ProgramEnd);
             tdm.db().checkpoint(true);
         }
         std::_Exit(0);
@@ -127,7 +131,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
             prepareDatabase(*tdm);
-            const DemoSummary demo = fillDemoData(*tdm);
+            // The office trying the program sees a shooter's history over two competitions.
+            DemoOptions options;
+            options.earlierCompetition = true;
+            const DemoSummary demo = fillDemoData(*tdm, options);
             std::fprintf(stdout, "tallyvex: %s\n", qPrintable(demoWrittenMessage(folder, demo)));
             std::fflush(stdout);
             session.setDataModule(std::move(tdm));
@@ -159,5 +166,16 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         TallyvexApplication::handle(e);
     }
-    return app.exec();
+    const int result = app.exec();
+    // Closed by other means than "Ende" (the window manager), the program still leaves its
+    // backup of the end.
+    if (session.hasDataModule()) {
+        try {
+            session.tdm().closeAll();
+        } catch (const std::exception& e) {
+            logFailure(e);
+        }
+        backUpForOccasion(session, occasion::ProgramEnd);
+    }
+    return result;
 }

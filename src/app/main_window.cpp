@@ -18,6 +18,8 @@
 #include "scoring/score_entry_window.h"
 #include "scoring/score_operations.h"
 #include "shell/about_window.h"
+#include "shell/automatic_backups.h"
+#include "shell/backup_window.h"
 #include "shell/data_folder.h"
 #include "shell/error_log.h"
 #include "shell/help_window.h"
@@ -80,13 +82,14 @@ const Command commandTable[] = {
      &TF_MAIN::openClubs},
     {"Panel10", "Schützendatenbank", "Shooter`s database", "Schützen-Datenbank",
      &TF_MAIN::openShooterDatabase},
+    {"PanelBackup", "Sicherungen", "Backups", nullptr, &TF_MAIN::openBackups},
     {"Panel19", "Ende", "Quit Tallyvex", "Programmende", &TF_MAIN::quit},
 };
 constexpr int topCommands = 11;
 
 // Usable from the start: the commands that need no competition.
-const char* const alwaysUsable[] = {"Panel6",       "Panel55", "Panel17",
-                                    "PanelVereine", "Panel10", "Panel19"};
+const char* const alwaysUsable[] = {"Panel6",  "Panel55",     "Panel17", "PanelVereine",
+                                    "Panel10", "PanelBackup", "Panel19"};
 // Usable once the selection window has closed.
 const char* const competitionCommands[] = {"Panel7",  "Panel8",  "Panel2",  "Pstat",   "Panel9",
                                            "Panel14", "Panel18", "Panel16", "Panel11", "PanelLive"};
@@ -507,7 +510,28 @@ void TF_MAIN::showHelp() {
     session_.showHelp(HelpTopic::MainMenu);
 }
 
+void TF_MAIN::openBackups() {
+    TF_BACKUPS window(session_, this);
+    prompts().runDialog(window);
+    if (!window.restored())
+        return;
+    // The competition of the run may not be in the restored data: the office chooses again.
+    session_.setCompetitionKey(0);
+    selectionDone_ = false;
+    for (auto* panel : std::as_const(commands_))
+        panel->show();
+    setStartState();
+    setChosenState();
+}
+
 void TF_MAIN::quit() {
+    if (session_.hasDataModule()) {
+        // Stored first, so that the backup of the end holds what was typed last.
+        session_.tdm().closeAll();
+        if (const QString failure = backUpForOccasion(session_, occasion::ProgramEnd);
+            !failure.isEmpty())
+            prompts().inform(this, failure);
+    }
     session_.closeDataModule();
     close();
 }

@@ -67,6 +67,7 @@ public:
     void showHelp();              // Panel17
     void openClubs();             // PanelVereine
     void openShooterDatabase();   // Panel10
+    void openBackups();           // PanelBackup
     void quit();                  // Panel19
 
     // The language operations of the title bar.

@@ -397,7 +397,11 @@ Parsed parse(const QStringList& arguments) {
             QStringLiteral("There is no command \"%1\".%2").arg(noun, didYouMean(noun, nouns())));
     const QStringList verbs = verbsOf(noun);
     QString verb;
-    if (!verbs.isEmpty()) {
+    // A noun that is also a command of its own (backup FILE beside backup list) takes a word
+    // that is none of its verbs as its argument.
+    const bool plainToo = findCommand(noun, QString()) != nullptr;
+    if (!verbs.isEmpty() &&
+        !(plainToo && (positional.isEmpty() || !verbs.contains(positional.first())))) {
         if (positional.isEmpty()) {
             p.noun = noun;
             if (p.help)

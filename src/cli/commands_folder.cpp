@@ -1,6 +1,8 @@
 #include "cli_context.h"
-#include "database_care.h"
+#include "listing.h"
 
+#include "data/backups.h"
+#include "data/database_care.h"
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "entries/demo_data.h"
@@ -26,7 +28,9 @@ int demo(Run& run) {
     // are ever mixed with invented ones.
     if (holdsCompetitions(run.tdm()))
         throw Refusal(QStringLiteral("tallyvex-cli: ") + demoRefusedMessage(run.folder()));
-    const DemoSummary demo = fillDemoData(run.tdm());
+    DemoOptions options;
+    options.earlierCompetition = run.args().has(QStringLiteral("history"));
+    const DemoSummary demo = fillDemoData(run.tdm(), options);
     // The office would pick the one competition next; the commands that follow work on it.
     const QString folder = run.folder();
     const qint64 key = qint64(demo.competitionKey);
@@ -71,6 +75,30 @@ int backup(Run& run) {
     run.notice(
         run.tr(QStringLiteral("Sicherung geschrieben: %1"), QStringLiteral("Backup written: %1"))
             .arg(target));
+    return Done;
+}
+
+/// The backups the window program made by itself in backup/, newest first, each checked.
+int backupList(Run& run) {
+    Listing listing({"file", "time", "occasion", "bytes", "check"},
+                    run.english() ? QStringList{"File", "Time", "Occasion", "Bytes", "Check"}
+                                  : QStringList{"Datei", "Zeit", "Anlass", "Bytes", "Prüfung"});
+    for (const BackupInfo& b : listBackups(run.folder())) {
+        const QString time = b.madeAt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        const QString check =
+            b.problem.isEmpty()
+                ? run.tr(QStringLiteral("in Ordnung"), QStringLiteral("sound"))
+                : run.tr(QStringLiteral("beschädigt: %1"), QStringLiteral("damaged: %1"))
+                      .arg(b.problem);
+        const QString occasionShown = occasionText(b.occasion, run.english());
+        listing.addRow({{b.fileName, b.fileName, b.fileName, false},
+                        {time, time, time, false},
+                        {occasionShown, b.occasion, b.occasion, false},
+                        {QString::number(b.size), double(b.size), QString::number(b.size), true},
+                        {check, b.problem.isEmpty() ? QStringLiteral("sound") : b.problem,
+                         b.problem.isEmpty() ? QStringLiteral("sound") : b.problem, false}});
+    }
+    listing.print(run, run.format());
     return Done;
 }
 
@@ -143,8 +171,9 @@ std::vector<CommandDef> folderCommands() {
         {"demo",
          {},
          {},
-         "fill a data folder without competitions with the demo data set",
-         {},
+         "fill a data folder without competitions with the demo data set (--history: with the "
+         "finished competition of the year before)",
+         {"history"},
          0,
          0,
          N::NewFolder,
@@ -170,6 +199,16 @@ std::vector<CommandDef> folderCommands() {
          N::Database,
          false,
          backup},
+        {"backup",
+         "list",
+         {},
+         "list the backups the window program made by itself in backup/, with their check",
+         {},
+         0,
+         0,
+         N::Folder,
+         false,
+         backupList},
         {"restore",
          {},
          "FILE",

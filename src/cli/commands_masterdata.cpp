@@ -6,6 +6,7 @@
 #include "data/tdm.h"
 #include "masterdata/address_export.h"
 #include "masterdata/masterdata_lists.h"
+#include "masterdata/shooter_history.h"
 #include "masterdata/shooter_import.h"
 
 #include <QFile>
@@ -38,6 +39,81 @@ int list(Run& run, const MasterList& m) {
         QVector<ListColumn>{{m.keyField, QStringLiteral("Schlüssel"), QStringLiteral("Key")}} +
         m.columns();
     cursorListing(openList(run, m), columns, run.english()).print(run, run.format());
+    return Done;
+}
+
+Listing::Cell textCell(const QString& text, bool right = false) {
+    return {text, QJsonValue(text), text, right};
+}
+
+Listing::Cell numberCell(std::optional<int> n) {
+    const QString text = n ? QString::number(*n) : QString();
+    return {text, n ? QJsonValue(*n) : QJsonValue(), text, true};
+}
+
+std::optional<int> placed(int n) {
+    return n > 0 ? std::optional<int>(n) : std::nullopt;
+}
+
+/// A shooter's competitions, newest first, with the same columns as the window.
+int history(Run& run) {
+    const qint64 key = keyArgument(run.args().words.first(), QStringLiteral("KEY"));
+    const ShooterHistory h = readShooterHistory(run.tdm().db(), key);
+    if (!h.shooterFound && h.lines.isEmpty())
+        throw Refusal(run.tr(QStringLiteral("Es gibt keinen Schützen %1 und keine Meldung mit "
+                                            "diesem Schlüssel."),
+                             QStringLiteral("There is no shooter %1 and no entry with that "
+                                            "key."))
+                          .arg(key));
+    QStringList fields{"competition", "date", "name1", "name2", "discipline", "class"};
+    QStringList titles =
+        run.english() ? QStringList{"Competition", "Date", "Name", "Name 2", "Discipline", "Class"}
+                      : QStringList{"Wettkampf", "Datum", "Name", "Name 2", "Disziplin", "Klasse"};
+    for (int i = 1; i <= 8; ++i) {
+        fields << QStringLiteral("R%1").arg(i);
+        titles << QStringLiteral("R%1").arg(i);
+    }
+    fields << "TOTAL"
+           << "FINALE"
+           << "PLATZIERUNG"
+           << "realfinalpos"
+           << "STARTNUMMER";
+    titles << "Total" << (run.english() ? "Final" : "Finale") << (run.english() ? "Place" : "Platz")
+           << (run.english() ? "List" : "Liste") << (run.english() ? "Bib" : "StNr.");
+    Listing listing(fields, titles);
+    for (const HistoryLine& l : h.lines) {
+        QVector<Listing::Cell> cells{
+            numberCell(int(l.competitionKey)),
+            textCell(l.date.isValid() ? l.date.toString(QStringLiteral("dd.MM.yyyy")) : QString()),
+            textCell(l.name1),
+            textCell(l.name2),
+            textCell(l.discipline),
+            textCell(l.klasse)};
+        for (int i = 0; i < 8; ++i)
+            cells << numberCell(i < l.rounds ? l.round[size_t(i)] : std::nullopt);
+        cells << numberCell(l.total) << numberCell(l.finale) << numberCell(placed(l.classPlace))
+              << numberCell(placed(l.listPosition)) << numberCell(placed(l.startNumber));
+        listing.addRow(cells);
+    }
+    listing.print(run, run.format());
+    if (run.format() == QLatin1String("table")) {
+        for (const DisciplineSummary& d : h.disciplines) {
+            QStringList trend;
+            for (int t : d.trend)
+                trend << QString::number(t);
+            run.notice(
+                run.tr(QStringLiteral("%1: %2 Wettkämpfe, bestes Total %3, Mittel je "
+                                      "Serie %4, letzte fünf: %5"),
+                       QStringLiteral("%1: %2 competitions, best total %3, mean per "
+                                      "round %4, last five: %5"))
+                    .arg(d.discipline)
+                    .arg(d.competitions)
+                    .arg(d.bestTotal)
+                    .arg(historyMean(d.meanPerRound, run.english()), trend.join(QLatin1Char(' '))));
+        }
+        if (const QString note = entriesWithoutKeyNote(h, run.english()); !note.isEmpty())
+            run.notice(note);
+    }
     return Done;
 }
 
@@ -151,6 +227,18 @@ std::vector<CommandDef> masterDataCommands() {
                             N::Database,
                             true,
                             [&ml](Run& r) { return edit(r, ml); }});
+        if (noun == QLatin1String("shooters"))
+            commands.push_back({noun,
+                                "history",
+                                "KEY",
+                                "a shooter's results over every competition, newest first, and "
+                                "per discipline",
+                                {},
+                                1,
+                                1,
+                                N::Database,
+                                false,
+                                history});
         if (noun == QLatin1String("shooters"))
             commands.push_back({noun,
                                 "import",

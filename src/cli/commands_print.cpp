@@ -8,6 +8,7 @@
 #include "entries/entry_printouts.h"
 #include "masterdata/address_labels.h"
 #include "masterdata/masterdata_lists.h"
+#include "masterdata/shooter_history.h"
 #include "reports/painter_backend.h"
 #include "reports/report_engine.h"
 #include "reports/report_json.h"
@@ -167,6 +168,21 @@ RenderedReport starterList(Run& run) {
     return printStarterList(entries, printContext(run));
 }
 
+/// The history of the shooter with the key of --shooter KEY.
+RenderedReport shooterHistory(Run& run) {
+    if (!run.args().has(QStringLiteral("shooter")))
+        throw UsageError(QStringLiteral("print shooter-history needs --shooter KEY."));
+    const qint64 key = keyArgument(run.args().value(QStringLiteral("shooter")), "--shooter");
+    const ShooterHistory history = readShooterHistory(run.tdm().db(), key);
+    if (!history.shooterFound && history.lines.isEmpty())
+        throw Refusal(run.tr(QStringLiteral("Es gibt keinen Schützen %1 und keine Meldung mit "
+                                            "diesem Schlüssel."),
+                             QStringLiteral("There is no shooter %1 and no entry with that "
+                                            "key."))
+                          .arg(key));
+    return renderShooterHistory(history, printContext(run));
+}
+
 struct Printout {
     QString name;
     QString summary;
@@ -179,6 +195,8 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return addressLabels(r, AddressList::Shooters); }},
         {"club-labels", "address labels of the clubs (--order FIELD)",
          [](Run& r) { return addressLabels(r, AddressList::Clubs); }},
+        {"shooter-history", "a shooter's results over every competition (--shooter KEY)",
+         shooterHistory},
         {"scoresheet", "the standard scoresheet with the values given, or of a timetable cell",
          [](Run& r) { return scoresheet(r, false); }},
         {"sporting-scoresheet", "the Compak Sporting scoresheet with the values given",
@@ -339,7 +357,8 @@ std::vector<CommandDef> printCommands() {
          {},
          "[NAME]",
          "make a printout as PDF, PNG pictures or JSON data; NAME: shooter-labels, "
-         "club-labels, scoresheet (of a timetable cell with --day --slot --range [--compak]), "
+         "club-labels, shooter-history, scoresheet (of a timetable cell with --day --slot --range "
+         "[--compak]), "
          "sporting-scoresheet, scoresheets, results-a4, results-a3, results-all, "
          "colour-timetable, timetable-shooters, back-numbers, starter-list, shoot-off-sheet, "
          "final-sheet, final-back-numbers, class-statistics, nation-statistics, team-list, "

@@ -5,6 +5,7 @@
 #include "data/cursor_guards.h"
 #include "data/errors.h"
 #include "data/tdm.h"
+#include "shell/backup_window.h"
 #include "shell/help_window.h"
 #include "shell/selection_copy.h"
 #include "shell/session.h"
@@ -236,6 +237,7 @@ void TF_COMPSELECT::deleteCompetition() {
     const bool go = prompts().ask(this, ask.title, ask.text, Prompts::Buttons::OkCancel);
     if (!go)
         return;
+    backUpBefore(session_, this, occasion::DeleteCompetition);
     const qint64 gone = competition_store::deleteCompetition(c);
     // A competition made current in this window and deleted again is current no more.
     if (gone >= 1 && qint64(session_.competitionKey()) == gone)

@@ -54,6 +54,16 @@ const std::vector<std::function<void(Database&)>>& migrations() {
         // four-digit squads. The file keeps plain texts, so the rows stay as they are; the step
         // is there so that an older program, which would cut such cells, refuses the file.
         [](Database&) {},
+        // 3 -> 4: a shooter's history reads his entries of every competition by his key.
+        [](Database& db) {
+            const TableDef& t = tableDef(QStringLiteral("C_COMPDATA"));
+            const IndexDef* ix = t.index(QStringLiteral("I_SHOOTER"));
+            db.exec(
+                QStringLiteral("DROP INDEX IF EXISTS %1").arg(sql::ident(sql::indexName(t, *ix))));
+            for (const QString& create : sql::createIndexes(t))
+                if (create.contains(sql::ident(sql::indexName(t, *ix))))
+                    db.exec(create);
+        },
     };
     return steps;
 }

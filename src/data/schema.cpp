@@ -48,6 +48,11 @@ struct Builder {
         t.indexes.push_back(IndexDef{QString::fromLatin1(name), std::move(fields), desc, nocase});
         return *this;
     }
+    Builder& lookupAcrossCompetitions(const char* name, QStringList fields) {
+        t.indexes.push_back(
+            IndexDef{QString::fromLatin1(name), std::move(fields), false, false, true});
+        return *this;
+    }
     Builder& work() {
         t.workTable = true;
         return *this;
@@ -201,7 +206,8 @@ std::vector<TableDef> buildSchema() {
                    true)
             .index("Kugel", {"R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8"})
             .index("FINALPOS", {"FINALPOS"})
-            .index("realfinalpos", {"realfinalpos"});
+            .index("realfinalpos", {"realfinalpos"})
+            .lookupAcrossCompetitions("I_SHOOTER", {"SHOOTER"});
         TableDef t = b;
         t.storedIndexPrefix = in;
         tables.push_back(std::move(t));

@@ -43,6 +43,9 @@ struct IndexDef {
     QStringList fields;
     bool descending = false;
     bool ignoreCase = false;
+    /// Stored without the competition key in front: it finds rows across every competition
+    /// (a shooter's entries of all competitions), not within one.
+    bool acrossCompetitions = false;
 };
 
 struct TableDef {

@@ -78,15 +78,14 @@ QStringList createIndexes(const TableDef& t) {
         QStringList cols;
         // Orders that do not begin with the competition key still serve one competition's
         // rows: the stored index leads with the key, which the competition filter fixes.
-        if (!t.storedIndexPrefix.isEmpty() &&
+        if (!t.storedIndexPrefix.isEmpty() && !ix.acrossCompetitions &&
             ix.fields.value(0).compare(t.storedIndexPrefix, Qt::CaseInsensitive) != 0)
             cols << keyExpression(*t.field(t.storedIndexPrefix), false);
         for (const auto& name : ix.fields)
             cols << keyExpression(*t.field(name), ix.ignoreCase) +
                         (ix.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
         out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                   .arg(ident(indexName(t, ix)), ident(t.name),
-                        cols.join(QStringLiteral(", ")));
+                   .arg(ident(indexName(t, ix)), ident(t.name), cols.join(QStringLiteral(", ")));
     }
     return out;
 }
@@ -110,9 +109,8 @@ QStringList createSortKeyTriggers(const TableDef& t) {
         out << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON main.%3 "
                               "WHEN NEW.%4 IS NOT %5 BEGIN UPDATE %3 SET %4 = %5 WHERE rowid = "
                               "NEW.rowid; END")
-                   .arg(ident(QStringLiteral("sortkey_%1_%2").arg(t.name, f.name)),
-                        ident(f.name), ident(t.name), key,
-                        computedKey(f, QStringLiteral("NEW.")));
+                   .arg(ident(QStringLiteral("sortkey_%1_%2").arg(t.name, f.name)), ident(f.name),
+                        ident(t.name), key, computedKey(f, QStringLiteral("NEW.")));
     }
     if (!sets.isEmpty())
         out.prepend(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER INSERT ON main.%2 "
@@ -135,7 +133,8 @@ QString refreshSortKeys(const TableDef& t) {
     QStringList sets;
     for (const auto& f : t.fields)
         if (f.hasSortKey)
-            sets << ident(sortKeyColumn(f.name)) + QStringLiteral(" = ") + computedKey(f, QString());
+            sets << ident(sortKeyColumn(f.name)) + QStringLiteral(" = ") +
+                        computedKey(f, QString());
     if (sets.isEmpty())
         return {};
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3")

@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "entries/class_split.h"
+#include "shell/backup_window.h"
 #include "shell/session.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -146,6 +147,7 @@ void TF_CLASS::continueWithChoice() {
 void TF_CLASS::saveChanges() {
     if (!saveRow_->isVisibleTo(this) || saved_)
         return;
+    backUpBefore(session_, this, occasion::ClassSplit);
     applyClassSplit(entries_, sizes_, session_.english());
     saved_ = true;
     accept();

@@ -128,6 +128,83 @@ int ageOn(const QDate& born, const QDate& day) {
 
 } // namespace
 
+namespace {
+
+/// The same competition a year before, finished: a copy of the setup dated back, four in five
+/// of this year's entrants registered in the class they had then, all five rounds typed and the
+/// places stored as the results window's class passes and all-classes list leave them.
+double addEarlierCompetition(TDM& tdm, Cursor& competitions, std::mt19937& random) {
+    Database& db = tdm.db();
+    const qint64 thisYear = competitions.asInt(fields::competition::LFN);
+    const QDate day = firstDay.addYears(-1);
+    competitions.append();
+    put(competitions, "MODE", QStringLiteral("Trap"));
+    put(competitions, "BEZEICHNUNG1", QStringLiteral("Großer Preis von Grünwald 2024"));
+    put(competitions, "BEZEICHNUNG2", QStringLiteral("Internationales Trap, 125 Wurfscheiben"));
+    put(competitions, "DATUM1", day);
+    put(competitions, "DATUM2", day.addDays(1));
+    put(competitions, "ROUNDS", 5);
+    put(competitions, "ROUNDSDAY1", 3);
+    put(competitions, "ROUNDSDAY2", 2);
+    put(competitions, "SHOOTINGDAYS", 2);
+    put(competitions, "Anzahlwurfscheiben", 25);
+    put(competitions, "Nenngeld", 55.0);
+    for (const char* flag : {"REPLAY", "ISSPORTING", "ISISSF", "REDO"})
+        put(competitions, flag, false);
+    competitions.post();
+    const qint64 key = competitions.asInt(fields::competition::LFN);
+
+    auto entries = tdm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("demoEarlier"));
+    entries->setFilter(competitionFilter(double(key)));
+    entries->setFiltered(true);
+    entries->open();
+    Statement& s = db.prepare(QStringLiteral(
+        "SELECT \"SHOOTER\", \"NACHNAME\", \"VORNAME\", \"Klasse\", \"LLANDK\", "
+        "\"VEREIN\" FROM \"C_COMPDATA\" WHERE \"INOREF\" = ?1 ORDER BY \"AUTOINCREASE\""));
+    s.bindAll({thisYear});
+    std::vector<QVariantList> rows;
+    while (s.step())
+        rows.push_back(s.columns(0, 6));
+    s.reset();
+    int number = 0;
+    for (const QVariantList& r : rows) {
+        if (std::uniform_int_distribution<int>(0, 4)(random) == 0)
+            continue; // one in five did not come the year before
+        const double steadiness = 0.60 + 0.35 * std::uniform_real_distribution<double>()(random);
+        std::binomial_distribution<int> hits(25, steadiness);
+        entries->append();
+        const char* const fieldsCopied[] = {"SHOOTER", "NACHNAME", "VORNAME",
+                                            "Klasse",  "LLANDK",   "VEREIN"};
+        for (int f = 0; f < 6; ++f)
+            put(*entries, fieldsCopied[f], r[f]);
+        put(*entries, "INOREF", double(key));
+        put(*entries, "NUMBER", ++number);
+        put(*entries, "STARTNUMMER", number);
+        put(*entries, "ROTTE", (number - 1) / 6 + 1);
+        int total = 0;
+        for (int round = 1; round <= 5; ++round) {
+            const int h = hits(random);
+            total += h;
+            entries->setValue(QStringLiteral("R%1").arg(round), h);
+        }
+        put(*entries, "TOTAL", total);
+        entries->post();
+    }
+    // The places as the class passes leave them, and the line of the all-classes list.
+    db.run(QStringLiteral(
+               "UPDATE \"C_COMPDATA\" SET \"PLATZIERUNG\" = r.p, \"FINALPOS\" = r.p, "
+               "\"realfinalpos\" = r.q FROM (SELECT \"AUTOINCREASE\" AS a, row_number() OVER "
+               "(PARTITION BY \"Klasse\" ORDER BY \"TOTAL\" DESC, \"R5\" DESC, \"R4\" DESC, "
+               "\"R3\" DESC, \"R2\" DESC, \"R1\" DESC) AS p, row_number() OVER (ORDER BY "
+               "\"Klasse\", \"TOTAL\" DESC, \"R5\" DESC, \"R4\" DESC, \"R3\" DESC, \"R2\" "
+               "DESC, \"R1\" DESC) AS q FROM \"C_COMPDATA\" WHERE \"INOREF\" = ?1) AS r WHERE "
+               "\"AUTOINCREASE\" = r.a"),
+           {key});
+    return double(key);
+}
+
+} // namespace
+
 bool holdsCompetitions(TDM& tdm) {
     return tdm.db().scalar(QStringLiteral("SELECT COUNT(*) FROM \"C_COMPETE\"")).toLongLong() > 0;
 }
@@ -309,6 +386,8 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
         entries->post();
     }
     formDemoTeams(tdm, key);
+    if (options.earlierCompetition)
+        summary.earlierCompetitionKey = addEarlierCompetition(tdm, *competitions, random);
     tx.commit();
     return summary;
 }
@@ -320,6 +399,15 @@ QString demoRefusedMessage(const QString& dataFolder) {
 }
 
 QString demoWrittenMessage(const QString& dataFolder, const DemoSummary& demo) {
+    if (demo.earlierCompetitionKey > 0)
+        return QStringLiteral("demo data written to %1: %2 clubs, %3 shooters, %4 classes, one "
+                              "competition with %5 entries and the finished one of the year "
+                              "before.")
+            .arg(QDir::toNativeSeparators(dataFolder))
+            .arg(demo.clubs)
+            .arg(demo.shooters)
+            .arg(demo.classes)
+            .arg(demo.entries);
     return QStringLiteral("demo data written to %1: %2 clubs, %3 shooters, %4 classes and one "
                           "competition with %5 entries.")
         .arg(QDir::toNativeSeparators(dataFolder))

@@ -14,6 +14,9 @@ struct DemoOptions {
     int shooters = 150;
     int entries = 60; ///< at most the number of shooters
     quint32 seed = 20250614;
+    /// Adds the same competition of the year before, finished: all five rounds shot and ranked
+    /// within the classes, by most of the same shooters, so a shooter's history shows two.
+    bool earlierCompetition = false;
 };
 
 /// What the demo data set consists of after filling.
@@ -23,6 +26,7 @@ struct DemoSummary {
     int shooters = 0;
     int classes = 0;
     int entries = 0;
+    double earlierCompetitionKey = 0; ///< 0 without the earlier competition
 };
 
 /// True when the database holds at least one competition.

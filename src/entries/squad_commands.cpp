@@ -6,6 +6,7 @@
 #include "entries/entry_list_window.h"
 #include "entries/squad_operations.h"
 #include "entries/squad_size_dialog.h"
+#include "shell/backup_window.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
 #include "widgets/command_panel.h"
@@ -98,6 +99,7 @@ public:
             return;
         }
         prompts().inform(&list_, reorganisationStartsMessage());
+        backUpBefore(session_, &list_, occasion::SecondDay);
         {
             WaitGuard wait(session_.waitWindow(), session_.language());
             beforeWalk();

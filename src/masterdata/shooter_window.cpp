@@ -7,6 +7,7 @@
 #include "shell/help_window.h"
 #include "shell/session.h"
 #include "shooter_details.h"
+#include "shooter_history_window.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -27,6 +28,7 @@ const PanelCaption bottomBar[] = {
     {"Panel3", "Adressen exportieren", "Export Adresses"},
     {"Panel5", "Nach Nachname suchen", "Search by last name"},
     {"Panel_Detailsanzeigen", "Schützendetails", "Details"},
+    {"PanelHistory", "Ergebnisse", "Results"},
     {"Panel4", "SCHLIESSEN", "Close"},
 };
 } // namespace
@@ -66,6 +68,7 @@ TF_SHO::TF_SHO(Session& session, QWidget* parent)
     addCommand("Panel3", [this] { exportAddresses(); });
     addCommand("Panel5", [this] { searchByLastName(); });
     addCommand("Panel_Detailsanzeigen", [this] { openDetails(); });
+    addCommand("PanelHistory", [this] { openHistory(); });
     addCommand("Panel4", [this] { closeCommand(); });
     connect(grid(), &DataGrid::titleClicked, this, [this](const QString& field) {
         runCommand(this, [this, field] { sortByField(field); });
@@ -125,6 +128,17 @@ void TF_SHO::openDetails() {
     GridEditorsClosed editorsClosed(grid());
     TF_SHO_DETAIL details(session_, this);
     prompts().runDialog(details);
+}
+
+void TF_SHO::openHistory() {
+    closeGridEditor();
+    Cursor& c = shooters();
+    // A new shooter not yet stored has no competitions; without a row there is nobody to show.
+    if (c.currentRowId() <= 0)
+        return;
+    const qint64 key = c.asInt(fields::shooter::Autoincrease);
+    TF_SHO_HISTORY history(session_, readShooterHistory(session_.tdm().db(), key), this);
+    prompts().runDialog(history);
 }
 
 void TF_SHO::printLabels() {

@@ -31,6 +31,7 @@ public:
     void sortByField(const QString& field); // title click
     void searchByLastName();                // Panel5
     void openDetails();                     // Panel_Detailsanzeigen, double click on the grid
+    void openHistory();                     // PanelHistory: the shooter's competitions
     void printLabels();                     // Panel8, Image2
     void exportAddresses();                 // Panel3
     void showHelp();                        // Panel17, Image4

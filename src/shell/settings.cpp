@@ -55,6 +55,13 @@ namespace {
 const QString kLastCompetition = QStringLiteral("lastCompetition");
 } // namespace
 
+int readBackupsKept(const QString& dataFolder) {
+    QSettings ini(settingsPath(dataFolder), QSettings::IniFormat);
+    bool ok = false;
+    const int n = ini.value(QStringLiteral("backupsKept")).toString().trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 1000 ? n : 20;
+}
+
 qint64 readLastCompetition(const QString& dataFolder) {
     QSettings ini(settingsPath(dataFolder), QSettings::IniFormat);
     bool ok = false;

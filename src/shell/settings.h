@@ -36,6 +36,10 @@ qint64 readLastCompetition(const QString& dataFolder);
 /// office's comments included). Raises FileError when the file cannot be written.
 void storeLastCompetition(const QString& dataFolder, qint64 key);
 
+/// How many of its own backups the window program keeps in backup/ (key backupsKept of
+/// tallyvex.ini, 1 to 1000); 20 when the file does not say.
+int readBackupsKept(const QString& dataFolder);
+
 /// The settings row of GENERELL as the start reads it.
 struct GeneralSettings {
     QString currency;

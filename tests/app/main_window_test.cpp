@@ -1,14 +1,19 @@
 #include "app/main_window.h"
 
+#include "data/backups.h"
 #include "data/cursor_guards.h"
 #include "data/errors.h"
+#include "recording_prompts.h"
 #include "session_fixture.h"
+#include "shell/backup_window.h"
 #include "shell/data_folder.h"
 #include "shell/settings.h"
 #include "widgets/command_panel.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace tallyvex::test {
@@ -44,8 +49,8 @@ protected:
     std::unique_ptr<TF_MAIN> window;
 };
 
-const QStringList startUsable = {"Panel6",  "Panel55",      "Panel17",
-                                 "Panel10", "PanelVereine", "Panel19"};
+const QStringList startUsable = {"Panel6",       "Panel55", "Panel17",    "Panel10",
+                                 "PanelVereine", "Panel19", "PanelBackup"};
 
 TEST_F(MainWindowTest, EnablingFollowsTheSelectionOfTheCompetition) {
     window->show();
@@ -249,6 +254,81 @@ TEST_F(MainWindowTest, QuitClosesTheDatabaseAndTheWindow) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(session->hasDataModule());
     EXPECT_THROW(session->tdm(), StorageError);
+    // The end leaves its backup, which holds what was stored last.
+    const QVector<BackupInfo> backups = listBackups(dir.path());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups[0].occasion, occasion::ProgramEnd);
+    EXPECT_TRUE(backups[0].problem.isEmpty()) << backups[0].problem.toStdString();
+}
+
+TEST_F(MainWindowTest, ABackupRestoredFromTheMenuKeepsTheStateBeforeItAndAsksForTheCompetition) {
+    RecordingPrompts prompts;
+    window->show();
+    window->showStep();
+    Database& db = tdm().db();
+    auto competitions = [&db] {
+        return db
+            .scalar(QStringLiteral("SELECT group_concat(\"BEZEICHNUNG1\", ',') FROM "
+                                   "\"C_COMPETE\""))
+            .toString();
+    };
+    db.run(QStringLiteral("INSERT INTO \"C_COMPETE\" (\"BEZEICHNUNG1\", \"ROUNDS\") VALUES "
+                          "('Frühjahrscup', 5)"));
+    makeAutomaticBackup(db, dir.path(), occasion::ClassSplit, 20,
+                        QDateTime::currentDateTime().addSecs(-60));
+    db.run(QStringLiteral("INSERT INTO \"C_COMPETE\" (\"BEZEICHNUNG1\", \"ROUNDS\") VALUES "
+                          "('Sommercup', 5)"));
+    window->setSelectionWindow([&] { session->setCompetitionKey(2); });
+    panel("Panel6")->click();
+    ASSERT_TRUE(window->competitionChosen());
+
+    // Declined: nothing changes.
+    prompts.answer = false;
+    prompts.onDialog = [](QDialog& d) {
+        auto& backups = dynamic_cast<TF_BACKUPS&>(d);
+        ASSERT_EQ(backups.backups().size(), 1);
+        backups.table()->selectRow(0);
+        EXPECT_TRUE(backups.contents()->text().contains(QStringLiteral("1"))) << "what it holds";
+        backups.restoreChosen();
+    };
+    panel("PanelBackup")->click();
+    EXPECT_EQ(competitions(), QStringLiteral("Frühjahrscup,Sommercup"));
+    EXPECT_TRUE(window->competitionChosen());
+
+    prompts.answer = true;
+    panel("PanelBackup")->click();
+    EXPECT_EQ(competitions(), QStringLiteral("Frühjahrscup"));
+    const QVector<BackupInfo> backups = listBackups(dir.path());
+    ASSERT_EQ(backups.size(), 2);
+    EXPECT_EQ(backups[0].occasion, occasion::BeforeRestore);
+    EXPECT_EQ(readBackupContents(backups[0].path).competitions, 2) << "the state before is kept";
+    // The chosen competition may be gone with the old data: the office chooses again.
+    EXPECT_FALSE(window->competitionChosen());
+    EXPECT_TRUE(panel("Panel6")->isUsable());
+    EXPECT_FALSE(panel("Panel8")->isUsable());
+}
+
+TEST_F(MainWindowTest, ADamagedBackupIsNotRestored) {
+    RecordingPrompts prompts;
+    window->show();
+    window->showStep();
+    const QString path = makeAutomaticBackup(tdm().db(), dir.path(), occasion::ProgramEnd, 20);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4096);
+    f.write(QByteArray(8192, '\x5a'));
+    f.close();
+    prompts.onDialog = [](QDialog& d) {
+        auto& backups = dynamic_cast<TF_BACKUPS&>(d);
+        backups.table()->selectRow(0);
+        backups.restoreChosen();
+        EXPECT_FALSE(backups.restored());
+    };
+    panel("PanelBackup")->click();
+    EXPECT_TRUE(prompts.questions.isEmpty()) << "a damaged one is refused before the question";
+    ASSERT_EQ(prompts.notices.size(), 1);
+    EXPECT_TRUE(prompts.notices[0].contains(QStringLiteral("beschädigt")));
+    EXPECT_EQ(listBackups(dir.path()).size(), 1) << "no backup of the state before either";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "competitions/setup_window.h"
 #include "competitions_fixture.h"
+#include "data/backups.h"
 #include "recording_prompts.h"
 #include "shell/selection_copy.h"
 #include "widgets/command_panel.h"
@@ -202,6 +203,20 @@ TEST_F(SelectionWindowTest, DeletingAsksInTheLanguageAndLeavesTheEntries) {
     answer = false;
     panel("Panel5")->click();
     EXPECT_EQ(asked, (QStringList{"Delete? | Are you sure about deleting marked competition ?"}));
+}
+
+TEST_F(SelectionWindowTest, DeletingACompetitionLeavesABackupOfTheStateBefore) {
+    open();
+    clickRow(1);
+    answer = false;
+    panel("Panel5")->click();
+    EXPECT_TRUE(listBackups(dir.path()).isEmpty()) << "nothing deleted, nothing backed up";
+    answer = true;
+    panel("Panel5")->click();
+    const QVector<BackupInfo> backups = listBackups(dir.path());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups[0].occasion, occasion::DeleteCompetition);
+    EXPECT_EQ(readBackupContents(backups[0].path).competitions, 2);
 }
 
 TEST_F(SelectionWindowTest, LeavingAfterAFailedTakeKeepsTheKeyOfTheCopiedCompetition) {

@@ -4,10 +4,8 @@
 #include <QStringList>
 
 namespace tallyvex {
-class Database;
-} // namespace tallyvex
 
-namespace tallyvex::cli {
+class Database;
 
 /// What a check of the database found, and what a repair did about it.
 struct CheckReport {
@@ -33,4 +31,4 @@ void backupDatabase(Database& db, const QString& target);
 /// missing tables, failing the integrity check); empty when it can. The file is only read.
 QString backupFileProblem(const QString& path);
 
-} // namespace tallyvex::cli
+} // namespace tallyvex

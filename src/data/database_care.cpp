@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <sqlite3.h>
 
-namespace tallyvex::cli {
+namespace tallyvex {
 
 namespace {
 
@@ -262,4 +262,4 @@ QString backupFileProblem(const QString& path) {
     return problem;
 }
 
-} // namespace tallyvex::cli
+} // namespace tallyvex
