@@ -28,13 +28,13 @@ TF_BACKUPS::TF_BACKUPS(Session& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       session_(session) {
     setObjectName(QStringLiteral("TF_BACKUPS"));
-    setWindowTitle(tr("Sicherungen", "Backups"));
+    setWindowTitle(say("Sicherungen", "Backups"));
     setModal(true);
     resize(760, 480);
 
     auto* layout = new QVBoxLayout(this);
     auto* where =
-        new QLabel(tr("Sicherungen im Ordner %1", "Backups in the folder %1")
+        new QLabel(say("Sicherungen im Ordner %1", "Backups in the folder %1")
                        .arg(QDir::toNativeSeparators(backupFolder(session_.dataFolder()))),
                    this);
     where->setObjectName(QStringLiteral("LFolder"));
@@ -44,8 +44,8 @@ TF_BACKUPS::TF_BACKUPS(Session& session, QWidget* parent)
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("GRID"));
     table_->setColumnCount(4);
-    table_->setHorizontalHeaderLabels({tr("Zeit", "Time"), tr("Anlass", "Occasion"),
-                                       tr("Größe", "Size"), tr("Prüfung", "Check")});
+    table_->setHorizontalHeaderLabels({say("Zeit", "Time"), say("Anlass", "Occasion"),
+                                       say("Größe", "Size"), say("Prüfung", "Check")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,7 +79,7 @@ TF_BACKUPS::TF_BACKUPS(Session& session, QWidget* parent)
     fill();
 }
 
-QString TF_BACKUPS::tr(const char* german, const char* english) const {
+QString TF_BACKUPS::say(const char* german, const char* english) const {
     return session_.inLanguage(QString::fromUtf8(german), QString::fromUtf8(english));
 }
 
@@ -92,8 +92,8 @@ void TF_BACKUPS::fill() {
         const QString cells[] = {
             b.madeAt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
             occasionText(b.occasion, session_.english()), locale.formattedDataSize(b.size),
-            b.problem.isEmpty() ? tr("in Ordnung", "sound")
-                                : tr("beschädigt: %1", "damaged: %1").arg(b.problem)};
+            b.problem.isEmpty() ? say("in Ordnung", "sound")
+                                : say("beschädigt: %1", "damaged: %1").arg(b.problem)};
         for (int c = 0; c < 4; ++c)
             table_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
@@ -101,7 +101,7 @@ void TF_BACKUPS::fill() {
     if (!backups_.isEmpty())
         table_->selectRow(0);
     else
-        contents_->setText(tr("Es gibt noch keine Sicherung.", "There is no backup yet."));
+        contents_->setText(say("Es gibt noch keine Sicherung.", "There is no backup yet."));
 }
 
 void TF_BACKUPS::showContents() {
@@ -110,7 +110,7 @@ void TF_BACKUPS::showContents() {
         return;
     const BackupInfo& b = backups_[r];
     if (!b.problem.isEmpty()) {
-        contents_->setText(tr("Diese Sicherung ist beschädigt (%1) und kann nicht "
+        contents_->setText(say("Diese Sicherung ist beschädigt (%1) und kann nicht "
                               "zurückgespielt werden.",
                               "This backup is damaged (%1) and cannot be restored.")
                                .arg(b.problem));
@@ -119,7 +119,7 @@ void TF_BACKUPS::showContents() {
     try {
         const BackupContents c = readBackupContents(b.path);
         contents_->setText(
-            tr("%1 Wettkämpfe, %2 Meldungen; neuester Wettkampf: %3; zuletzt "
+            say("%1 Wettkämpfe, %2 Meldungen; neuester Wettkampf: %3; zuletzt "
                "geschrieben %4.",
                "%1 competitions, %2 entries; newest competition: %3; last "
                "written %4.")
@@ -138,20 +138,20 @@ void TF_BACKUPS::restoreChosen() {
         return;
     const BackupInfo chosen = backups_[r];
     if (!chosen.problem.isEmpty()) {
-        prompts().inform(this, tr("Die Sicherung %1 ist beschädigt (%2) und wird nicht "
+        prompts().inform(this, say("Die Sicherung %1 ist beschädigt (%2) und wird nicht "
                                   "zurückgespielt.",
                                   "The backup %1 is damaged (%2) and is not restored.")
                                    .arg(chosen.fileName, chosen.problem));
         return;
     }
     const QString question =
-        tr("Die Sicherung vom %1 (%2) ersetzt alle Daten. Die Daten, wie sie jetzt sind, werden "
+        say("Die Sicherung vom %1 (%2) ersetzt alle Daten. Die Daten, wie sie jetzt sind, werden "
            "vorher gesichert. Zurückspielen?",
            "The backup of %1 (%2) replaces all data. The data as they are now are backed up "
            "first. Restore?")
             .arg(chosen.madeAt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
                  occasionText(chosen.occasion, session_.english()));
-    if (!prompts().ask(this, tr("Sicherung zurückspielen", "Restore a backup"), question,
+    if (!prompts().ask(this, say("Sicherung zurückspielen", "Restore a backup"), question,
                        Prompts::Buttons::YesNo))
         return;
     TDM& tdm = session_.tdm();
@@ -160,13 +160,13 @@ void TF_BACKUPS::restoreChosen() {
     if (const QString failure = backUpForOccasion(session_, occasion::BeforeRestore);
         !failure.isEmpty()) {
         prompts().inform(this, failure + QLatin1Char('\n') +
-                                   tr("Die Sicherung wurde nicht zurückgespielt.",
+                                   say("Die Sicherung wurde nicht zurückgespielt.",
                                       "The backup was not restored."));
         return;
     }
     restoreIntoOpenDatabase(tdm.db(), chosen.path);
     restored_ = true;
-    prompts().inform(this, tr("Die Sicherung vom %1 wurde zurückgespielt. Wählen Sie den "
+    prompts().inform(this, say("Die Sicherung vom %1 wurde zurückgespielt. Wählen Sie den "
                               "Wettkampf neu.",
                               "The backup of %1 was restored. Choose the competition again.")
                                .arg(chosen.madeAt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));

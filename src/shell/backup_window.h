@@ -37,7 +37,7 @@ public:
 private:
     void fill();
     void showContents();
-    QString tr(const char* german, const char* english) const;
+    QString say(const char* german, const char* english) const;
 
     Session& session_;
     QVector<BackupInfo> backups_;
