@@ -190,6 +190,7 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"replace", {{}, "empty the table first"}},
         {"where", {"FIELD=VALUE", "only rows whose field holds the value", true}},
         {"force", {{}, "replace an existing file"}},
+        {"history", {{}, "with the finished competition of the year before"}},
         {"repair", {{}, "repair what can be repaired (see the README)"}},
         {"team", {"TEAM", "the team, by the key teams list shows"}},
         {"country", {"CODE", "rank only the teams of this country (exact, case included)"}},

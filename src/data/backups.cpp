@@ -107,9 +107,13 @@ QVector<BackupInfo> listBackups(const QString& dataFolder) {
         b.problem = backupFileProblem(b.path);
         out.push_back(b);
     }
-    // Two of one second: the later number first.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const BackupInfo& a, const BackupInfo& b) { return a.madeAt > b.madeAt; });
+    // Newest first; two of one second by their number, the later first.
+    const auto number = [](const BackupInfo& b) {
+        return backupName().match(b.fileName).captured(3).toInt();
+    };
+    std::sort(out.begin(), out.end(), [&](const BackupInfo& a, const BackupInfo& b) {
+        return a.madeAt != b.madeAt ? a.madeAt > b.madeAt : number(a) > number(b);
+    });
     return out;
 }
 

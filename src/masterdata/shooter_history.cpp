@@ -97,7 +97,8 @@ ShooterHistory readShooterHistory(Database& db, qint64 shooterKey) {
         "e.\"R8\", e.\"TOTAL\", e.\"FINALE\", e.\"PLATZIERUNG\", e.\"realfinalpos\", "
         "e.\"STARTNUMMER\", e.\"NACHNAME\", e.\"VORNAME\" "
         "FROM \"C_COMPDATA\" e LEFT JOIN \"C_COMPETE\" c ON c.\"LFN\" = e.\"INOREF\" "
-        "WHERE e.\"SHOOTER\" = ?1 "
+        // The index holds the key as the orders do, an empty key as 0.
+        "WHERE coalesce(e.\"SHOOTER\",0) = ?1 "
         "ORDER BY c.\"DATUM1\" IS NULL, c.\"DATUM1\" DESC, e.\"INOREF\" DESC, "
         "e.\"AUTOINCREASE\" DESC"));
     s.bindAll({shooterKey});

@@ -38,7 +38,7 @@ TEST_F(CliTest, TheDemoWithHistoryGivesAShooterTwoCompetitions) {
          "Großer Preis von Grünwald 2024",
          ""},
         {{"shooters", "history", "9999"}, 1, "", "9999"},
-        {{"print", "shooter-history"}, 2, "", "--shooter"},
+        {{"print", "shooter-history", "--json", "-"}, 2, "", "--shooter"},
     });
 }
 

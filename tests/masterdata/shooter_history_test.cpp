@@ -115,8 +115,8 @@ TEST_F(ShooterHistoryTest, AShooterDeletedFromTheDatabaseIsStillFoundByHisKey) {
 
 TEST_F(ShooterHistoryTest, TheEntriesOfAShooterAreFoundThroughTheirOwnIndex) {
     // Across every competition: the index must not lead with the competition key.
-    Statement& s = tdm().db().prepare(
-        QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM \"C_COMPDATA\" WHERE \"SHOOTER\" = 7"));
+    Statement& s = tdm().db().prepare(QStringLiteral(
+        "EXPLAIN QUERY PLAN SELECT * FROM \"C_COMPDATA\" e WHERE coalesce(e.\"SHOOTER\",0) = 7"));
     QString plan;
     while (s.step())
         plan += s.column(3).toString() + QLatin1Char('\n');
