@@ -124,8 +124,12 @@ TEST(Termination, SigtermLeavesEveryChangeInTheDatabaseFile) {
     const QString copy = tmp.filePath(QStringLiteral("copy.db"));
     ASSERT_TRUE(QFile::copy(tmp.filePath(QStringLiteral("DBX.db")), copy));
     auto db = Database::open(copy);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPETE")).toInt(), 1);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPDATA")).toInt(), 60);
+    // The window program's demo: this year's competition and the finished one of the year before.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPETE")).toInt(), 2);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPDATA WHERE INOREF = 1")).toInt(), 60);
+    EXPECT_GT(
+        db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPDATA WHERE INOREF = 2")).toInt(), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM GENERELL")).toInt(), 1);
 }
 
