@@ -185,23 +185,6 @@ const Column kColumns[] = {
     {"STNR", "StNr.", "Bib", 176, 8.5, Align::Right},
 };
 
-QString roundsText(const HistoryLine& l) {
-    QStringList parts;
-    for (int i = 0; i < l.rounds; ++i)
-        parts << (l.round[size_t(i)] ? QString::number(*l.round[size_t(i)]) : QStringLiteral("-"));
-    return parts.join(QLatin1Char(' '));
-}
-
-QString competitionName(const HistoryLine& l) {
-    QStringList parts{l.name1.trimmed(), l.name2.trimmed()};
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral(" - "));
-}
-
-QString numberOrEmpty(int n) {
-    return n > 0 ? QString::number(n) : QString();
-}
-
 } // namespace
 
 std::unique_ptr<ReportLayout> shooterHistoryLayout(const ShooterHistory& history,
@@ -307,6 +290,23 @@ std::unique_ptr<ReportLayout> shooterHistoryLayout(const ShooterHistory& history
     return layout;
 }
 
+QString roundsText(const HistoryLine& l) {
+    QStringList parts;
+    for (int i = 0; i < l.rounds; ++i)
+        parts << (l.round[size_t(i)] ? QString::number(*l.round[size_t(i)]) : QStringLiteral("-"));
+    return parts.join(QLatin1Char(' '));
+}
+
+QString competitionName(const HistoryLine& l) {
+    QStringList parts{l.name1.trimmed(), l.name2.trimmed()};
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" - "));
+}
+
+QString historyNumber(int n) {
+    return n > 0 ? QString::number(n) : QString();
+}
+
 RenderedReport renderShooterHistory(const ShooterHistory& history, const ReportContext& context) {
     auto layout = shooterHistoryLayout(history, context);
     ListRows rows;
@@ -318,9 +318,9 @@ RenderedReport renderShooterHistory(const ShooterHistory& history, const ReportC
                      {QStringLiteral("ROUNDS"), roundsText(h)},
                      {QStringLiteral("TOTAL"), QString::number(h.total)},
                      {QStringLiteral("FINALE"), h.finale ? QString::number(*h.finale) : QString()},
-                     {QStringLiteral("PLACE"), numberOrEmpty(h.classPlace)},
-                     {QStringLiteral("LIST"), numberOrEmpty(h.listPosition)},
-                     {QStringLiteral("STNR"), numberOrEmpty(h.startNumber)}});
+                     {QStringLiteral("PLACE"), historyNumber(h.classPlace)},
+                     {QStringLiteral("LIST"), historyNumber(h.listPosition)},
+                     {QStringLiteral("STNR"), historyNumber(h.startNumber)}});
     }
     return renderReport(*layout, &rows, context);
 }

@@ -68,6 +68,13 @@ struct ShooterHistory {
 /// round names; Trap when the line is empty). Only reads.
 ShooterHistory readShooterHistory(Database& db, qint64 shooterKey);
 
+/// The competition's name lines as one text ("Sommercup - Trap"), empty lines left out.
+QString competitionName(const HistoryLine& line);
+/// The rounds of the competition as shot ("25 - 24 23 22": "-" for a round not shot).
+QString roundsText(const HistoryLine& line);
+/// A place or start number as the history shows it: empty for none (0).
+QString historyNumber(int n);
+
 /// The note of the history about entries without a key; empty when there are none.
 QString entriesWithoutKeyNote(const ShooterHistory& history, bool english);
 /// A mean per round as the history prints it ("22,40"), empty for none.

@@ -40,10 +40,6 @@ void setRow(QTableWidget* t, int row, const QStringList& cells, int firstNumber)
     }
 }
 
-QString numberOrEmpty(int n) {
-    return n > 0 ? QString::number(n) : QString();
-}
-
 } // namespace
 
 TrendChart::TrendChart(QWidget* parent) : QWidget(parent) {
@@ -146,18 +142,11 @@ TF_SHO_HISTORY::TF_SHO_HISTORY(Session& session, ShooterHistory history, QWidget
     competitions_->setRowCount(int(history_.lines.size()));
     for (int r = 0; r < history_.lines.size(); ++r) {
         const HistoryLine& l = history_.lines[r];
-        QStringList rounds;
-        for (int i = 0; i < l.rounds; ++i)
-            rounds << (l.round[size_t(i)] ? QString::number(*l.round[size_t(i)])
-                                          : QStringLiteral("-"));
-        QStringList names{l.name1.trimmed(), l.name2.trimmed()};
-        names.removeAll(QString());
         setRow(competitions_, r,
                {l.date.isValid() ? l.date.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
-                names.join(QStringLiteral(" - ")), l.klasse, rounds.join(QLatin1Char(' ')),
-                QString::number(l.total), l.finale ? QString::number(*l.finale) : QString(),
-                numberOrEmpty(l.classPlace), numberOrEmpty(l.listPosition),
-                numberOrEmpty(l.startNumber)},
+                competitionName(l), l.klasse, roundsText(l), QString::number(l.total),
+                l.finale ? QString::number(*l.finale) : QString(), historyNumber(l.classPlace),
+                historyNumber(l.listPosition), historyNumber(l.startNumber)},
                4);
     }
     competitions_->resizeColumnsToContents();
