@@ -10,6 +10,8 @@
 #include "entries/entry_operations.h"
 #include "masterdata/club_window.h"
 #include "masterdata/shooter_window.h"
+#include "rangeserver/range_server.h"
+#include "rangeserver/range_window.h"
 #include "reports/print_dialogs.h"
 #include "results/live_board_window.h"
 #include "results/live_publisher.h"
@@ -57,7 +59,7 @@ struct Command {
     void (TF_MAIN::*action)();
 };
 
-// In their order in the menu column: eleven at the top, five at the bottom.
+// In their order in the menu column: twelve at the top, five at the bottom.
 const Command commandTable[] = {
     {"Panel6", "Wettkampf anlegen/auswählen", "Select/Add new competition",
      "Wettkampf auswählen  / anlegen", &TF_MAIN::selectCompetition},
@@ -68,6 +70,7 @@ const Command commandTable[] = {
     {"Panel14", "Zeitplan/Rottenzettel", "Timetable + scoresheets", "Zeitplan / Rottenzettel",
      &TF_MAIN::openTimetable},
     {"Panel18", "Ergebnisse erfassen", "Enter results", nullptr, &TF_MAIN::openScoreEntry},
+    {"PanelRange", "Standauswertung", "Range scoring", nullptr, &TF_MAIN::openRangeScoring},
     {"Panel16", "Ergebnisse Teams", "Results teams", nullptr, &TF_MAIN::openTeamResults},
     {"Panel11", "Ergebnisse einzel", "Results individual shooters", "Ergebnisse Einzel",
      &TF_MAIN::openIndividualResults},
@@ -85,14 +88,15 @@ const Command commandTable[] = {
     {"PanelBackup", "Sicherungen", "Backups", nullptr, &TF_MAIN::openBackups},
     {"Panel19", "Ende", "Quit Tallyvex", "Programmende", &TF_MAIN::quit},
 };
-constexpr int topCommands = 11;
+constexpr int topCommands = 12;
 
 // Usable from the start: the commands that need no competition.
 const char* const alwaysUsable[] = {"Panel6",  "Panel55",     "Panel17", "PanelVereine",
                                     "Panel10", "PanelBackup", "Panel19"};
 // Usable once the selection window has closed.
-const char* const competitionCommands[] = {"Panel7",  "Panel8",  "Panel2",  "Pstat",   "Panel9",
-                                           "Panel14", "Panel18", "Panel16", "Panel11", "PanelLive"};
+const char* const competitionCommands[] = {"Panel7",  "Panel8",    "Panel2",    "Pstat",
+                                           "Panel9",  "Panel14",   "Panel18",   "Panel16",
+                                           "Panel11", "PanelLive", "PanelRange"};
 // Not offered for a competition shot again under REDO.
 const char* const notForRedo[] = {"Pstat", "Panel2", "Panel16", "Panel9", "Panel14"};
 
@@ -136,7 +140,10 @@ TF_MAIN::TF_MAIN(Session& session, QWidget* parent)
         resize(1280, 900);
 }
 
-TF_MAIN::~TF_MAIN() = default;
+TF_MAIN::~TF_MAIN() {
+    // Nothing listens on the range's network once the program ends.
+    rangeServer_.reset();
+}
 
 void TF_MAIN::buildTitleBar() {
     auto* bar = new QFrame(this);
@@ -434,6 +441,18 @@ void TF_MAIN::openScoreEntry() {
     window.exec();
 }
 
+void TF_MAIN::openRangeScoring() {
+    // One server for the run, made for the competition chosen; serving goes on while the
+    // office works in other windows and ends with the program.
+    if (!rangeServer_)
+        rangeServer_ = std::make_unique<RangeServer>(
+            session_.tdm(),
+            rangeSetting(session_.tdm(), qint64(session_.competitionKey()), session_.competition(),
+                         session_.name1(), session_.name2(), session_.english()));
+    RangeScoringWindow window(*rangeServer_, prompts(), session_.english(), this);
+    window.exec();
+}
+
 void TF_MAIN::openIndividualResults() {
     // The window's own cursor, ranked: tie-break key, totals cleaned, a pass in result order.
     TF_ERG window(session_,
@@ -525,6 +544,8 @@ void TF_MAIN::openBackups() {
 }
 
 void TF_MAIN::quit() {
+    // Devices stop writing before the last store and the backup of the end.
+    rangeServer_.reset();
     if (session_.hasDataModule()) {
         // Stored first, so that the backup of the end holds what was typed last.
         session_.tdm().closeAll();

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QToolButton;
@@ -13,6 +14,7 @@ namespace tallyvex {
 class CommandPanel;
 class LiveBoardWindow;
 class LivePublisher;
+class RangeServer;
 class Session;
 
 /// The main menu of the competition office: the program's title bar and the column of
@@ -58,6 +60,7 @@ public:
     void openTeams();             // Panel9
     void openTimetable();         // Panel14
     void openScoreEntry();        // Panel18
+    void openRangeScoring();      // PanelRange
     void openTeamResults();       // Panel16
     void openIndividualResults(); // Panel11
     void openLiveBoard();         // PanelLive
@@ -100,6 +103,7 @@ private:
     QString languageOverride_;
     QPointer<LiveBoardWindow> board_;    ///< the board on the clubhouse screen, while it shows
     LivePublisher* publisher_ = nullptr; ///< while the settings name a folder to publish into
+    std::unique_ptr<RangeServer> rangeServer_; ///< made when range scoring is first opened
 };
 
 } // namespace tallyvex

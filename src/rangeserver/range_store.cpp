@@ -257,6 +257,22 @@ std::optional<Marks> currentMarks(Database& db, qint64 competition, qint64 entry
     return m;
 }
 
+QVector<Marks> currentMarksOf(Database& db, qint64 competition) {
+    QVector<Marks> list;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = 'RANGE_MARKS'"))
+            .toLongLong() == 0)
+        return list;
+    Statement& s = db.prepare(QStringLiteral(
+        "SELECT ID, ENTRY, ROUND, MARKS, HITS, DEVICE, DEVICENAME, RECEIVED FROM RANGE_MARKS "
+        "WHERE COMPETITION = ? AND CURRENT = 1 ORDER BY ID"));
+    s.bindAll({competition});
+    while (s.step())
+        list.append(marksFrom(s));
+    s.reset();
+    return list;
+}
+
 QVector<AuditRow> auditRows(Database& db, qint64 competition) {
     Statement& s = db.prepare(
         QStringLiteral("SELECT ID, TIME, DEVICE, DEVICENAME, ENTRY, ROUND, WHAT, OLDVALUE, "

@@ -72,6 +72,9 @@ struct Marks {
 };
 /// The marks behind the value stored in that round, when it came from the range.
 std::optional<Marks> currentMarks(Database& db, qint64 competition, qint64 entry, int round);
+/// Every round of the competition whose value came from the range, with its marks. Reads
+/// nothing (and creates nothing) in a database the range server never served.
+QVector<Marks> currentMarksOf(Database& db, qint64 competition);
 
 struct AuditRow {
     qint64 id = 0;

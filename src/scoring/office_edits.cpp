@@ -10,6 +10,10 @@ QHash<qint64, int>& edits() {
     static QHash<qint64, int> open;
     return open;
 }
+QHash<int, OfficeEdits::Probe>& probes() {
+    static QHash<int, OfficeEdits::Probe> all;
+    return all;
+}
 } // namespace
 
 void OfficeEdits::begin(qint64 entryKey) {
@@ -22,8 +26,23 @@ void OfficeEdits::end(qint64 entryKey) {
         edits().erase(it);
 }
 
+int OfficeEdits::add(Probe probe) {
+    static int next = 0;
+    probes().insert(++next, std::move(probe));
+    return next;
+}
+
+void OfficeEdits::remove(int id) {
+    probes().remove(id);
+}
+
 bool OfficeEdits::isEditing(qint64 entryKey) {
-    return edits().contains(entryKey);
+    if (edits().contains(entryKey))
+        return true;
+    for (const Probe& p : std::as_const(probes()))
+        if (p(entryKey))
+            return true;
+    return false;
 }
 
 } // namespace tallyvex

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -116,6 +117,7 @@ TF_EDIT::TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent)
             });
     buildSeriesPanel();
     followEdits();
+    followRange();
 
     addCommand("Panel17", [this] { showHelp(); });
     addCommand("Panel4", [this] { closeCommand(); });
@@ -138,6 +140,8 @@ void TF_EDIT::followEdits() {
         } else if (!editing && editedEntry_ != 0) {
             const qint64 entry = std::exchange(editedEntry_, 0);
             OfficeEdits::end(entry);
+            if (arrivalsWaiting_)
+                QTimer::singleShot(0, this, [this] { showArrivals(); });
             if (t44_->database().generation() != generationAtEdit_ &&
                 t44_->database().transactionDepth() == 0)
                 ScoreEvents::announce(qint64(session_.competitionKey()), entry,
@@ -146,7 +150,88 @@ void TF_EDIT::followEdits() {
     });
 }
 
+void TF_EDIT::followRange() {
+    DataGrid* g = grid();
+    // Text typed into a cell editor puts the row under the office's hands before it reaches
+    // the row.
+    editProbe_ = OfficeEdits::add([this](qint64 entry) {
+        return officeTyping() && t44_->isOpen() && t44_->recNo() >= 0 &&
+               t44_->asInt(fields::entry::AUTOINCREASE) == entry;
+    });
+    QVector<GridColumn> columns = g->tableModel()->columns();
+    for (GridColumn& c : columns)
+        if (isRound(c.field))
+            c.note = [this, round = c.field[1].digitValue()](qint64 entry, const QVariant& v) {
+                return rangeNote(entry, round, v);
+            };
+    g->setColumns(columns);
+    for (const auto& m :
+         range_store::currentMarksOf(t44_->database(), qint64(session_.competitionKey())))
+        rangeMarks_.insert({m.entry, m.round}, m);
+    connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
+            [this](qint64 competition, qint64, ScoreSource source) {
+                if (source == ScoreSource::Range &&
+                    competition == qint64(session_.competitionKey()))
+                    showArrivals();
+            });
+    // An edit given up with Escape ends the wait as well as one that is stored.
+    connect(g->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (arrivalsWaiting_)
+            QTimer::singleShot(0, this, [this] { showArrivals(); });
+    });
+}
+
+QWidget* TF_EDIT::cellEditor() const {
+    const QModelIndex here = grid()->currentIndex();
+    return here.isValid() ? grid()->indexWidget(here) : nullptr;
+}
+
+bool TF_EDIT::officeTyping() const {
+    // The editor Enter opens on the next shooter holds nothing typed yet.
+    QWidget* editor = cellEditor();
+    if (!editor)
+        return false;
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    return !line || line->isModified();
+}
+
+void TF_EDIT::showArrivals() {
+    if (!t44_->isOpen())
+        return;
+    if (t44_->state() != Cursor::State::Browse || officeTyping()) {
+        arrivalsWaiting_ = true;
+        return;
+    }
+    const bool editorWasOpen = cellEditor() != nullptr;
+    arrivalsWaiting_ = false;
+    rangeMarks_.clear();
+    for (const auto& m :
+         range_store::currentMarksOf(t44_->database(), qint64(session_.competitionKey())))
+        rangeMarks_.insert({m.entry, m.round}, m);
+    // The current row and cell stay where the office left them.
+    t44_->refresh();
+    grid()->syncFromCursor();
+    if (editorWasOpen)
+        grid()->edit(grid()->currentIndex());
+}
+
+QString TF_EDIT::rangeNote(qint64 entry, int round, const QVariant& value) const {
+    const auto it = rangeMarks_.constFind({entry, round});
+    // A value the office has typed over since is the office's, whatever came from the range.
+    if (it == rangeMarks_.constEnd() || value.isNull() || value.toLongLong() != it->hits)
+        return {};
+    QString marks;
+    for (QChar c : it->marks)
+        marks += c == QLatin1Char('1') ? QStringLiteral("X") : QStringLiteral("0");
+    return session_
+        .inLanguage(QStringLiteral("Von der Anlage: %1, %2\n%3"),
+                    QStringLiteral("From the range: %1, %2\n%3"))
+        .arg(it->deviceName, it->received.toLocalTime().toString(QStringLiteral("HH:mm:ss")),
+             marks);
+}
+
 TF_EDIT::~TF_EDIT() {
+    OfficeEdits::remove(editProbe_);
     if (editedEntry_ != 0)
         OfficeEdits::end(editedEntry_);
     // The grid and navigator let go of the cursor before it goes.

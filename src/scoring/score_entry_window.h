@@ -1,6 +1,9 @@
 #pragma once
 
+#include "rangeserver/range_store.h"
 #include "widgets/list_window.h"
+
+#include <QHash>
 
 #include <array>
 #include <memory>
@@ -49,6 +52,15 @@ private:
     void showSeriesPanel(bool on);
     void moveDown();
     void followEdits();
+    void followRange();
+    /// Reads the rows again after scores arrived from the range, unless the office is typing:
+    /// then once the edit is stored or dropped.
+    void showArrivals();
+    QWidget* cellEditor() const;
+    /// Something is typed into the open cell editor and not yet handed to the row.
+    bool officeTyping() const;
+    /// The tooltip of a round cell whose value came from the range: device, time and marks.
+    QString rangeNote(qint64 entry, int round, const QVariant& value) const;
 
     Session& session_;
     std::unique_ptr<Cursor> t44_;
@@ -61,6 +73,9 @@ private:
     qint64 seriesEntry_ = 0;
     qint64 editedEntry_ = 0; ///< the entry whose row is open for editing, 0 when none
     qint64 generationAtEdit_ = 0;
+    bool arrivalsWaiting_ = false;
+    int editProbe_ = 0;
+    QHash<QPair<qint64, int>, range_store::Marks> rangeMarks_; ///< by entry and round
 };
 
 } // namespace tallyvex

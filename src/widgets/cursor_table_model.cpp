@@ -174,6 +174,8 @@ QVariant CursorTableModel::data(const QModelIndex& index, int role) const {
             return QBrush(soleColor_);
         if (!warningAt(index).isEmpty())
             return QBrush(QColor(0xff, 0xc8, 0xc8));
+        if (!noteAt(index).isEmpty())
+            return QBrush(QColor(0xd6, 0xe8, 0xff));
         if (col.color.isValid())
             return QBrush(col.color);
         return {};
@@ -184,12 +186,22 @@ QVariant CursorTableModel::data(const QModelIndex& index, int role) const {
             return QBrush(Qt::black);
         return {};
     case Qt::ToolTipRole: {
-        const QString warning = warningAt(index);
-        return warning.isEmpty() ? QVariant() : QVariant(warning);
+        QString tip = warningAt(index);
+        if (tip.isEmpty())
+            tip = noteAt(index);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     default:
         return {};
     }
+}
+
+QString CursorTableModel::noteAt(const QModelIndex& index) const {
+    const GridColumn& col = columns_[index.column()];
+    const int fi = fieldIndexes_[index.column()];
+    if (!col.note || fi < 0 || !cursor_)
+        return {};
+    return col.note(cursor_->rowIdAt(index.row()), valueAt(index.row(), fi));
 }
 
 QString CursorTableModel::warningAt(const QModelIndex& index) const {

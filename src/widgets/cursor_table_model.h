@@ -42,6 +42,10 @@ struct GridColumn {
     /// stopping at the width: for cells whose cut text would read as something else ("100:1" cut to
     /// "100:").
     bool refusesLongText = false;
+    /// Where a cell's value came from, when that matters to the office (a round sent from the
+    /// range): the cell is shown light blue with the text as its tooltip. Empty text, or no
+    /// function: the cell looks as usual. Gets the row's key and the stored value.
+    std::function<QString(qint64 rowId, const QVariant& value)> note{};
 
     QString title(bool english) const { return english && !titleEn.isNull() ? titleEn : titleDe; }
 };
@@ -120,6 +124,7 @@ private:
     QVariant valueAt(int row, int fieldIndex) const;
     QString textAt(int row, int fieldIndex) const;
     QString warningAt(const QModelIndex& index) const;
+    QString noteAt(const QModelIndex& index) const;
     bool cursorUsable() const { return cursor_ && cursor_->isOpen(); }
 
     QPointer<Cursor> cursor_;

@@ -1,7 +1,9 @@
 #include "data/cursor.h"
 #include "data/tdm.h"
+#include "rangeserver/range_store.h"
 #include "recording_prompts.h"
 #include "scoring/score_entry_window.h"
+#include "scoring/score_events.h"
 #include "scoring/score_operations.h"
 #include "session_fixture.h"
 #include "widgets/command_panel.h"
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -166,6 +169,66 @@ TEST_F(ScoreEntryWindowTest, ValuesTheCompetitionDoesNotHaveAreRefusedAndTheTota
               QStringLiteral("R7: Runde 7 gibt es nicht, der Wettkampf hat 5 Runden."));
     EXPECT_EQ(stale.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xc0, 0, 0));
     EXPECT_FALSE(grid()->model()->index(0, column("R2")).data(Qt::ToolTipRole).isValid());
+}
+
+TEST_F(ScoreEntryWindowTest, ScoresFromTheRangeArriveWithoutDisturbingWhatTheOfficeTypes) {
+    tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET ROTTE = 1"));
+    range_store::ensureTables(tdm().db());
+    range_store::Device referee;
+    referee.name = QStringLiteral("Stand 3");
+    referee.id = range_store::addDevice(tdm().db(), referee.name, range_store::newToken(),
+                                        QDateTime::currentDateTimeUtc());
+    const range_store::ScorecardRules rules{1, 5, 25, false};
+    auto send = [&](const char* id, const char* name, int hits) {
+        const qint64 entry =
+            tdm()
+                .db()
+                .scalar("SELECT AUTOINCREASE FROM C_COMPDATA WHERE NACHNAME = ?", {name})
+                .toLongLong();
+        const auto out = range_store::receiveScorecard(
+            tdm(), rules, referee,
+            {QString::fromLatin1(id),
+             1,
+             1,
+             {{entry, QString(hits, QLatin1Char('1')) + QString(25 - hits, QLatin1Char('0'))}}},
+            QDateTime::currentDateTimeUtc(), false);
+        for (qint64 e : out.stored)
+            ScoreEvents::announce(1, e, ScoreSource::Range);
+        return out;
+    };
+    QSignalSpy officeStores(&ScoreEvents::instance(), &ScoreEvents::scoreStored);
+    open();
+    // The office stands in Becker's second round and has begun typing.
+    const QModelIndex cell = grid()->model()->index(1, column("R2"));
+    grid()->setFocus();
+    grid()->setCurrentIndex(cell);
+    grid()->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("2"));
+
+    EXPECT_EQ(send("card-0001", "Albers", 21).stored.size(), 1);
+    // Becker's row is under the office's hands: his scorecard waits as a conflict.
+    EXPECT_EQ(send("card-0002", "Becker", 19).conflicts.size(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->indexWidget(cell), editor) << "the edit in progress stays open";
+    EXPECT_EQ(editor->text(), QStringLiteral("2"));
+    QTest::keyClicks(editor, QStringLiteral("2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    // Once the office's value is stored, the rows are read again: Albers' round from the range
+    // shows, marked as such, and the office goes on where it was.
+    const QModelIndex albers = grid()->model()->index(0, column("R1"));
+    EXPECT_EQ(albers.data().toString(), QStringLiteral("21"));
+    EXPECT_TRUE(albers.data(Qt::ToolTipRole).toString().contains(QStringLiteral("Stand 3")));
+    EXPECT_TRUE(albers.data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(grid()->model()->index(1, column("R1")).data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(stored("Becker", "R2 || '/' || coalesce(R1, '')"), QStringLiteral("22/"));
+    EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(2, column("R2")));
+    EXPECT_NE(grid()->indexWidget(grid()->currentIndex()), nullptr) << "and types on";
+    EXPECT_EQ(officeStores.last()[2].value<ScoreSource>(), ScoreSource::Office);
 }
 
 TEST_F(ScoreEntryWindowTest, TheGridAddsAndDeletesNoRows) {

@@ -1,0 +1,263 @@
+// Range scoring under a competition day's load: 24 devices, each sending a six-shooter scorecard
+// every second, to the range server on 127.0.0.1, while the office has the score-entry window
+// open and types into it. Measured:
+// - from a device confirming a scorecard to its answer, which the server gives only after the
+//   rows are committed and the open score grid has read them (the budget: under 200 ms at the
+//   99th percentile);
+// - typing a round value and Enter in the score-entry window meanwhile (the budget: 16 ms).
+// The load is bounded: 24 devices, one scorecard a second each, for --seconds (default 120),
+// only to the loopback address; it stops by itself.
+
+#include "data/cursor.h"
+#include "data/tdm.h"
+#include "entries/demo_data.h"
+#include "rangeserver/range_server.h"
+#include "rangeserver/range_store.h"
+#include "scoring/score_entry_window.h"
+#include "scoring/score_operations.h"
+#include "shell/session.h"
+#include "widgets/data_grid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+using namespace tallyvex;
+
+namespace {
+
+constexpr int kDevices = 24;
+
+struct Figures {
+    std::vector<double> ms;
+    int late = 0; ///< sends skipped because the previous answer had not come yet
+    int failed = 0;
+
+    double percentile(double p) const {
+        if (ms.empty())
+            return 0;
+        std::vector<double> v = ms;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+    }
+};
+
+void report(const char* what, const Figures& f) {
+    std::printf("%-44s n=%5zu  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms", what, f.ms.size(),
+                f.percentile(0.5), f.percentile(0.99), f.percentile(1.0));
+    if (f.late || f.failed)
+        std::printf("  late %d  failed %d", f.late, f.failed);
+    std::printf("\n");
+}
+
+/// One referee's device: a kept-alive connection, one scorecard of its squad a second.
+class Device final : public QObject {
+public:
+    Device(quint16 port, QString token, int squad, QVector<qint64> shooters, int rounds,
+           Figures& figures, std::mutex& lock)
+        : port_(port), token_(std::move(token)), squad_(squad), shooters_(std::move(shooters)),
+          rounds_(rounds), figures_(figures), lock_(lock), socket_(this), tick_(this) {
+        connect(&socket_, &QTcpSocket::readyRead, this, [this] { read(); });
+    }
+
+    void start(int offsetMs) {
+        socket_.connectToHost(QHostAddress::LocalHost, port_);
+        QTimer::singleShot(offsetMs, this, [this] {
+            send();
+            connect(&tick_, &QTimer::timeout, this, [this] { send(); });
+            tick_.start(1000);
+        });
+    }
+    void stop() { tick_.stop(); }
+
+private:
+    void send() {
+        if (waiting_) {
+            std::lock_guard g(lock_);
+            ++figures_.late;
+            return;
+        }
+        QJsonArray lines;
+        for (qint64 entry : shooters_) {
+            QString marks;
+            for (int i = 0; i < 25; ++i)
+                marks += QRandomGenerator::global()->bounded(10) < 8 ? QLatin1Char('1')
+                                                                     : QLatin1Char('0');
+            lines.append(QJsonObject{{"entry", entry}, {"marks", marks}});
+        }
+        const QByteArray body =
+            QJsonDocument(
+                QJsonObject{{"id", QStringLiteral("bench-%1-%2").arg(squad_).arg(++sent_)},
+                            {"squad", squad_},
+                            {"round", 1 + sent_ % rounds_},
+                            {"shooters", lines}})
+                .toJson(QJsonDocument::Compact);
+        buffer_.clear();
+        waiting_ = true;
+        clock_.start();
+        socket_.write("POST /api/scorecard HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                      "application/json\r\nAuthorization: Bearer " +
+                      token_.toLatin1() + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                      "\r\n\r\n" + body);
+    }
+
+    void read() {
+        buffer_ += socket_.readAll();
+        const qsizetype head = buffer_.indexOf("\r\n\r\n");
+        if (head < 0)
+            return;
+        const qsizetype at = buffer_.toLower().indexOf("content-length:");
+        const qsizetype end = buffer_.indexOf("\r\n", at);
+        const int length = buffer_.mid(at + 15, end - at - 15).trimmed().toInt();
+        if (buffer_.size() < head + 4 + length)
+            return;
+        const double ms = double(clock_.nsecsElapsed()) / 1e6;
+        std::lock_guard g(lock_);
+        if (buffer_.startsWith("HTTP/1.1 200"))
+            figures_.ms.push_back(ms);
+        else
+            ++figures_.failed;
+        waiting_ = false;
+    }
+
+    quint16 port_;
+    QString token_;
+    int squad_;
+    QVector<qint64> shooters_;
+    int rounds_;
+    Figures& figures_;
+    std::mutex& lock_;
+    QTcpSocket socket_;
+    QTimer tick_;
+    QElapsedTimer clock_;
+    QByteArray buffer_;
+    bool waiting_ = false;
+    int sent_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int seconds = 120;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--seconds")
+            seconds = std::clamp(QByteArray(argv[i + 1]).toInt(), 5, 120);
+
+    QTemporaryDir dir;
+    Session session(dir.path());
+    session.setDataModule(TDM::open(dir.filePath(QStringLiteral("DBX.db"))));
+    const DemoSummary demo = fillDemoData(session.tdm(), DemoOptions{10, 1200, 1000, 1});
+    session.setCompetitionKey(demo.competitionKey);
+    const qint64 competition = qint64(demo.competitionKey);
+    CompetitionCopy copy;
+    copy.ROUNDS = 5;
+    copy.SAR.fill(QStringLiteral("123456"));
+    RangeServer server(session.tdm(),
+                       rangeSetting(session.tdm(), competition, copy, {}, {}, false));
+    QString error;
+    if (!server.start(QHostAddress::LocalHost, 0, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+
+    // The office's score grid, open on the competition, showing what the devices send.
+    TF_EDIT window(session, prepareScoreEntry(session.tdm(), demo.competitionKey), nullptr);
+    window.resize(1400, 900);
+    window.show();
+    QApplication::processEvents();
+
+    // The devices: squads 1 .. 24 of six shooters each.
+    Database& db = session.tdm().db();
+    std::vector<std::pair<QString, QVector<qint64>>> devices;
+    for (int squad = 1; squad <= kDevices; ++squad) {
+        QVector<qint64> shooters;
+        Statement& s = db.prepare(QStringLiteral("SELECT AUTOINCREASE FROM C_COMPDATA WHERE "
+                                                 "INOREF = ? AND ROTTE = ? ORDER BY STARTNUMMER"));
+        s.bindAll({competition, squad});
+        while (s.step() && shooters.size() < 6)
+            shooters << s.columnInt64(0);
+        s.reset();
+        const QString token = range_store::newToken();
+        range_store::addDevice(db, QStringLiteral("Stand %1").arg(squad), token,
+                               QDateTime::currentDateTimeUtc());
+        devices.emplace_back(token, shooters);
+    }
+
+    Figures scorecards;
+    std::mutex lock;
+    QThread clients;
+    std::vector<std::unique_ptr<Device>> running;
+    for (int i = 0; i < kDevices; ++i) {
+        running.push_back(std::make_unique<Device>(server.port(), devices[size_t(i)].first, i + 1,
+                                                   devices[size_t(i)].second, copy.ROUNDS,
+                                                   scorecards, lock));
+        running.back()->moveToThread(&clients);
+    }
+    clients.start();
+    for (int i = 0; i < kDevices; ++i)
+        QMetaObject::invokeMethod(running[size_t(i)].get(), [d = running[size_t(i)].get(), i] {
+            d->start(i * 1000 / kDevices);
+        });
+
+    // The office types round 4 shooter by shooter, four values a second, while the load runs.
+    DataGrid* grid = window.grid();
+    const int column = grid->tableModel()->columnOfField(QStringLiteral("R4"));
+    Figures typing;
+    int typed = 0;
+    QTimer typer;
+    QObject::connect(&typer, &QTimer::timeout, [&] {
+        if (!grid->indexWidget(grid->currentIndex())) {
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(200 + typed % 100, column));
+            QApplication::processEvents();
+        }
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        if (!editor)
+            return;
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClicks(editor, QString::number(15 + typed % 11));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        typing.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        ++typed;
+    });
+    typer.start(250);
+
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        typer.stop();
+        for (auto& d : running)
+            QMetaObject::invokeMethod(d.get(), [p = d.get()] { p->stop(); });
+        // The answers still on the way come in, then everything ends.
+        QTimer::singleShot(1500, &app, &QCoreApplication::quit);
+    });
+    QApplication::exec();
+    clients.quit();
+    clients.wait();
+    for (auto& d : running)
+        d.reset();
+
+    std::printf("range scoring, %d devices, one six-shooter scorecard a second each, %d s, "
+                "score grid open\n",
+                kDevices, seconds);
+    report("scorecard: confirm -> stored and grid updated", scorecards);
+    report("office: type a round value and Enter", typing);
+    session.setCloseAllowed(true);
+    return 0;
+}

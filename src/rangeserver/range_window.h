@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace tallyvex {
+
+class RangeServer;
+class Prompts;
+
+/// "Standauswertung" / "Range scoring": the office's switch for the range server and its view
+/// of it. Serving goes on when the window closes, and ends with the program. Shows the
+/// addresses a device opens (with their QR code) and the pairing code, the paired devices with
+/// their removal, the conflicts waiting for a decision, the rounds the office confirmed, and the
+/// audit of what devices changed.
+class RangeScoringWindow final : public QDialog {
+    Q_OBJECT
+public:
+    RangeScoringWindow(RangeServer& server, Prompts& prompts, bool english,
+                       QWidget* parent = nullptr);
+
+    /// The switch: starts or stops serving on the port of the spin box. A port in use is named
+    /// in the message.
+    void setServing(bool on);
+    void removeSelectedDevice();
+    /// The selected conflict decided: the device's version, or the stored value kept.
+    void decideSelectedConflict(bool takeDevice);
+    void confirmRound(bool locked);
+    void refresh();
+
+    QTableWidget* devicesTable() const { return devices_; }
+    QTableWidget* conflictsTable() const { return conflicts_; }
+    QTableWidget* auditTable() const { return audit_; }
+    QLabel* addressLabel() const { return addresses_; }
+    QLabel* codeLabel() const { return code_; }
+    QLabel* qrLabel() const { return qr_; }
+
+    /// The machine's addresses on the range's network (no loopback), as a device opens them.
+    static QStringList serverAddresses(quint16 port);
+
+private:
+    QString tr2(const char* german, const char* english) const;
+    void showServing();
+
+    RangeServer& server_;
+    Prompts& prompts_;
+    bool english_;
+    QCheckBox* serving_ = nullptr;
+    QSpinBox* port_ = nullptr;
+    QLabel* addresses_ = nullptr;
+    QLabel* qr_ = nullptr;
+    QLabel* code_ = nullptr;
+    QTableWidget* devices_ = nullptr;
+    QTableWidget* conflicts_ = nullptr;
+    QTableWidget* locks_ = nullptr;
+    QTableWidget* audit_ = nullptr;
+    QSpinBox* lockSquad_ = nullptr;
+    QSpinBox* lockRound_ = nullptr;
+};
+
+} // namespace tallyvex

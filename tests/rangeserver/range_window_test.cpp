@@ -1,0 +1,118 @@
+#include "data/cursor.h"
+#include "data/tdm.h"
+#include "rangeserver/range_server.h"
+#include "rangeserver/range_store.h"
+#include "rangeserver/range_window.h"
+#include "recording_prompts.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tallyvex;
+
+namespace {
+
+/// The office's window over a competition of one shooter in squad 1, with a device's version
+/// of his first round waiting against the office's value.
+class RangeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        tdm = TDM::open(dir.filePath(QStringLiteral("DBX.db")));
+        auto e = tdm->privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("fixture"));
+        e->open();
+        e->append();
+        e->setValue(QStringLiteral("INOREF"), 1);
+        e->setValue(QStringLiteral("STARTNUMMER"), 7);
+        e->setValue(QStringLiteral("ROTTE"), 1);
+        e->setValue(QStringLiteral("NACHNAME"), QStringLiteral("Huber"));
+        e->setValue(QStringLiteral("R1"), 19);
+        e->post();
+        entry = e->asInt(QStringLiteral("AUTOINCREASE"));
+        RangeSetting s;
+        s.competition = 1;
+        s.copy.ROUNDS = 3;
+        server = std::make_unique<RangeServer>(*tdm, s);
+        range_store::Device device;
+        device.name = QStringLiteral("Stand 2");
+        device.id = range_store::addDevice(tdm->db(), device.name, range_store::newToken(),
+                                           QDateTime::currentDateTimeUtc());
+        range_store::receiveScorecard(*tdm, {1, 3, 25, false}, device,
+                                      {QStringLiteral("card-0001"),
+                                       1,
+                                       1,
+                                       {{entry, QString(22, '1') + QStringLiteral("000")}}},
+                                      QDateTime::currentDateTimeUtc(), true);
+        window = std::make_unique<RangeScoringWindow>(*server, prompts, true);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TDM> tdm;
+    std::unique_ptr<RangeServer> server;
+    test::RecordingPrompts prompts;
+    std::unique_ptr<RangeScoringWindow> window;
+    qint64 entry = 0;
+};
+
+TEST_F(RangeWindowTest, TheSwitchServesWithAddressCodeAndQrAndNamesAPortInUse) {
+    quint16 free = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::Any, 0));
+        free = probe.serverPort();
+    }
+    window->findChild<QSpinBox*>(QStringLiteral("port"))->setValue(free);
+    window->setServing(true);
+    ASSERT_TRUE(server->isServing());
+    EXPECT_EQ(server->port(), free);
+    EXPECT_TRUE(window->addressLabel()->text().contains(QStringLiteral(":%1/").arg(free)));
+    EXPECT_EQ(window->codeLabel()->text(), server->pairingCode());
+    EXPECT_FALSE(window->qrLabel()->pixmap().isNull());
+    if (const QByteArray shots = qgetenv("SCREENSHOT_DIR"); !shots.isEmpty()) {
+        window->resize(900, 640);
+        window->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("range-window.png"));
+    }
+    window->setServing(false);
+    EXPECT_FALSE(server->isServing());
+    EXPECT_TRUE(window->codeLabel()->text().isEmpty());
+
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+    window->findChild<QSpinBox*>(QStringLiteral("port"))->setValue(taken.serverPort());
+    window->setServing(true);
+    EXPECT_FALSE(server->isServing());
+    ASSERT_EQ(prompts.notices.size(), 1);
+    EXPECT_TRUE(prompts.notices[0].contains(QString::number(taken.serverPort())));
+    EXPECT_FALSE(window->findChild<QCheckBox*>(QStringLiteral("serving"))->isChecked());
+}
+
+TEST_F(RangeWindowTest, TheOfficeDecidesConflictsAndRemovesDevices) {
+    QTableWidget* conflicts = window->conflictsTable();
+    ASSERT_EQ(conflicts->rowCount(), 1);
+    EXPECT_EQ(conflicts->item(0, 0)->text(), QStringLiteral("7 Huber, "));
+    EXPECT_EQ(conflicts->item(0, 4)->text(), QStringLiteral("22"));
+    // Nothing chosen: nothing decided.
+    window->decideSelectedConflict(true);
+    EXPECT_EQ(tdm->db().scalar("SELECT R1 FROM C_COMPDATA").toInt(), 19);
+    conflicts->selectRow(0);
+    window->decideSelectedConflict(true);
+    EXPECT_EQ(tdm->db().scalar("SELECT R1 || '/' || TOTAL FROM C_COMPDATA").toString(),
+              QStringLiteral("22/22"));
+    EXPECT_EQ(conflicts->rowCount(), 0);
+    EXPECT_GE(window->auditTable()->rowCount(), 2);
+
+    ASSERT_EQ(window->devicesTable()->rowCount(), 1);
+    window->devicesTable()->selectRow(0);
+    window->removeSelectedDevice();
+    EXPECT_EQ(window->devicesTable()->rowCount(), 0);
+    EXPECT_TRUE(range_store::devices(tdm->db()).isEmpty());
+}
+
+} // namespace
