@@ -1,9 +1,9 @@
 // Range scoring under a competition day's load: 24 devices, each sending a six-shooter scorecard
 // every second, to the range server on 127.0.0.1, while the office has the score-entry window
 // open and types into it. Measured:
-// - from a device confirming a scorecard to its answer, which the server gives only after the
-//   rows are committed and the open score grid has read them (the budget: under 200 ms at the
-//   99th percentile);
+// - from a device confirming a scorecard to its answer, which the server gives once the rows
+//   are committed, and from then until the open score grid has read them again (together the
+//   budget: under 200 ms at the 99th percentile);
 // - typing a round value and Enter in the score-entry window meanwhile (the budget: 16 ms).
 // The load is bounded: 24 devices, one scorecard a second each, for --seconds (default 120),
 // only to the loopback address; it stops by itself.
@@ -14,6 +14,7 @@
 #include "rangeserver/range_server.h"
 #include "rangeserver/range_store.h"
 #include "scoring/score_entry_window.h"
+#include "scoring/score_events.h"
 #include "scoring/score_operations.h"
 #include "shell/session.h"
 #include "widgets/data_grid.h"
@@ -215,6 +216,25 @@ int main(int argc, char** argv) {
             d->start(i * 1000 / kDevices);
         });
 
+    // How long a stored score waits for the grid to read it: from the first score announced to
+    // the grid's next re-read.
+    Figures gridLag;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    qint64 pendingSince = -1;
+    QObject::connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored,
+                     [&](qint64, qint64, ScoreSource source) {
+                         if (source == ScoreSource::Range && pendingSince < 0)
+                             pendingSince = sinceStart.nsecsElapsed();
+                     });
+    QObject::connect(&window.scores(), &Cursor::rowsChanged, [&] {
+        if (pendingSince >= 0 && !window.scores().isEmpty() &&
+            window.scores().state() == Cursor::State::Browse) {
+            gridLag.ms.push_back(double(sinceStart.nsecsElapsed() - pendingSince) / 1e6);
+            pendingSince = -1;
+        }
+    });
+
     // The office types round 4 shooter by shooter, four values a second, while the load runs.
     DataGrid* grid = window.grid();
     const int column = grid->tableModel()->columnOfField(QStringLiteral("R4"));
@@ -245,18 +265,22 @@ int main(int argc, char** argv) {
         for (auto& d : running)
             QMetaObject::invokeMethod(d.get(), [p = d.get()] { p->stop(); });
         // The answers still on the way come in, then everything ends.
-        QTimer::singleShot(1500, &app, &QCoreApplication::quit);
+        // exit, not quit: the score-entry window refuses to close by other means than its own
+        // close command, which would keep quit from ending the loop.
+        QTimer::singleShot(1500, &app, [] { QCoreApplication::exit(0); });
     });
     QApplication::exec();
+    // The devices go in their own thread, which then ends.
+    for (auto& d : running)
+        d.release()->deleteLater();
     clients.quit();
     clients.wait();
-    for (auto& d : running)
-        d.reset();
 
     std::printf("range scoring, %d devices, one six-shooter scorecard a second each, %d s, "
                 "score grid open\n",
                 kDevices, seconds);
-    report("scorecard: confirm -> stored and grid updated", scorecards);
+    report("scorecard: confirm -> stored (answer)", scorecards);
+    report("grid: stored -> read again and shown", gridLag);
     report("office: type a round value and Enter", typing);
     session.setCloseAllowed(true);
     return 0;

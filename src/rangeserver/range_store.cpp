@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <memory>
 
 namespace tallyvex::range_store {
 
@@ -58,23 +59,26 @@ void keepMarks(Database& db, qint64 competition, qint64 entry, int round, const 
         {competition, entry, round, marks, hits, device, deviceName, stamp(received)});
 }
 
-/// The entry's round through the score grid's own rule: the totals follow the new value.
-/// Returns the value the round held before.
-QVariant storeRound(TDM& tdm, qint64 competition, qint64 entry, int round, int hits) {
+/// The competition's entries as the score grid edits them, for storing rounds of one scorecard
+/// or decision.
+std::unique_ptr<Cursor> entriesOf(TDM& tdm, qint64 competition) {
     auto t44 = tdm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("range"));
     t44->open();
-    t44->setFilter(competitionFilter(double(competition)) &&
-                   Filter::equals(QString(f::AUTOINCREASE), entry));
+    t44->setFilter(competitionFilter(double(competition)));
     t44->setFiltered(true);
-    t44->first();
-    if (t44->isEmpty())
+    return t44;
+}
+
+/// The entry's round through the score grid's own rule: the totals follow the new value.
+/// Returns the value the round held before.
+QVariant storeRound(Cursor& t44, qint64 entry, int round, int hits) {
+    if (!t44.locate(QString(f::AUTOINCREASE), entry))
         throw std::runtime_error("entry vanished while its scorecard was stored");
-    const QVariant old = t44->value(roundField(round));
-    t44->edit();
-    t44->setValue(roundField(round), hits);
-    applyTotalsRule(*t44);
-    t44->post();
-    t44->close();
+    const QVariant old = t44.value(roundField(round));
+    t44.edit();
+    t44.setValue(roundField(round), hits);
+    applyTotalsRule(t44);
+    t44.post();
     return old;
 }
 
@@ -351,7 +355,7 @@ bool resolveConflict(TDM& tdm, qint64 competition, qint64 conflictId, bool takeD
     if (!found)
         return false;
     if (takeDevice) {
-        const QVariant old = storeRound(tdm, competition, c.entry, c.round, c.hits);
+        const QVariant old = storeRound(*entriesOf(tdm, competition), c.entry, c.round, c.hits);
         keepMarks(db, competition, c.entry, c.round, c.marks, c.hits, c.device, c.deviceName,
                   c.received);
         audit(db, competition, now, c.device, c.deviceName, c.entry, c.round,
@@ -449,6 +453,7 @@ ScorecardOutcome receiveScorecard(TDM& tdm, const ScorecardRules& rules, const D
         rows.append(*row);
     }
 
+    std::unique_ptr<Cursor> t44;
     for (int i = 0; i < card.lines.size(); ++i) {
         const ScorecardLine& line = card.lines[i];
         const EntryRow& row = rows[i];
@@ -488,7 +493,9 @@ ScorecardOutcome receiveScorecard(TDM& tdm, const ScorecardRules& rules, const D
             out.unchanged << line.entry;
             break;
         case Step::Store: {
-            const QVariant old = storeRound(tdm, rules.competition, line.entry, card.round, hits);
+            if (!t44)
+                t44 = entriesOf(tdm, rules.competition);
+            const QVariant old = storeRound(*t44, line.entry, card.round, hits);
             keepMarks(db, rules.competition, line.entry, card.round, line.marks, hits, device.id,
                       device.name, now);
             audit(db, rules.competition, now, device.id, device.name, line.entry, card.round,

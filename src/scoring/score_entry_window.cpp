@@ -152,6 +152,9 @@ void TF_EDIT::followEdits() {
 
 void TF_EDIT::followRange() {
     DataGrid* g = grid();
+    arrivals_.setSingleShot(true);
+    arrivals_.setInterval(100);
+    connect(&arrivals_, &QTimer::timeout, this, [this] { showArrivals(); });
     // Text typed into a cell editor puts the row under the office's hands before it reaches
     // the row.
     editProbe_ = OfficeEdits::add([this](qint64 entry) {
@@ -170,9 +173,11 @@ void TF_EDIT::followRange() {
         rangeMarks_.insert({m.entry, m.round}, m);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
             [this](qint64 competition, qint64, ScoreSource source) {
+                // Scores from many ranges at once are read in one go, a moment later, so the
+                // office's typing does not wait for a re-read per scorecard.
                 if (source == ScoreSource::Range &&
-                    competition == qint64(session_.competitionKey()))
-                    showArrivals();
+                    competition == qint64(session_.competitionKey()) && !arrivals_.isActive())
+                    arrivals_.start();
             });
     // An edit given up with Escape ends the wait as well as one that is stored.
     connect(g->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
@@ -211,7 +216,7 @@ void TF_EDIT::showArrivals() {
     // The current row and cell stay where the office left them.
     t44_->refresh();
     grid()->syncFromCursor();
-    if (editorWasOpen)
+    if (editorWasOpen && !cellEditor())
         grid()->edit(grid()->currentIndex());
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/list_window.h"
 
 #include <QHash>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -74,6 +75,7 @@ private:
     qint64 editedEntry_ = 0; ///< the entry whose row is open for editing, 0 when none
     qint64 generationAtEdit_ = 0;
     bool arrivalsWaiting_ = false;
+    QTimer arrivals_; ///< gathers the scores that arrive together into one re-read
     int editProbe_ = 0;
     QHash<QPair<qint64, int>, range_store::Marks> rangeMarks_; ///< by entry and round
 };

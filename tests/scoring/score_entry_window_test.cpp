@@ -215,8 +215,7 @@ TEST_F(ScoreEntryWindowTest, ScoresFromTheRangeArriveWithoutDisturbingWhatTheOff
     EXPECT_EQ(editor->text(), QStringLiteral("2"));
     QTest::keyClicks(editor, QStringLiteral("2"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    QTest::qWait(300);
 
     // Once the office's value is stored, the rows are read again: Albers' round from the range
     // shows, marked as such, and the office goes on where it was.
