@@ -7,7 +7,9 @@
 #include "entries/demo_data.h"
 #include "shell/automatic_backups.h"
 #include "shell/data_folder.h"
+#include "shell/database_restore.h"
 #include "shell/error_handler.h"
+#include "shell/error_log.h"
 #include "shell/help_window.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
@@ -93,6 +95,19 @@ int main(int argc, char** argv) {
     // shown the same way.
     setErrorPresenter([&app](QWidget*, const QString& text) { app.report(text); });
 
+    try {
+        // A folder a restore left halfway is put right first: the program never finds it
+        // without its database, nor offers to start with an empty one.
+        if (const QString done = finishInterruptedRestore(folder); !done.isEmpty()) {
+            std::fprintf(stderr, "tallyvex: %s\n", qPrintable(done));
+            ErrorLog::append(QDir(folder).filePath(QStringLiteral("qtv.log")), done);
+        }
+        removeLeftoverParts(folder);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tallyvex: %s\n", qPrintable(errorText(e)));
+        TallyvexApplication::handle(e);
+        return 1;
+    }
     const bool databaseExisted = QFile::exists(databasePath(folder));
     try {
         prepareDataFolder(folder);
@@ -108,17 +123,7 @@ int main(int argc, char** argv) {
     // puts every change into the database file and ends at once, wherever the office was. A
     // signal during the start is answered as soon as the program waits for the office.
     TerminationWatch termination([&session] {
-        if (session.hasDataModule()) {
-            TDM& tdm = session.tdm();
-            try {
-                tdm.closeAll();
-            } catch (const std::exception& e) {
-                logFailure(e);
-            }
-            // A failed backup is logged; nobody is left to read a message.
-            backUpForOccasion(session, occasion::ProgramEnd);
-            tdm.db().checkpoint(true);
-        }
+        storeBeforeTheEnd(session);
         std::_Exit(0);
     });
     if (line.demo) {

@@ -1,5 +1,14 @@
 #include "termination.h"
 
+#include "data/backups.h"
+#include "data/cursor.h"
+#include "data/cursor_guards.h"
+#include "data/tdm.h"
+#include "shell/automatic_backups.h"
+#include "shell/session.h"
+#include "widgets/data_grid.h"
+
+#include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -16,6 +25,35 @@ void onSignal(int) {
     [[maybe_unused]] const auto written = ::write(wakeUp[0], &byte, 1);
 }
 } // namespace
+
+void storeBeforeTheEnd(Session& session) noexcept {
+    if (!session.hasDataModule())
+        return;
+    // What the office typed and sees counted on screen is theirs, though it was not yet moved
+    // off: the open editor's value goes into its row, and the row of every grid is stored,
+    // also where the window holds its cursor of its own.
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* grid = qobject_cast<DataGrid*>(w);
+        if (!grid)
+            continue;
+        try {
+            grid->commitEditor();
+            if (Cursor* rows = grid->cursor(); rows && rows->isOpen())
+                rows->storePendingEdit();
+        } catch (const std::exception& e) {
+            logFailure(e);
+        }
+    }
+    TDM& tdm = session.tdm();
+    try {
+        tdm.closeAll();
+    } catch (const std::exception& e) {
+        logFailure(e);
+    }
+    // A failed backup is logged; nobody is left to read a message.
+    backUpForOccasion(session, occasion::ProgramEnd);
+    tdm.db().checkpoint(true);
+}
 
 TerminationWatch::TerminationWatch(std::function<void()> endProgram, QObject* parent)
     : QObject(parent), endProgram_(std::move(endProgram)) {

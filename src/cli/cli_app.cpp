@@ -2,10 +2,12 @@
 
 #include "competitions/competition_store.h"
 #include "data/cursor.h"
+#include "data/cursor_guards.h"
 #include "data/errors.h"
 #include "data/money_unit.h"
 #include "data/tdm.h"
 #include "shell/data_folder.h"
+#include "shell/database_restore.h"
 #include "shell/error_log.h"
 #include "shell/folder_lock.h"
 #include "shell/selection_copy.h"
@@ -526,20 +528,38 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
     Run run(std::move(invocation), io, folder);
     if (!language.isEmpty())
         run.session().setLanguage(language);
+    const QString log = QDir(folder).filePath(QStringLiteral("qtv.log"));
     auto fail = [&](const std::exception& e) {
         const QString text = errorText(e);
         run.complain(text);
-        const QString log = QDir(folder).filePath(QStringLiteral("qtv.log"));
         ErrorLog::append(log, text);
         return int(StorageFailed);
     };
+    // What goes wrong on the way out of a failure (a rollback, a library's own lines) is for
+    // the log: the office sees the one message of the failure itself.
+    const FailureLog before =
+        setFailureLog([log](const QString& text) { ErrorLog::append(log, text); });
+    ScopeExit logBack([&before] { setFailureLog(before); });
     try {
-        if (cmd.needs == CommandDef::Needs::Nothing)
-            return cmd.run(run);
+        if (cmd.needs == CommandDef::Needs::Nothing) {
+            const int code = cmd.run(run);
+            run.tell();
+            return code;
+        }
         const QDeadlineTimer deadline(qint64(waitSeconds * 1000));
         lock = holdFolder(run, folder, deadline);
-        if (cmd.needs == CommandDef::Needs::Folder)
-            return cmd.run(run);
+        // A folder a restore left halfway is put right before anything else looks at it, so
+        // no command ever finds it without its database (nor offers to make an empty one).
+        if (const QString done = finishInterruptedRestore(folder); !done.isEmpty()) {
+            io.out(done + QLatin1Char('\n'));
+            ErrorLog::append(log, done);
+        }
+        removeLeftoverParts(folder);
+        if (cmd.needs == CommandDef::Needs::Folder) {
+            const int code = cmd.run(run);
+            run.tell();
+            return code;
+        }
         if (cmd.needs == CommandDef::Needs::NewFolder)
             prepareDataFolder(folder);
         else if (!QFile::exists(databasePath(folder)))
@@ -565,6 +585,7 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
             code = cmd.run(run);
         }
         run.runAfterCommit();
+        run.tell();
         return code;
     } catch (const UsageError& e) {
         run.complain(QStringLiteral("tallyvex-cli: ") + e.message());

@@ -77,9 +77,18 @@ public:
         return session_.inLanguage(german, english);
     }
 
-    void notice(const QString& line) const { io_.out(line + QLatin1Char('\n')); }
-    void write(const QString& text) const { io_.out(text); }
+    /// What the command tells on standard output is held back until everything it does has
+    /// succeeded (the commit and the files after it): a run that fails in the end never said
+    /// it had done its work. Refusals and errors go out at once.
+    void notice(const QString& line) const { said_ += line + QLatin1Char('\n'); }
+    void write(const QString& text) const { said_ += text; }
     void complain(const QString& line) const { io_.err(line + QLatin1Char('\n')); }
+    /// Hands what the command told to standard output, once it has succeeded.
+    void tell() {
+        if (!said_.isEmpty())
+            io_.out(said_);
+        said_.clear();
+    }
 
     /// The listing format: table (the default), csv or json.
     QString format() const;
@@ -94,7 +103,8 @@ public:
     /// Refuses unless --yes answers the question the window would ask.
     void requireYes(const QString& title, const QString& question) const;
 
-    /// A step that must wait for the command's data to be stored (writing the settings file).
+    /// A step that must wait for the command's data to be stored (writing the settings file,
+    /// an exported file or printout, which must never show what the database does not hold).
     void afterCommit(std::function<void()> step) { afterCommit_.push_back(std::move(step)); }
     void runAfterCommit();
 
@@ -106,6 +116,7 @@ private:
     QString folder_;
     SessionState session_;
     std::vector<std::function<void()>> afterCommit_;
+    mutable QString said_;
 };
 
 /// One command of the program: `NOUN VERB` (or a single word), its arguments and options, and

@@ -2,15 +2,20 @@
 #include "listing.h"
 
 #include "data/backups.h"
+#include "data/cursor_guards.h"
+#include "data/database.h"
 #include "data/database_care.h"
 #include "data/errors.h"
 #include "data/tdm.h"
+#include "data/whole_file.h"
 #include "entries/demo_data.h"
 #include "shell/data_folder.h"
+#include "shell/database_restore.h"
 #include "shell/settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <unistd.h>
 
 namespace tallyvex::cli {
 
@@ -102,45 +107,81 @@ int backupList(Run& run) {
     return Done;
 }
 
-void moveFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    if (!QFile::rename(from, to))
-        throw FileError(QStringLiteral("The file %1 cannot be renamed to %2.").arg(from, to));
+/// Brings the folder's database to rest before it is replaced: what its log file holds goes
+/// into DBX.db, so the log of the old database can never be read into the new one, and the
+/// kept copy is whole by itself.
+void settleDatabase(const QString& db) {
+    if (!QFile::exists(db))
+        return;
+    try {
+        Database::open(db)->checkpoint(true);
+    } catch (const StorageError&) {
+        // A damaged database is what a restore is for; its log is kept beside it below.
+    }
+}
+
+/// The incoming copy opened as this program opens its database (an older file is brought to
+/// this schema) and checked as "check" checks, repairing what "check --repair" repairs.
+/// Returns what is wrong with it beyond repair; empty when it may replace the database.
+QStringList checkIncoming(const QString& incoming) {
+    auto tdm = TDM::open(incoming);
+    CheckReport report = checkDatabase(tdm->db(), true);
+    return report.problems;
+}
+
+void removeWithSides(const QString& path) {
+    for (const char* side : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(side));
 }
 
 int restore(Run& run) {
     const QString source = run.args().words.first();
+    const auto refuse = [&run, &source](const QString& problem) {
+        return Refusal(run.tr(QStringLiteral("Die Datei %1 wird nicht zurückgespielt: %2. Die "
+                                             "Datenbank blieb unverändert."),
+                              QStringLiteral("The file %1 is not restored: %2. The database was "
+                                             "left unchanged."))
+                           .arg(source, problem));
+    };
     if (const QString problem = backupFileProblem(source); !problem.isEmpty())
-        throw Refusal(run.tr(QStringLiteral("Die Datei %1 wird nicht zurückgespielt: %2. Die "
-                                            "Datenbank blieb unverändert."),
-                             QStringLiteral("The file %1 is not restored: %2. The database was "
-                                            "left unchanged."))
-                          .arg(source, problem));
+        throw refuse(problem);
     // The folder is held, its database closed: nothing else can write while it is replaced.
     const QString db = databasePath(run.folder());
-    const QString kept = db + QStringLiteral(".before-restore");
-    const QString incoming = db + QStringLiteral(".restoring");
-    QFile::remove(incoming);
+    const QString incoming = incomingDatabasePath(run.folder());
+    removeWithSides(incoming);
     if (!QFile::copy(source, incoming))
         throw FileError(
             QStringLiteral("The file %1 cannot be copied into the data folder.").arg(source));
+    ScopeExit dropIncoming([&incoming] { removeWithSides(incoming); });
+    syncPart(incoming, db);
+    QStringList problems;
+    try {
+        problems = checkIncoming(incoming);
+    } catch (const StorageError& e) {
+        problems << e.message();
+    }
+    if (!problems.isEmpty())
+        throw refuse(problems.join(QStringLiteral(" ")));
+
+    // The database before is kept under a name of its own while DBX.db stays in place; then
+    // one rename brings the checked copy in. A kill at any moment leaves a folder with the one
+    // database or the other.
+    settleDatabase(db);
     const bool hadDatabase = QFile::exists(db);
+    const QString kept = keptDatabasePath(run.folder());
     if (hadDatabase) {
-        moveFile(db, kept);
+        // A second name for the same file costs no room on the disk.
+        if (::link(QFile::encodeName(db).constData(), QFile::encodeName(kept).constData()) != 0) {
+            if (!QFile::copy(db, kept))
+                throw FileError(QStringLiteral("The database cannot be kept as %1.").arg(kept));
+            syncPart(kept, kept);
+        }
         for (const char* side : {"-wal", "-shm"})
             if (QFile::exists(db + QLatin1String(side)))
-                moveFile(db + QLatin1String(side), kept + QLatin1String(side));
+                QFile::rename(db + QLatin1String(side), kept + QLatin1String(side));
     }
-    moveFile(incoming, db);
-    try {
-        // Opening brings an older file to this program's schema.
-        TDM::open(db);
-    } catch (const std::exception&) {
-        QFile::remove(db);
-        if (hadDatabase)
-            moveFile(kept, db);
-        throw;
-    }
+    replaceWithPart(incoming, db);
+    dropIncoming.dismiss();
     run.notice(hadDatabase
                    ? run.tr(QStringLiteral("Die Datenbank wurde aus %1 zurückgespielt; die "
                                            "bisherige liegt als %2."),
@@ -212,7 +253,8 @@ std::vector<CommandDef> folderCommands() {
         {"restore",
          {},
          "FILE",
-         "replace the database by a checked copy, keeping the old one as DBX.db.before-restore",
+         "replace the database by a checked copy, keeping the old one as DBX.db.before-restore "
+         "(numbered when an earlier one is kept)",
          {},
          1,
          1,

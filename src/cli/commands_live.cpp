@@ -21,8 +21,10 @@ namespace tallyvex::cli {
 
 namespace {
 
+/// A line of the running command, out at once: scripts and tests wait for it.
 void say(Run& run, const QString& line) {
     run.notice(line);
+    run.tell();
     std::fflush(stdout);
 }
 

@@ -2,8 +2,10 @@
 #include "cli_context.h"
 
 #include "data/cursor.h"
+#include "data/cursor_guards.h"
 #include "data/errors.h"
 #include "data/tdm.h"
+#include "data/whole_file.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_printouts.h"
 #include "masterdata/address_labels.h"
@@ -19,8 +21,9 @@
 #include "statistics/competition_statistics.h"
 #include "timetable/scoresheet_layouts.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
+#include <cerrno>
 
 namespace tallyvex::cli {
 
@@ -283,10 +286,35 @@ const std::vector<Printout>& printouts() {
     return list;
 }
 
-void saveBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+/// The pages as PNG pictures in dir, named after the printout and numbered. Every page is
+/// written and flushed under a temporary name first and they get their names only when all
+/// are on the disk, so a full disk leaves no cut page under a page's name.
+void writePngPages(const RenderedReport& report, const QString& name, const QString& dir,
+                   double dpi) {
+    if (!QDir().mkpath(dir))
+        throw notWritten(dir, fileErrorCause(errno));
+    std::vector<std::pair<QString, QString>> written; // part, final name
+    ScopeExit removeParts([&written] {
+        for (const auto& [part, path] : written)
+            QFile::remove(part);
+    });
+    for (int i = 0; i < int(report.pages.size()); ++i) {
+        const QString path = QDir(dir).filePath(
+            QStringLiteral("%1-%2.png").arg(name).arg(i + 1, 3, 10, QLatin1Char('0')));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!pageImage(report, i, dpi).save(&buffer, "PNG"))
+            throw notWritten(path, inMessageLanguage(QStringLiteral("das Bild ließ sich nicht "
+                                                                    "anlegen"),
+                                                     QStringLiteral("the picture could not be "
+                                                                    "made")));
+        writePart(partPath(path), png, path);
+        written.emplace_back(partPath(path), path);
+    }
+    for (const auto& [part, path] : written)
+        replaceWithPart(part, path);
+    removeParts.dismiss();
 }
 
 int print(Run& run) {
@@ -315,37 +343,36 @@ int print(Run& run) {
             throw UsageError(QStringLiteral("--dpi takes a resolution of 10 to 1200."));
     }
 
-    const RenderedReport report = found->render(run);
-    const int pages = int(report.pages.size());
-    const QString written = run.tr(QStringLiteral("%1 geschrieben: %2 (Seiten: %3)"),
-                                   QStringLiteral("%1 written: %2 (pages: %3)"));
-    if (a.has(QStringLiteral("pdf"))) {
-        const QString path = a.value(QStringLiteral("pdf"));
-        writePdf(report, path);
-        run.notice(written.arg(QStringLiteral("PDF"), path).arg(pages));
-    }
-    if (a.has(QStringLiteral("png"))) {
-        const QString dir = a.value(QStringLiteral("png"));
-        if (!QDir().mkpath(dir))
-            throw FileError(QStringLiteral("The folder %1 cannot be created.").arg(dir));
-        for (int i = 0; i < pages; ++i) {
-            const QString path = QDir(dir).filePath(
-                QStringLiteral("%1-%2.png").arg(found->name).arg(i + 1, 3, 10, QLatin1Char('0')));
-            if (!pageImage(report, i, dpi).save(path, "PNG"))
-                throw FileError(QStringLiteral("Cannot write %1").arg(path));
+    // The printout is made, and what its passes store (places, tie-break keys) is committed,
+    // before any file is written: a file never shows what the database does not hold.
+    auto report = std::make_shared<const RenderedReport>(found->render(run));
+    const QString name = found->name;
+    run.afterCommit([&run, report, name, dpi] {
+        const Invocation& a = run.args();
+        const int pages = int(report->pages.size());
+        const QString written = run.tr(QStringLiteral("%1 geschrieben: %2 (Seiten: %3)"),
+                                       QStringLiteral("%1 written: %2 (pages: %3)"));
+        if (a.has(QStringLiteral("pdf"))) {
+            const QString path = a.value(QStringLiteral("pdf"));
+            writePdf(*report, path);
+            run.notice(written.arg(QStringLiteral("PDF"), path).arg(pages));
         }
-        run.notice(written.arg(QStringLiteral("PNG"), dir).arg(pages));
-    }
-    if (a.has(QStringLiteral("json"))) {
-        const QString path = a.value(QStringLiteral("json"));
-        const QByteArray json = reportJson(report);
-        if (path == QLatin1String("-")) {
-            run.write(QString::fromUtf8(json));
-        } else {
-            saveBytes(path, json);
-            run.notice(written.arg(QStringLiteral("JSON"), path).arg(pages));
+        if (a.has(QStringLiteral("png"))) {
+            const QString dir = a.value(QStringLiteral("png"));
+            writePngPages(*report, name, dir, dpi);
+            run.notice(written.arg(QStringLiteral("PNG"), dir).arg(pages));
         }
-    }
+        if (a.has(QStringLiteral("json"))) {
+            const QString path = a.value(QStringLiteral("json"));
+            const QByteArray json = reportJson(*report);
+            if (path == QLatin1String("-")) {
+                run.write(QString::fromUtf8(json));
+            } else {
+                writeWholeFile(path, json);
+                run.notice(written.arg(QStringLiteral("JSON"), path).arg(pages));
+            }
+        }
+    });
     return Done;
 }
 
@@ -370,7 +397,7 @@ std::vector<CommandDef> printCommands() {
          0,
          1,
          CommandDef::Needs::Database,
-         false,
+         true,
          print}};
 }
 

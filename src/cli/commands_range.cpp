@@ -27,6 +27,7 @@ RangeSetting settingOf(Run& run) {
 /// A line of the running server, out at once: scripts and tests wait for it.
 void say(Run& run, const QString& line) {
     run.notice(line);
+    run.tell();
     std::fflush(stdout);
 }
 

@@ -90,14 +90,22 @@ int exportHtml(Run& run) {
         run.session().name1(),      run.session().name2(),        c.WETTER,     c.JURY,
         run.session().webAddress(), QDateTime::currentDateTime(), run.english()};
     QString path;
+    std::shared_ptr<const HtmlPage> page;
     if (all) {
         ranking->applyFilter({{}, in.nation, in.state});
-        path = writeAllClassesHtml(*ranking, texts, folder);
+        page = std::make_shared<const HtmlPage>(allClassesHtmlPage(*ranking, texts));
+        path = QDir(folder).filePath(allClassesHtmlFileName(texts));
     } else {
         ranking->applyFilter(in);
-        path = writeClassHtml(ranking->entries(), in.klasse, texts, folder);
+        page =
+            std::make_shared<const HtmlPage>(classHtmlPage(ranking->entries(), in.klasse, texts));
+        path = QDir(folder).filePath(classHtmlFileName(texts, in.klasse));
     }
-    run.notice(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    // The page shows the places the ranking stores: it is written once they are committed.
+    run.afterCommit([&run, page, path] {
+        page->save(path);
+        run.notice(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    });
     return Done;
 }
 
@@ -144,8 +152,12 @@ int exportWorkbook(Run& run) {
                              : QDir(run.folder())
                                    .filePath(workbookFileName(run.session().name1(), {},
                                                               QDateTime::currentDateTime()));
-    writeResultsWorkbook(ranking->entries(), path);
-    run.notice(workbookNotice(path, true, run.english()));
+    auto book = std::make_shared<const Workbook>(resultsWorkbook(ranking->entries()));
+    // The workbook shows the places the ranking stores: it is written once they are committed.
+    run.afterCommit([&run, book, path] {
+        writeWorkbook(*book, path);
+        run.notice(workbookNotice(path, true, run.english()));
+    });
     return Done;
 }
 

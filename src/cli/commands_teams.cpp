@@ -212,11 +212,16 @@ int exportPage(Run& run) {
     const TeamPageTexts texts{
         run.session().name1(),      run.session().name2(),       c.WETTER, c.JURY,
         run.session().webAddress(), QDateTime::currentDateTime()};
-    const QString path = writeTeamHtml(*ranking, texts, run.folder());
-    run.notice(
-        run.tr(QStringLiteral("Teamseite geschrieben: %1"), QStringLiteral("Team page written: %1"))
-            .arg(path));
+    auto page = std::make_shared<const HtmlPage>(teamHtmlPage(*ranking, texts));
+    const QString path = QDir(run.folder()).filePath(teamHtmlFileName(texts.now.date()));
     ranking->close();
+    // The page shows the evaluation the database stores: it is written once that is committed.
+    run.afterCommit([&run, page, path] {
+        page->save(path);
+        run.notice(run.tr(QStringLiteral("Teamseite geschrieben: %1"),
+                          QStringLiteral("Team page written: %1"))
+                       .arg(path));
+    });
     return Done;
 }
 
@@ -229,9 +234,12 @@ int exportWorkbook(Run& run) {
             : QDir(run.folder())
                   .filePath(workbookFileName(run.session().name1(), QStringLiteral("Teams"),
                                              QDateTime::currentDateTime()));
-    writeTeamWorkbook(*ranking, path);
-    run.notice(workbookNotice(path, true, run.english()));
+    auto book = std::make_shared<const Workbook>(teamWorkbook(*ranking));
     ranking->close();
+    run.afterCommit([&run, book, path] {
+        writeWorkbook(*book, path);
+        run.notice(workbookNotice(path, true, run.english()));
+    });
     return Done;
 }
 

@@ -470,7 +470,10 @@ void Database::rollback() {
         return;
     --depth_;
     if (depth_ == 0) {
-        exec(QStringLiteral("ROLLBACK"));
+        // A commit that failed on a full disk may have been rolled back by SQLite already;
+        // a second rollback would only add a confusing message to the first.
+        if (!sqlite3_get_autocommit(db_))
+            exec(QStringLiteral("ROLLBACK"));
     } else {
         // SQLite reports no rollback to a savepoint.
         ++transactionEnds_;

@@ -5,10 +5,12 @@
 #include "data/errors.h"
 #include "data/schema.h"
 #include "data/sql_text.h"
+#include "data/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace tallyvex {
@@ -159,8 +161,15 @@ CheckReport checkDatabase(Database& db, bool repair) {
 }
 
 void backupDatabase(Database& db, const QString& target) {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
+    const QString part = partPath(target);
+    // SQLite writes the copy with a journal of its own beside it; neither may outlive the run,
+    // also when an earlier run was ended halfway.
+    const QString journal = part + QStringLiteral("-journal");
+    const auto removeLeftovers = [&] {
+        QFile::remove(part);
+        QFile::remove(journal);
+    };
+    removeLeftovers();
     sqlite3* copy = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &copy,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -173,22 +182,24 @@ void backupDatabase(Database& db, const QString& target) {
             rc = sqlite3_backup_step(backup, -1);
             sqlite3_backup_finish(backup);
             if (rc != SQLITE_DONE)
-                failure = QString::fromUtf8(sqlite3_errstr(rc));
+                failure = rc == SQLITE_FULL ? fileErrorCause(ENOSPC)
+                                            : QString::fromUtf8(sqlite3_errstr(rc));
         }
     } else {
         failure = QString::fromUtf8(sqlite3_errstr(rc));
     }
     if (sqlite3_close(copy) != SQLITE_OK && failure.isEmpty())
         failure = QStringLiteral("the copy could not be closed");
-    if (failure.isEmpty() && QFile::exists(target) && !QFile::remove(target))
-        failure = QStringLiteral("the old file cannot be replaced");
-    if (failure.isEmpty() && !QFile::rename(part, target))
-        failure = QStringLiteral("the copy cannot be given its name");
     if (!failure.isEmpty()) {
-        QFile::remove(part);
+        removeLeftovers();
         throw FileError(
             QStringLiteral("The backup %1 could not be written: %2.").arg(target, failure));
     }
+    // One rename replaces an earlier backup of that name: a kill at any moment leaves the old
+    // backup or the new one, never neither.
+    syncPart(part, target);
+    replaceWithPart(part, target);
+    QFile::remove(journal);
 }
 
 QString backupFileProblem(const QString& path) {

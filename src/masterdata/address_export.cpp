@@ -3,6 +3,7 @@
 #include "data/cursor.h"
 #include "data/cursor_guards.h"
 #include "data/errors.h"
+#include "data/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,28 +88,6 @@ QString onOneLine(const QString& value) {
     return out;
 }
 
-/// Why a write failed, in words the office can act on.
-QString causeOfWriteFailure(int error) {
-    switch (error) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return inMessageLanguage(QStringLiteral("die Festplatte ist voll"),
-                                 QStringLiteral("the disk is full"));
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return inMessageLanguage(QStringLiteral("keine Berechtigung zum Schreiben"),
-                                 QStringLiteral("no permission to write"));
-    case EFBIG:
-        return inMessageLanguage(QStringLiteral("die Datei ist zu groß geworden"),
-                                 QStringLiteral("the file has grown too large"));
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
 [[noreturn]] void addressFileFailed(const QString& path, const QString& cause) {
     throw FileError(inMessageLanguage(QStringLiteral("Die Adressdatei \"%1\" konnte nicht "
                                                      "geschrieben werden: %2."),
@@ -136,7 +115,7 @@ int exportAddresses(Cursor& cursor, AddressList list, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         addressFileFailed(path, file.error() == QFileDevice::PermissionsError
-                                    ? causeOfWriteFailure(EACCES)
+                                    ? fileErrorCause(EACCES)
                                     : file.errorString());
 
     // The whole block is gathered first and written at once, so a failing walk adds nothing.
@@ -168,7 +147,7 @@ int exportAddresses(Cursor& cursor, AddressList list, const QString& path) {
                 // Nothing more can be done; the message below still names the cause.
             }
             file.close();
-            addressFileFailed(path, causeOfWriteFailure(error));
+            addressFileFailed(path, fileErrorCause(error));
         }
         written += n;
     }
@@ -177,7 +156,7 @@ int exportAddresses(Cursor& cursor, AddressList list, const QString& path) {
         if (before >= 0 && ::ftruncate(fd, before) != 0) {
         }
         file.close();
-        addressFileFailed(path, causeOfWriteFailure(error));
+        addressFileFailed(path, fileErrorCause(error));
     }
     file.close();
     return lines;

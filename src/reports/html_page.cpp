@@ -1,10 +1,9 @@
 #include "html_page.h"
 
-#include "data/errors.h"
+#include "data/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 
 namespace tallyvex {
@@ -51,12 +50,7 @@ void HtmlPage::line(const QString& markup) {
 }
 
 void HtmlPage::save(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit())
-        throw FileError(inMessageLanguage(QStringLiteral("Die Seite %1 kann nicht geschrieben "
-                                                         "werden: %2"),
-                                          QStringLiteral("The page %1 cannot be written: %2"))
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    writeWholeFile(path, bytes_);
 }
 
 QString htmlText(const QString& text) {

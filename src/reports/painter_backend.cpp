@@ -1,10 +1,11 @@
 #include "painter_backend.h"
 
 #include "data/errors.h"
+#include "data/whole_file.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace tallyvex {
 
@@ -102,29 +103,38 @@ QImage pageImage(const RenderedReport& report, int page, double dpi) {
     return image;
 }
 
-void writePdf(const RenderedReport& report, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(report.title);
-        writer.setCreator(QStringLiteral("Tallyvex"));
-        writer.setResolution(600);
-        writer.setPageLayout(report.pageLayout);
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw FileError(QStringLiteral("Cannot write %1").arg(path));
-        const double k = writer.resolution() / 25.4;
-        for (std::size_t i = 0; i < report.pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            paintPage(painter, report.pages[i], k);
-        }
-        painter.end();
+QByteArray pdfBytes(const RenderedReport& report) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(report.title);
+    writer.setCreator(QStringLiteral("Tallyvex"));
+    writer.setResolution(600);
+    writer.setPageLayout(report.pageLayout);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return {};
+    const double k = writer.resolution() / 25.4;
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintPage(painter, report.pages[i], k);
     }
-    if (!file.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (!painter.end())
+        return {};
+    return buffer.data();
+}
+
+void writePdf(const RenderedReport& report, const QString& path) {
+    // Made whole in memory first: only a finished PDF goes to the disk, and only a file the
+    // disk took whole gets its name.
+    const QByteArray pdf = pdfBytes(report);
+    if (pdf.isEmpty())
+        throw notWritten(path, inMessageLanguage(QStringLiteral("die Seiten ließen sich nicht "
+                                                                "als PDF anlegen"),
+                                                 QStringLiteral("the pages could not be made "
+                                                                "into a PDF")));
+    writeWholeFile(path, pdf);
 }
 
 QString pdfFileName(const QString& title) {

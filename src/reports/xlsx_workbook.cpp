@@ -4,10 +4,15 @@
 #include "data/cursor_guards.h"
 #include "data/errors.h"
 #include "data/schema.h"
+#include "data/whole_file.h"
 #include "html_page.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace tallyvex {
@@ -90,6 +95,50 @@ QString writeFailure(lxw_error error) {
     }
 }
 
+/// Holds the library's own lines on standard error ("[ERROR] workbook_close(): ...") for the
+/// error log: the office sees one message, the workbook's.
+class LibraryLinesToLog final {
+public:
+    LibraryLinesToLog() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ < 0 || ::dup2(fds[1], STDERR_FILENO) < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            if (saved_ >= 0)
+                ::close(saved_);
+            saved_ = -1;
+            return;
+        }
+        ::close(fds[1]);
+        read_ = fds[0];
+    }
+    ~LibraryLinesToLog() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        QByteArray lines;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(read_, chunk, sizeof chunk)) > 0;)
+            lines.append(chunk, n);
+        ::close(read_);
+        for (const QByteArray& line : lines.split('\n'))
+            if (!line.trimmed().isEmpty())
+                logFailure(std::runtime_error(line.trimmed().toStdString()));
+    }
+    LibraryLinesToLog(const LibraryLinesToLog&) = delete;
+    LibraryLinesToLog& operator=(const LibraryLinesToLog&) = delete;
+
+private:
+    int saved_ = -1;
+    int read_ = -1;
+};
+
 FileError workbookError(const QString& path, const QString& why) {
     return FileError(inMessageLanguage(QStringLiteral("Die Arbeitsmappe %1 wurde nicht "
                                                       "geschrieben: %2."),
@@ -122,7 +171,8 @@ QString workbookNotice(const QString& path, bool opened, bool english) {
 }
 
 void writeWorkbook(const Workbook& book, const QString& path) {
-    const QString part = path + QStringLiteral(".part");
+    const LibraryLinesToLog toLog;
+    const QString part = partPath(path);
     QFile::remove(part);
     const QByteArray partName = QFile::encodeName(part);
     lxw_workbook_options options{};
@@ -188,20 +238,17 @@ void writeWorkbook(const Workbook& book, const QString& path) {
             }
         }
     }
-    const lxw_error closed = workbook_close(workbook); // frees the workbook in any case
-    keep(closed);
-    if (error == LXW_NO_ERROR) {
-        QFile::remove(path);
-        if (QFile::rename(part, path))
-            return;
+    errno = 0;
+    keep(workbook_close(workbook)); // frees the workbook in any case
+    const int closeErrno = errno;
+    if (error != LXW_NO_ERROR) {
         QFile::remove(part);
-        throw workbookError(path, inMessageLanguage(QStringLiteral("die fertige Datei lässt "
-                                                                   "sich nicht umbenennen"),
-                                                    QStringLiteral("the finished file cannot be "
-                                                                   "given its name")));
+        // The library says only that the zip could not be written; the cause is in errno.
+        const bool full = closeErrno == ENOSPC || closeErrno == EFBIG || closeErrno == EDQUOT;
+        throw workbookError(path, full ? fileErrorCause(closeErrno) : writeFailure(error));
     }
-    QFile::remove(part);
-    throw workbookError(path, writeFailure(error));
+    syncPart(part, path);
+    replaceWithPart(part, path);
 }
 
 } // namespace tallyvex

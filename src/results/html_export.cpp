@@ -250,8 +250,7 @@ void allClassesFoot(HtmlPage& page, const ResultPageTexts& texts) {
 
 } // namespace
 
-QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& texts,
-                            const QString& folder) {
+HtmlPage allClassesHtmlPage(IndividualRanking& ranking, const ResultPageTexts& texts) {
     HtmlPage page;
     pageHead(page, texts);
     Cursor& entries = ranking.entries();
@@ -260,6 +259,12 @@ QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& t
                    [&entries](int i) { return RowReader(entries, i); });
     });
     allClassesFoot(page, texts);
+    return page;
+}
+
+QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& texts,
+                            const QString& folder) {
+    const HtmlPage page = allClassesHtmlPage(ranking, texts);
     const QString path = QDir(folder).filePath(allClassesHtmlFileName(texts));
     page.save(path);
     return path;

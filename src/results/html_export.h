@@ -34,8 +34,11 @@ QString writeClassHtml(Cursor& entries, const QString& klasse, const ResultPageT
                        const QString& folder);
 
 /// Ranks class by class (the all-classes pass that keeps the typed nation and state) and
-/// writes one table for each class with entries; the ranking is left filtered to the last
-/// class. Returns the path written.
+/// makes one table for each class with entries; the ranking is left filtered to the last
+/// class.
+HtmlPage allClassesHtmlPage(IndividualRanking& ranking, const ResultPageTexts& texts);
+
+/// The same, written into the folder. Returns the path written.
 QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& texts,
                             const QString& folder);
 

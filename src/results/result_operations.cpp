@@ -95,9 +95,12 @@ IndividualRanking::IndividualRanking(TDM& tdm, double competitionKey, bool redo)
 IndividualRanking::~IndividualRanking() = default;
 
 void IndividualRanking::open() {
+    // The tie-break keys and the places they decide are stored together, or not at all.
+    Transaction tx(tdm_.db());
     if (!redo_)
         openingSteps();
     rankingPass();
+    tx.commit();
 }
 
 void IndividualRanking::openingSteps() {

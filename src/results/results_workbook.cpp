@@ -25,11 +25,14 @@ const QStringList& resultWorkbookFields() {
     return fields;
 }
 
+Workbook resultsWorkbook(Cursor& entries) {
+    return workbookOfCursor(
+        entries, resultWorkbookFields(),
+        inMessageLanguage(QStringLiteral("Ergebnisse"), QStringLiteral("Results")));
+}
+
 void writeResultsWorkbook(Cursor& entries, const QString& path) {
-    writeWorkbook(workbookOfCursor(
-                      entries, resultWorkbookFields(),
-                      inMessageLanguage(QStringLiteral("Ergebnisse"), QStringLiteral("Results"))),
-                  path);
+    writeWorkbook(resultsWorkbook(entries), path);
 }
 
 QString exportResultsWorkbook(Cursor& entries, const QString& folder,

@@ -7,9 +7,14 @@
 namespace tallyvex {
 
 class Cursor;
+struct Workbook;
 
 /// The fields of the results workbook, in the order of its columns.
 const QStringList& resultWorkbookFields();
+
+/// The rows the results window shows (its filter and order) as a workbook. Nothing in the
+/// database changes, and the window's row stays current.
+Workbook resultsWorkbook(Cursor& entries);
 
 /// Writes the rows the results window shows (its filter and order) into a workbook at the
 /// path. Nothing in the database changes, and the window's row stays current.

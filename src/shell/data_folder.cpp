@@ -96,6 +96,14 @@ bool prepareDataFolder(const QString& dataFolder) {
     return firstStart;
 }
 
+void removeLeftoverParts(const QString& dataFolder) {
+    const QDir folder(dataFolder);
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.part"), QStringLiteral("*.part-journal")},
+                          QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(name));
+}
+
 bool prepareDatabase(TDM& tdm) {
     Transaction tx(tdm.db());
     Cursor& general = tdm.GENERAL();

@@ -21,6 +21,11 @@ QString databasePath(const QString& dataFolder);
 /// Returns true on the first start. Raises FileError when the folder cannot be made.
 bool prepareDataFolder(const QString& dataFolder);
 
+/// Removes the files an earlier run left half-written in the data folder when it was ended in
+/// the middle of writing (an export's "NAME.part", a backup's "NAME.part-journal"). Only
+/// called while this run holds the folder, so none of them is still being written.
+void removeLeftoverParts(const QString& dataFolder);
+
 /// Prepares a database for its first use: a starter list of class names in C_Classes (unless
 /// it holds classes already) and the settings row of GENERELL (currency "EUR", language "DE").
 /// The settings row, written last in the same transaction, records inside the database that it

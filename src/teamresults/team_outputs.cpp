@@ -306,12 +306,16 @@ QString writeTeamHtml(TeamRanking& ranking, const TeamPageTexts& texts, const QS
     return path;
 }
 
-void writeTeamWorkbook(TeamRanking& ranking, const QString& path) {
+Workbook teamWorkbook(TeamRanking& ranking) {
     Cursor& teams = ranking.teams();
     QStringList fields;
     for (const FieldDef& f : teams.table().fields)
         fields << f.name;
-    writeWorkbook(workbookOfCursor(teams, fields, QStringLiteral("Teams")), path);
+    return workbookOfCursor(teams, fields, QStringLiteral("Teams"));
+}
+
+void writeTeamWorkbook(TeamRanking& ranking, const QString& path) {
+    writeWorkbook(teamWorkbook(ranking), path);
 }
 
 QString exportTeamWorkbook(TeamRanking& ranking, const QString& folder,

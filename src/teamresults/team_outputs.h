@@ -4,6 +4,7 @@
 #include "reports/primitives.h"
 #include "reports/report_context.h"
 #include "reports/report_layout.h"
+#include "reports/xlsx_workbook.h"
 
 #include <QDateTime>
 #include <QString>
@@ -50,6 +51,10 @@ QString teamHtmlFileName(const QDate& day);
 
 /// Writes the team page into the folder and returns its path.
 QString writeTeamHtml(TeamRanking& ranking, const TeamPageTexts& texts, const QString& folder);
+
+/// The teams the team results window shows (its filter and order) with every field of the
+/// team table, as a workbook.
+Workbook teamWorkbook(TeamRanking& ranking);
 
 /// Writes the teams the team results window shows (its filter and order) with every field of
 /// the team table into a workbook at the path. The members are not exported; nothing in the

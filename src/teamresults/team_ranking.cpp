@@ -164,10 +164,11 @@ void TeamRanking::evaluate() {
         teamValues << numberOrEmpty(hasMembers, teamPenalty) << total - teamPenalty << team;
         db.run(storeTeam, teamValues);
     }
+    // The sums and the places are one change: a team never stands with new sums and old
+    // places.
+    rankingPass();
     tx.commit();
     evaluated_ = true;
-
-    rankingPass();
     teamCursor.setIndexName(kTeamsTotal);
     teamCursor.refresh();
     teamCursor.first();

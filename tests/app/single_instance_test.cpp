@@ -1,12 +1,20 @@
 #include "app/single_instance.h"
+#include "app/termination.h"
 #include "data/database.h"
+#include "scoring/score_entry_window.h"
+#include "scoring/score_operations.h"
+#include "session_fixture.h"
+#include "widgets/data_grid.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -131,6 +139,44 @@ TEST(Termination, SigtermLeavesEveryChangeInTheDatabaseFile) {
     EXPECT_GT(
         db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPDATA WHERE INOREF = 2")).toInt(), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM GENERELL")).toInt(), 1);
+}
+
+} // namespace
+} // namespace tallyvex::test
+
+namespace tallyvex::test {
+namespace {
+
+class EndedFromOutside : public SessionTest {};
+
+// Ended from outside while a round value is still in the score grid's open cell editor (typed
+// and counted into the total on screen, not yet moved off), the program stores that value
+// too, as closing the window does.
+TEST_F(EndedFromOutside, TheValueInAnOpenCellEditorIsStored) {
+    auto comp = tdm().privateCursor(QStringLiteral("C_COMPETE"), QStringLiteral("c"));
+    add(*comp, {{"BEZEICHNUNG1", "Pokal"}, {"ROUNDS", 5}, {"Anzahlwurfscheiben", 25}});
+    session->setCompetitionKey(1);
+    auto e = tdm().privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("e"));
+    add(*e, {{"INOREF", 1.0}, {"NACHNAME", "Albers"}, {"STARTNUMMER", 1}, {"R1", 20}});
+    TF_EDIT window(*session, prepareScoreEntry(tdm(), session->competitionKey()), nullptr);
+    window.show();
+    QApplication::processEvents();
+    DataGrid* grid = window.grid();
+    const QModelIndex cell =
+        grid->model()->index(0, grid->tableModel()->columnOfField(QStringLiteral("R2")));
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    if (!grid->indexWidget(cell))
+        grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("23"));
+
+    storeBeforeTheEnd(*session);
+    EXPECT_EQ(
+        tdm().db().scalar(QStringLiteral("SELECT R2 || '/' || TOTAL FROM C_COMPDATA")).toString(),
+        QStringLiteral("23/43"));
+    session->setCloseAllowed(true);
 }
 
 } // namespace
