@@ -55,11 +55,12 @@ int split(Run& run) {
         }
         return Done;
     }
+    if (holdsFinalResults(entries)) {
+        const QuestionText ask = splitOverFinalResultsQuestion();
+        run.requireYes(ask.title, ask.text);
+    }
     applyClassSplit(entries, sizes, en);
-    QStringList parts;
-    for (int c = 0; c < k; ++c)
-        parts << QStringLiteral("%1: %2").arg(splitClassName(c, en)).arg(sizes[size_t(c)]);
-    run.notice(parts.join(QStringLiteral(", ")));
+    run.notice(splitDoneText(sizes, en));
     return Done;
 }
 
@@ -82,7 +83,7 @@ int summary(Run& run) {
         {QStringLiteral("Klasse"), QStringLiteral("count"), QStringLiteral("NG")},
         {heads.header.klasse.trimmed(), heads.header.count.trimmed(), heads.header.sum.trimmed()});
     const auto row = [&](const QString& klasse, int count, double fees) {
-        const QString sum = amountText(fees, en);
+        const QString sum = amountText(fees);
         listing.addRow({{klasse, klasse, klasse},
                         {QString::number(count), count, QString::number(count), true},
                         {sum, fees, QString::number(fees, 'f', 2), true, jsonMoney(fees)}});

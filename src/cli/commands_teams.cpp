@@ -227,6 +227,8 @@ int exportPage(Run& run) {
 
 int exportWorkbook(Run& run) {
     auto ranking = evaluatedTeams(run);
+    if (ranking->teams().isEmpty())
+        throw Refusal(nothingToExportMessage(run.english()));
     const Invocation& a = run.args();
     const QString path =
         a.has(QStringLiteral("out"))
@@ -262,8 +264,8 @@ RenderedReport teamReceiptPrintout(Run& run, const ReportContext& context) {
                 .toLongLong() == 0)
             throw noSuchTeam(run, team);
     }
-    const QString amount = teamFeeText(run.session().competition().Nenngeldmanschaft,
-                                       run.session().currency(), run.english());
+    const QString amount =
+        teamFeeText(run.session().competition().Nenngeldmanschaft, run.session().currency());
     return renderTeamReceipts(run.tdm(), key, amount, context, team);
 }
 

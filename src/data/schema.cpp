@@ -38,6 +38,15 @@ struct Builder {
         t.fields.back().range = FieldRange{min, max, sharedOnly};
         return *this;
     }
+    /// A number field that holds whole numbers only, though stored as a float.
+    Builder& whole() {
+        t.fields.back().wholeNumber = true;
+        return *this;
+    }
+    Builder& refuseLonger(int length) {
+        t.fields.back().refuseLongerThan = length;
+        return *this;
+    }
     Builder& format(const char* name, const char* fmt) {
         for (auto& f : t.fields)
             if (f.name == QLatin1String(name))
@@ -144,7 +153,10 @@ std::vector<TableDef> buildSchema() {
             .text("NACHNAME", 25)
             .text("VORNAME", 25)
             .add("STARTNUMMER", F::Float)
+            .whole()
             .add("STARTNUMMERNEU", F::Float)
+            .whole()
+            .range(1, 6)
             .add("ROTTE", F::Int32)
             .range(0, 9999, true)
             .text("Klasse", 20)
@@ -268,6 +280,7 @@ std::vector<TableDef> buildSchema() {
     tables.push_back(Builder("C_Classes")
                          .add("Lfn", F::AutoInc)
                          .text("Klasse", 25)
+                         .refuseLonger(20)
                          .add("Altervon", F::Int32)
                          .add("Alterbis", F::Int32));
 

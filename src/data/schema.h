@@ -28,6 +28,12 @@ struct FieldDef {
     /// A text that an order ignoring case sorts by: its sort key is kept in a column of its
     /// own beside it (sortKeyColumn), which the stored index holds.
     bool hasSortKey = false;
+    /// A float field that takes whole numbers only (start numbers, squad positions): a typed
+    /// 2.5 is refused rather than rounded somewhere later.
+    bool wholeNumber = false;
+    /// A text longer than this is refused instead of cut (0: cut at the width). A class name
+    /// must fit the entries' class field, or the lists filtered by it would miss it.
+    int refuseLongerThan = 0;
 
     bool isText() const { return type == FieldType::Text || type == FieldType::Memo; }
     bool isNumeric() const { return !isText(); }

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace tallyvex {
 
@@ -241,6 +242,15 @@ QVariant toStoredValue(const FieldDef& f, const QVariant& v) {
         return QVariant();
     switch (f.type) {
     case FieldType::Text:
+        if (f.refuseLongerThan > 0 && v.toString().size() > f.refuseLongerThan)
+            throw RangeError(
+                inMessageLanguage(QStringLiteral("'%1' ist zu lang für das Feld '{field}': "
+                                                 "höchstens %2 Zeichen."),
+                                  QStringLiteral("'%1' is too long for field '{field}': at most "
+                                                 "%2 characters."))
+                    .arg(v.toString())
+                    .arg(f.refuseLongerThan),
+                f.name);
         return f.width > 0 ? v.toString().left(f.width) : v.toString();
     case FieldType::Memo:
         return v.toString();
@@ -257,8 +267,12 @@ QVariant toStoredValue(const FieldDef& f, const QVariant& v) {
                        QString::number(qint64(limit)));
         return QVariant(qint64(d));
     }
-    case FieldType::Float:
-        return QVariant(numberOf(f, v, "floating point"));
+    case FieldType::Float: {
+        const double d = numberOf(f, v, f.wholeNumber ? "integer" : "floating point");
+        if (f.wholeNumber && d != std::floor(d))
+            notA(f, QStringLiteral("integer"), v);
+        return QVariant(d);
+    }
     case FieldType::Boolean: {
         if (v.typeId() == QMetaType::Bool)
             return QVariant(qint64(v.toBool() ? 1 : 0));
@@ -329,9 +343,26 @@ void checkRange(const FieldDef& f, const QVariant& stored) {
                    QString::number(f.range->max));
 }
 
-QString formatMoney(double value, bool english) {
-    QLocale loc(english ? QLocale::English : QLocale::German,
-                english ? QLocale::UnitedKingdom : QLocale::Germany);
+namespace {
+std::optional<QLocale>& replacedNumberLocale() {
+    static std::optional<QLocale> locale;
+    return locale;
+}
+} // namespace
+
+QLocale numberLocale() {
+    const auto& replaced = replacedNumberLocale();
+    return replaced ? *replaced : QLocale::system();
+}
+
+void setNumberLocale(const QLocale& locale) {
+    replacedNumberLocale() = locale;
+}
+
+QString formatMoney(double value) {
+    QLocale loc = numberLocale();
+    // Thousands are grouped on every system, the C locale's included.
+    loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
     return loc.toString(value, 'f', 2);
 }
 

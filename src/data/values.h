@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
 #include <QVariant>
 
@@ -58,8 +59,13 @@ void checkRange(const FieldDef& field, const QVariant& stored);
 QString displayText(const FieldDef& field, const QVariant& stored,
                     const QString& boolCaptions = {});
 
-/// Formats money as "#,##.00": grouping by thousands, two decimals, German separators
-/// ("1.234,50") unless english is set ("1,234.50").
-QString formatMoney(double value, bool english = false);
+/// The number format amounts and averages are written in: the system's, whatever language
+/// the windows speak (the command line's follows LC_NUMERIC and LANG). Tests put in their own.
+QLocale numberLocale();
+void setNumberLocale(const QLocale& locale);
+
+/// Formats money as "#,##.00": grouping by thousands, two decimals, the separators of the
+/// number format ("1.234,50" on a German system, "1,234.50" on a British one).
+QString formatMoney(double value);
 
 } // namespace tallyvex

@@ -66,6 +66,43 @@ ClassSplitOverview classSplitOverview(Cursor& entries) {
     return o;
 }
 
+bool holdsFinalResults(Cursor& entries) {
+    const TableDef& t = entries.table();
+    const int fields[] = {t.fieldIndex(f::STECHEN), t.fieldIndex(f::FINALE),
+                          t.fieldIndex(f::STECHENFINALE)};
+    const int n = entries.recordCount();
+    for (int i = 0; i < n; ++i)
+        for (int field : fields)
+            if (entries.valueAt(i, field).toLongLong() > 0)
+                return true;
+    return false;
+}
+
+QuestionText splitOverFinalResultsQuestion() {
+    return {QStringLiteral("Klassen aufteilen?"),
+            QStringLiteral("Schützen dieses Wettkampfs haben schon Ergebnisse im Stechen oder im "
+                           "Finale; diese stehen auch nach der Aufteilung in der Ergebnisliste "
+                           "vorn. Wollen Sie die Klassen trotzdem neu aufteilen?")};
+}
+
+QString splitDoneText(const std::array<int, 4>& sizes, bool english) {
+    QStringList parts;
+    for (int c = 0; c < 4; ++c)
+        if (sizes[size_t(c)] > 0)
+            parts << QStringLiteral("%1: %2").arg(splitClassName(c, english)).arg(sizes[size_t(c)]);
+    return (english ? QStringLiteral("Classes split: ") : QStringLiteral("Klassen aufgeteilt: ")) +
+           parts.join(QStringLiteral(", "));
+}
+
+QString notInClassListMessage(const QString& typed) {
+    return inMessageLanguage(
+               QStringLiteral("'%1' steht nicht in der Klassenliste; wählen Sie eine Klasse aus "
+                              "der Liste für das Feld '{field}'."),
+               QStringLiteral("'%1' is not in the class list; choose a class from the list for "
+                              "field '{field}'."))
+        .arg(typed);
+}
+
 QString classPreviewLine(int position, const QString& lastName, const QString& firstName,
                          const QString& country, const QVariant& total) {
     QString line;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/question_text.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,15 +48,29 @@ std::array<QStringList, 4> classSplitPreview(Cursor& entries, const std::array<i
 /// "Klasse A".."Klasse D", or "Class A".."Class D" in English; index 0..3.
 QString splitClassName(int index, bool english);
 
+/// What a stored split did, for the status line and the command line: "Klassen aufgeteilt:
+/// Klasse A: 3, Klasse B: 2" (the classes that got entries).
+QString splitDoneText(const std::array<int, 4>& sizes, bool english);
+
 /// Stores the split: the entries in the cursor's order get class A, B, C, D by size (every entry
 /// beyond A + B + C lands in D). The fees stay as they are until the next fee walk. One
 /// transaction, written only where the class changes; the cursor keeps its order and ends on
 /// its first entry. Returns the number of entries.
 int applyClassSplit(Cursor& entries, const std::array<int, 4>& sizes, bool english);
 
+/// True when an entry the cursor shows holds a shoot-off or final result. Those results still
+/// rank first after a split, so the office is asked before the classes change under them.
+bool holdsFinalResults(Cursor& entries);
+/// The question before such a split; German in both languages, like the clearing questions.
+QuestionText splitOverFinalResultsQuestion();
+
 /// Stores a class typed or picked for the entry the cursor stands on; the fee stays as it is.
 /// False when the cursor stands on no entry.
 bool setEntryClass(Cursor& entries, const QString& className);
+
+/// The refusal of a class typed into an entry that the class list does not hold; "{field}"
+/// stands where the field is named.
+QString notInClassListMessage(const QString& typed);
 
 /// The names of the class list, in the list's own order, for the class drop-down. The class
 /// cursor is opened for the reading and closed again.

@@ -6,6 +6,7 @@
 #include "shell/session.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
+#include "widgets/prompts.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -147,6 +148,11 @@ void TF_CLASS::continueWithChoice() {
 void TF_CLASS::saveChanges() {
     if (!saveRow_->isVisibleTo(this) || saved_)
         return;
+    if (holdsFinalResults(entries_)) {
+        const QuestionText ask = splitOverFinalResultsQuestion();
+        if (!prompts().ask(this, ask.title, ask.text, Prompts::Buttons::OkCancel))
+            return;
+    }
     backUpBefore(session_, this, occasion::ClassSplit);
     applyClassSplit(entries_, sizes_, session_.english());
     saved_ = true;

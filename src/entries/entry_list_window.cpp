@@ -397,8 +397,14 @@ void TF_I_LIST::registerShooter() {
     {
         TF_AUSWL choice(session_, tdm.T_CLASSES(), this);
         prompts().runDialog(choice);
-        if (choice.chosenClass())
-            pendingClass_ = *choice.chosenClass();
+        // Closing the class choice cancels the registration: a class (and fee) taken over from
+        // the previous shooter would be wrong more often than right.
+        if (!choice.chosenClass()) {
+            shooters.close();
+            status_->setText(noClassChosenText(session_.english()));
+            return;
+        }
+        pendingClass_ = *choice.chosenClass();
     }
 
     checkout();

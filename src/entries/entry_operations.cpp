@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <algorithm>
 
 namespace tallyvex {
 
@@ -96,6 +97,11 @@ QString entryCountText(bool english, int count, bool afterRegistration) {
     return prefix + QString::number(count);
 }
 
+QString noClassChosenText(bool english) {
+    return english ? QStringLiteral("No class chosen: nobody was added.")
+                   : QStringLiteral("Keine Klasse gewählt: niemand wurde angemeldet.");
+}
+
 double feeOfClass(const std::array<QString, 6>& classes, const std::array<double, 6>& fees,
                   const QString& className) {
     double fee = 0;
@@ -103,6 +109,11 @@ double feeOfClass(const std::array<QString, 6>& classes, const std::array<double
         if (classes[i] == className)
             fee = fees[i];
     return fee;
+}
+
+bool hasFeeLine(const std::array<QString, 6>& classes, const QString& className) {
+    return !className.isEmpty() &&
+           std::find(classes.begin(), classes.end(), className) != classes.end();
 }
 
 namespace {

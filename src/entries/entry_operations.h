@@ -36,12 +36,16 @@ QuestionText deleteEntryQuestion(bool english);
 /// The status line of the entry list: "Anzahl Schützen:" and the count. After a registration the
 /// English line reads "N° of shooters:", as the office has always seen it.
 QString entryCountText(bool english, int count, bool afterRegistration = false);
+/// The status line when the class choice of a registration was closed without a class.
+QString noClassChosenText(bool english);
 
 /// The fee of a class: each of the competition's six classes with that name sets the fee to its
 /// own amount, so with a name given twice the later one counts; a class the competition does
 /// not list costs nothing.
 double feeOfClass(const std::array<QString, 6>& classes, const std::array<double, 6>& fees,
                   const QString& className);
+/// True when the class is one of the competition's six fee lines (an empty name is none).
+bool hasFeeLine(const std::array<QString, 6>& classes, const QString& className);
 
 /// Gives the entries the cursor shows their running numbers 1..N in its current order and
 /// returns N. Pending edits are stored first; the grids bound to the cursor are told once at

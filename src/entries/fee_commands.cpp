@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/cursor_guards.h"
+#include "data/errors.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
 #include "entries/class_split.h"
@@ -18,6 +19,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/prompts.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
 
@@ -26,8 +28,8 @@ namespace tallyvex {
 namespace {
 
 /// The class column's edit mode: the class list's names offered in a drop-down five lines
-/// high; any other text may be typed. The class is stored when the row is left; the fee
-/// stays until the next fee walk.
+/// high, and only those taken (or an empty class), so that every class can be chosen for the
+/// lists later. The class is stored when the row is left; the fee stays until the next fee walk.
 void editClassColumn(TF_I_LIST& list, Session& session) {
     DataGrid* grid = list.grid();
     grid->endColumnEdit();
@@ -37,6 +39,11 @@ void editClassColumn(TF_I_LIST& list, Session& session) {
         if (c.field == fields::entry::Klasse) {
             c.pickList = names;
             c.pickListLines = 5;
+            c.readTyped = [names](const QString& typed) {
+                if (!typed.isEmpty() && !names.contains(typed))
+                    throw RangeError(notInClassListMessage(typed), QString(fields::entry::Klasse));
+                return QVariant(typed);
+            };
         }
     grid->setColumns(columns);
     grid->syncFromCursor();
@@ -61,6 +68,8 @@ void splitClasses(TF_I_LIST& list, Session& session) {
     TF_CLASS dialog(session, entries, &list);
     prompts().runDialog(dialog);
     saved = dialog.saved();
+    if (saved)
+        list.statusLine()->setText(splitDoneText(dialog.sizes(), session.english()));
 }
 
 /// The fee commands of one entry list; a child of the list, so it lives as long as the list.

@@ -43,8 +43,12 @@ FeeWalkResult feeWalk(Cursor& entries, const CompetitionCopy& competition) {
         rows.bindAll(params);
         while (rows.step()) {
             ++result.entries;
-            const double fee =
-                feeOfClass(competition.klasse, competition.ng, rows.column(1).toString());
+            const QString klasse = rows.column(1).toString();
+            // A class without a fee line (a split class, a class typed later) keeps what the
+            // shooter was charged at registration: the walk must not undo paid fees.
+            if (!hasFeeLine(competition.klasse, klasse))
+                continue;
+            const double fee = feeOfClass(competition.klasse, competition.ng, klasse);
             const QVariant stored = rows.column(2);
             if (stored.isNull() || stored.toDouble() != fee) {
                 changed << rows.columnInt64(0);
@@ -107,8 +111,8 @@ FeeAccount accountFees(Cursor& entries, double competitionKey, const Competition
     return a;
 }
 
-QString amountText(double amount, bool english) {
-    QString text = formatMoney(amount, english);
+QString amountText(double amount) {
+    QString text = formatMoney(amount);
     // The office's format writes no digit before the separator for amounts below 1.
     if (std::abs(amount) < 1.0) {
         const qsizetype zero = text.indexOf(QLatin1Char('0'));
@@ -118,8 +122,8 @@ QString amountText(double amount, bool english) {
     return text;
 }
 
-QString feeAmountText(double amount, bool english) {
-    return amountText(amount, english) + QStringLiteral("  ");
+QString feeAmountText(double amount) {
+    return amountText(amount) + QStringLiteral("  ");
 }
 
 FeeSummaryTexts feeSummaryTexts(const FeeSummary& summary, bool english) {
@@ -131,15 +135,15 @@ FeeSummaryTexts feeSummaryTexts(const FeeSummary& summary, bool english) {
     const size_t shown = std::min(summary.groups.size(), size_t(kFeeRowsShown));
     for (size_t i = 0; i < shown; ++i) {
         const FeeGroup& g = summary.groups[i];
-        t.classRows.push_back({QLatin1Char(' ') + g.className, QString::number(g.entries),
-                               feeAmountText(g.fees, english)});
+        t.classRows.push_back(
+            {QLatin1Char(' ') + g.className, QString::number(g.entries), feeAmountText(g.fees)});
     }
     t.hasTeams = summary.teams > 0;
     if (t.hasTeams)
         t.teams = {QStringLiteral(" Teams:"), QString::number(summary.teams),
-                   feeAmountText(summary.teamFees, english)};
+                   feeAmountText(summary.teamFees)};
     t.total = {english ? QStringLiteral("  Total:") : QStringLiteral("  Summe:"),
-               QString::number(summary.totalEntries), feeAmountText(summary.totalFees, english)};
+               QString::number(summary.totalEntries), feeAmountText(summary.totalFees)};
     return t;
 }
 

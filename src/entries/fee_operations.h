@@ -20,8 +20,9 @@ struct FeeWalkResult {
     QString lastClass;
 };
 
-/// The fee walk: every entry the cursor shows gets the fee of its class from the competition's
-/// six class fees (feeOfClass), overwriting whatever fee it had. A pending edit is stored first;
+/// The fee walk: every entry the cursor shows whose class has a fee line in the competition
+/// gets the fee of its class (feeOfClass), overwriting whatever fee it had; an entry of a class
+/// without a fee line keeps its stored fee. A pending edit is stored first;
 /// the cursor is put in running-number order (`I_NN`), which it keeps, and ends on its first
 /// entry. One transaction, written only where a fee changes.
 FeeWalkResult feeWalk(Cursor& entries, const CompetitionCopy& competition);
@@ -63,10 +64,10 @@ int teamsOfCompetition(Database& db, double competitionKey);
 inline constexpr int kFeeRowsShown = 6;
 
 /// An amount as the office writes fees: thousands grouped, two decimals, no digit before the
-/// decimal separator below 1 (",00"). German separators unless english.
-QString amountText(double amount, bool english);
+/// decimal separator below 1 (",00"), with the separators of the system's number format.
+QString amountText(double amount);
 /// The same with the two blanks that keep it off the edge of the summary's sum cell.
-QString feeAmountText(double amount, bool english);
+QString feeAmountText(double amount);
 
 /// The three cells of one row of the fee summary (class, count, sum) as the tab and the fee
 /// account show them.

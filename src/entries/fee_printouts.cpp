@@ -221,8 +221,7 @@ namespace {
 /// where given, the currency of the settings instead of the one of the field's format.
 class FeeRows final : public RowSource {
 public:
-    FeeRows(Cursor& entries, bool english, QString currency)
-        : rows_(entries), english_(english), currency_(std::move(currency)) {}
+    FeeRows(Cursor& entries, QString currency) : rows_(entries), currency_(std::move(currency)) {}
     void first() override { rows_.first(); }
     bool atEnd() const override { return rows_.atEnd(); }
     void next() override { rows_.next(); }
@@ -230,13 +229,12 @@ public:
     QString text(const QString& field) const override {
         if (field.compare(QLatin1String("NG"), Qt::CaseInsensitive) != 0)
             return rows_.text(field);
-        const QString fee = amountText(rows_.value(field).toDouble(), english_);
+        const QString fee = amountText(rows_.value(field).toDouble());
         return currency_.isEmpty() ? fee : fee + QLatin1Char(' ') + currency_;
     }
 
 private:
     CursorRows rows_;
-    bool english_;
     QString currency_;
 };
 
@@ -245,13 +243,13 @@ private:
 RenderedReport renderReceipts(Cursor& entries, const ReportContext& context,
                               const QString& currency) {
     auto layout = receiptLayout(context);
-    FeeRows rows(entries, context.english(), currency);
+    FeeRows rows(entries, currency);
     return renderReport(*layout, &rows, context);
 }
 
 RenderedReport renderStarterListWithFees(Cursor& entries, const ReportContext& context) {
     auto layout = starterListWithFeesLayout(context);
-    FeeRows rows(entries, context.english(), QString());
+    FeeRows rows(entries, QString());
     return renderReport(*layout, &rows, context);
 }
 

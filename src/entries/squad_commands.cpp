@@ -35,7 +35,7 @@ public:
             DrawingLots lots;
             s = drawStartNumbers(entries(), lots);
         }
-        afterWalk(s.entries);
+        afterWalk(s.entries, drawingDoneText(s, session_.english()));
     }
 
     void squadsOfSix() {
@@ -47,7 +47,7 @@ public:
             DrawingLots lots;
             s = positionSquadsOfSix(entries(), lots);
         }
-        afterWalk(s.entries);
+        afterWalk(s.entries, squadsOfSixDoneText(s, session_.english()));
     }
 
     void squadsOfK() {
@@ -126,10 +126,14 @@ private:
         list_.checkout();
     }
 
-    void afterWalk(int entries) {
+    /// The grid shows the new values; what the walk did is said in the status line, where it
+    /// does not stop the office.
+    void afterWalk(int entries, const QString& done) {
         list_.grid()->syncFromCursor();
         if (entries == 0)
             prompts().inform(&list_, noEntriesMessage(session_.english()));
+        else
+            list_.statusLine()->setText(done);
     }
 
     TF_I_LIST& list_;

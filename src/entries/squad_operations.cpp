@@ -330,6 +330,20 @@ QuestionText clearQuestion(SquadField field) {
     return {title, QStringLiteral("Wollen Sie die Rottenzuteilung wirklich löschen ?")};
 }
 
+QString drawingDoneText(const SquadingSummary& summary, bool english) {
+    return (english ? QStringLiteral("Start numbers drawn: %1 new numbers, %2 shooters.")
+                    : QStringLiteral("Startnummern ausgelost: %1 neue Nummern, %2 Schützen."))
+        .arg(summary.numbersGiven)
+        .arg(summary.entries);
+}
+
+QString squadsOfSixDoneText(const SquadingSummary& summary, bool english) {
+    return (english ? QStringLiteral("Squads of six with positions: %1 squads, %2 shooters.")
+                    : QStringLiteral("Rotten zu sechs mit Positionen: %1 Rotten, %2 Schützen."))
+        .arg(summary.squads)
+        .arg(summary.entries);
+}
+
 QString noEntriesMessage(bool english) {
     return english ? QStringLiteral("No shooters are entered for this competition.")
                    : QStringLiteral("Für diesen Wettkampf sind keine Schützen angemeldet.");

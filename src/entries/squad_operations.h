@@ -94,6 +94,10 @@ std::optional<int> squadSizeFromText(const QString& typed);
 /// The question before a field is cleared in every entry; asked in German in both languages.
 QuestionText clearQuestion(SquadField field);
 
+/// The status line after a drawing, and after squads of six were formed with positions.
+QString drawingDoneText(const SquadingSummary& summary, bool english);
+QString squadsOfSixDoneText(const SquadingSummary& summary, bool english);
+
 /// Said when a drawing or squading finds no entries to work on.
 QString noEntriesMessage(bool english);
 

@@ -170,6 +170,13 @@ QString workbookNotice(const QString& path, bool opened, bool english) {
     return text;
 }
 
+QString nothingToExportMessage(bool english) {
+    return english ? QStringLiteral("The list shows no rows: there is nothing to export, and no "
+                                    "workbook was written.")
+                   : QStringLiteral("Die Liste zeigt keine Zeilen: Es gibt nichts zu exportieren, "
+                                    "es wurde keine Arbeitsmappe geschrieben.");
+}
+
 void writeWorkbook(const Workbook& book, const QString& path) {
     const LibraryLinesToLog toLog;
     const QString part = partPath(path);

@@ -40,6 +40,9 @@ QString workbookFileName(const QString& competitionName, const QString& what, co
 /// program for workbooks, that it must open the file itself.
 QString workbookNotice(const QString& path, bool opened, bool english);
 
+/// Said instead of writing a workbook when the window or the command shows no rows.
+QString nothingToExportMessage(bool english);
+
 /// Writes the workbook as an .xlsx file, whole or not at all: it is written beside the target
 /// under another name and takes the target's name only when complete. Raises FileError naming
 /// the path when it cannot be written.

@@ -70,7 +70,8 @@ ClassStatistics computeClassStatistics(Database& db, qint64 competitionKey) {
                              {competitionKey})
                        .toInt() == 50;
 
-    forEachEntry(db, competitionKey, [&s](Cursor& entry) {
+    const int clays = s.top();
+    forEachEntry(db, competitionKey, [&s, clays](Cursor& entry) {
         const QString klasse = entry.asString(QStringLiteral("Klasse"));
         auto row = std::find_if(s.rows.begin(), s.rows.end(),
                                 [&](const ClassStatisticsRow& r) { return r.klasse == klasse; });
@@ -84,8 +85,9 @@ ClassStatistics computeClassStatistics(Database& db, qint64 competitionKey) {
         ++row->starters;
         for (int k = 1; k <= 8; ++k) {
             const qint64 v = entry.asInt(QStringLiteral("R%1").arg(k));
-            // A round beyond the widest score column is no score anyone can shoot: left out.
-            if (v > 0 && v <= 50)
+            // A round above the clays of a round is no score anyone can shoot: left out of the
+            // counters and so of the averages.
+            if (v > 0 && v <= clays)
                 ++row->hits[size_t(v)];
         }
     });
@@ -157,10 +159,10 @@ NationStatistics computeNationStatistics(Database& db, qint64 competitionKey) {
     return s;
 }
 
-QString statisticsAverage(std::optional<double> value, bool english) {
+QString statisticsAverage(std::optional<double> value) {
     if (!value)
         return {};
-    QString text = formatMoney(*value, english);
+    QString text = formatMoney(*value);
     // "#,##.00" has no digit before the separator below 1: ",50".
     if (text.startsWith(QLatin1Char('0')))
         text.remove(0, 1);
@@ -343,10 +345,8 @@ RenderedReport renderClassStatistics(const ClassStatistics& statistics,
     for (const ClassStatisticsRow& r : statistics.rows) {
         QVariantMap row{{QStringLiteral("KLASSE"), r.klasse},
                         {QStringLiteral("ANZAHL"), countText(r.starters)},
-                        {QStringLiteral("D1"),
-                         statisticsAverage(statistics.averageTotal(r), context.english())},
-                        {QStringLiteral("D2"),
-                         statisticsAverage(statistics.averagePerRound(r), context.english())}};
+                        {QStringLiteral("D1"), statisticsAverage(statistics.averageTotal(r))},
+                        {QStringLiteral("D2"), statisticsAverage(statistics.averagePerRound(r))}};
         for (int i = 0; i < 14; ++i)
             row.insert(QStringLiteral("Score%1").arg(i + 1),
                        countText(r.hits[size_t(statistics.top() - i)]));

@@ -20,7 +20,8 @@ struct ClassStatisticsRow {
     int slot = 0; ///< `LFN` of the class's row in c_stat: 1 for the first class met
     QString klasse;
     int starters = 0;
-    /// hits[v]: rounds with exactly v hits (1..50); rounds with no hit or beyond 50 count nowhere.
+    /// hits[v]: rounds with exactly v hits (1..clays per round); rounds with no hit or more hits
+    /// than clays count nowhere, in the counters and the averages alike.
     std::array<int, 51> hits{};
 
     /// All hits of the class: the sum of v × hits[v].
@@ -84,6 +85,6 @@ RenderedReport renderNationStatistics(const NationStatistics& statistics,
 
 /// An average as the statistics print it ("#,##.00": grouped thousands, two decimals, no
 /// leading zero below 1: ",50"); the empty text for nothing.
-QString statisticsAverage(std::optional<double> value, bool english);
+QString statisticsAverage(std::optional<double> value);
 
 } // namespace tallyvex

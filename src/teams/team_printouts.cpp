@@ -151,8 +151,8 @@ RenderedReport renderTeamList(TDM& tdm, double competitionKey, const ReportConte
     return renderReport(*layout, &rows->teams, context);
 }
 
-QString teamFeeText(double fee, const QString& currency, bool english) {
-    return formatMoney(fee, english) + QLatin1Char(' ') + currency;
+QString teamFeeText(double fee, const QString& currency) {
+    return formatMoney(fee) + QLatin1Char(' ') + currency;
 }
 
 std::unique_ptr<ReportLayout> teamReceiptLayout(const QString& amount,

@@ -18,7 +18,7 @@ RenderedReport renderTeamList(TDM& tdm, double competitionKey, const ReportConte
 
 /// The receipt of the team fee, one page per team with its members. The amount is the team
 /// fee in money format followed by the currency code, as it stands at the head of the page.
-QString teamFeeText(double fee, const QString& currency, bool english);
+QString teamFeeText(double fee, const QString& currency);
 std::unique_ptr<ReportLayout> teamReceiptLayout(const QString& amount,
                                                 const ReportContext& context);
 /// The receipts of every team of the competition, or of one team (onlyTeam > 0). Each member

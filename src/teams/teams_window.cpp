@@ -244,8 +244,8 @@ void TF_TEAMS::printReceipts() {
     teams_->teams().storePendingEdit();
     session_.loadPictures();
     const ReportContext context = session_.reportContext();
-    const QString amount = teamFeeText(session_.competition().Nenngeldmanschaft,
-                                       session_.currency(), session_.english());
+    const QString amount =
+        teamFeeText(session_.competition().Nenngeldmanschaft, session_.currency());
     const RenderedReport report =
         renderTeamReceipts(session_.tdm(), teams_->competitionKey(), amount, context);
     printDialogs().showPreview(report, context, this);

@@ -47,9 +47,12 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* box = qobject_cast<QComboBox*>(editor))
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
             box->setCurrentText(index.data(Qt::EditRole).toString());
-        else
+            // As in every other cell, what is typed replaces the text instead of adding to it.
+            if (box->lineEdit())
+                box->lineEdit()->selectAll();
+        } else
             QStyledItemDelegate::setEditorData(editor, index);
         editor->setProperty(kTextShown, editorText(editor));
     }

@@ -45,11 +45,11 @@ TEST_F(CliFeesTest, ClassChangeFeeWalkAndSummary) {
     });
     EXPECT_EQ(entryValue("NG", 3).toDouble(), before); // the fee waits for the walk
     expectAnswers({{{"--lang", "EN", "fees", "recompute"}, 0, "Entry fee of 60 entries", ""}});
-    EXPECT_EQ(entryValue("NG", 3).toDouble(), 0.0);
+    EXPECT_EQ(entryValue("NG", 3).toDouble(), before) << "a class without a fee line keeps it";
 
     const Result r = cli({"fees", "summary", "--format", "csv"});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(r.out.contains("Gäste,1,0.00\n")) << r.out;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Gäste,1,%1\n").arg(before, 0, 'f', 2))) << r.out;
     // The total counts every entry and every fee: the entries' stored fees and the teams'.
     const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
     ASSERT_TRUE(lines.last().startsWith("Summe,60,")) << r.out;

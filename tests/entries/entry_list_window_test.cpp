@@ -3,11 +3,13 @@
 #include "entries/registration_dialog.h"
 #include "entries/squad_size_dialog.h"
 #include "entries_fixture.h"
+#include "modal.h"
 #include "recording_prompts.h"
 #include "shell/wait_window.h"
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
+#include "widgets/error_presenter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -81,6 +83,34 @@ protected:
 
     QString status() const { return list->statusLine()->text(); }
 
+    /// Types into the first row of the column in its edit mode, as the office does: the keys
+    /// go to the grid, which opens the cell's editor, and Enter hands the text over.
+    void typeIntoColumn(const char* field, const QString& text) {
+        DataGrid* grid = list->grid();
+        const int column = grid->tableModel()->columnOfField(QLatin1String(field));
+        if (!grid->inColumnEdit() || grid->columnEditColumn() != column) {
+            grid->endColumnEdit();
+            ASSERT_TRUE(list->startColumnEdit(QLatin1String(field)));
+        }
+        list->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, column));
+        QTest::keyClicks(grid, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, grid) << "typing opens the cell";
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        tdm().T_CD().post();
+    }
+    QVariant storedOfFirst(const char* field) {
+        return tdm().db().scalar(
+            QStringLiteral("SELECT %1 FROM C_COMPDATA ORDER BY AUTOINCREASE LIMIT 1")
+                .arg(QLatin1String(field)));
+    }
+
     std::unique_ptr<TF_I_LIST> list;
     RecordingPrompts prompts;
     QStringList& questions = prompts.questions;
@@ -88,6 +118,8 @@ protected:
     bool& answer = prompts.answer;
     qint64 pickShooter = -1;
     QString pickClass;
+    QStringList errors;
+    ScopedErrorPresenter errorCapture{[this](QWidget*, const QString& text) { errors << text; }};
 };
 
 TEST_F(EntryListTest, OpeningAnEmptyCompetitionShowsNoShooters) {
@@ -146,7 +178,7 @@ TEST_F(EntryListTest, RegisteringAfterSortingByTownNumbersInTownOrder) {
     EXPECT_EQ(session->entryCount(), 3);
 }
 
-TEST_F(EntryListTest, AClassOutsideTheCompetitionCostsNothingAndNoChoiceKeepsThePendingClass) {
+TEST_F(EntryListTest, AClassOutsideTheCompetitionCostsNothing) {
     Cursor& classes = tdm().T_CLASSES();
     classes.open();
     classes.append();
@@ -155,13 +187,44 @@ TEST_F(EntryListTest, AClassOutsideTheCompetitionCostsNothingAndNoChoiceKeepsThe
     classes.close();
     const qint64 first =
         addShooter(QStringLiteral("Albers"), QStringLiteral("Jutta"), QStringLiteral("Graz"));
+    openList();
+    registerShooter(first, QStringLiteral("Gäste"));
+    EXPECT_EQ(rows(tdm().T_CD(), "Klasse", "NG"), (QStringList{"Gäste 0"}));
+}
+
+// Escape or the close box in the class choice must not register the shooter with the class and
+// fee of the one registered before.
+TEST_F(EntryListTest, ClosingTheClassChoiceRegistersNobody) {
+    addClasses();
+    const qint64 first =
+        addShooter(QStringLiteral("Albers"), QStringLiteral("Jutta"), QStringLiteral("Graz"));
     const qint64 second =
         addShooter(QStringLiteral("Becker"), QStringLiteral("Uwe"), QStringLiteral("Linz"));
     openList();
-    registerShooter(first, QStringLiteral("Gäste"));
-    registerShooter(second, QString()); // the class choice closed without a choice
-    Cursor& cd = tdm().T_CD();
-    EXPECT_EQ(rows(cd, "Klasse", "NG"), (QStringList{"Gäste 0", "Gäste 0"}));
+    registerShooter(first, QStringLiteral("Damen"));
+    const std::function<void(TF_AUSWL*)> ways[] = {
+        [](TF_AUSWL* d) { QTest::keyClick(d->grid(), Qt::Key_Escape); },
+        [](TF_AUSWL* d) { d->close(); },
+    };
+    for (const auto& way : ways) {
+        prompts.onDialog = [this, &way](QDialog& dialog) {
+            if (auto* reg = qobject_cast<TF_NEUERSCHUETZE*>(&dialog)) {
+                Cursor& s = tdm().T_TEILNEHMER();
+                ASSERT_TRUE(s.locate(QStringLiteral("Autoincrease"), pickShooter));
+                reg->chooseLine(s.recNo());
+                reg->confirm();
+            } else if (qobject_cast<TF_AUSWL*>(&dialog)) {
+                ModalAnswer<TF_AUSWL> closeIt(way);
+                dialog.exec();
+            }
+        };
+        pickShooter = second;
+        list->command(QStringLiteral("PNeuerSchuetze"))->click();
+        EXPECT_EQ(rows(tdm().T_CD(), "NACHNAME", "Klasse"), (QStringList{"Albers Damen"}));
+        EXPECT_EQ(status(), QStringLiteral("Keine Klasse gewählt: niemand wurde angemeldet."));
+        EXPECT_EQ(session->entryCount(), 1);
+        EXPECT_FALSE(tdm().T_TEILNEHMER().isOpen());
+    }
 }
 
 TEST_F(EntryListTest, AShooterIsRegisteredOncePerCompetition) {
@@ -254,6 +317,52 @@ TEST_F(EntryListTest, ColumnEditModeOpensOneYellowColumn) {
         EXPECT_EQ(bool(model->flags(model->index(0, col)) & Qt::ItemIsEditable), col == klasse)
             << col;
     EXPECT_FALSE(list->startColumnEdit(QStringLiteral("MANSCHAFT")));
+}
+
+// Start numbers and squad positions are compared as whole numbers: 2.5 would block number 3.
+TEST_F(EntryListTest, StartNumbersAndSquadPositionsTakeWholeNumbersOnly) {
+    addEntry(competitionA, QStringLiteral("Becker"), QStringLiteral("Bonn"));
+    openList();
+    const struct {
+        const char* field;
+        const char* typed;
+        QVariant stored; ///< invalid: refused, the value stays as it was
+    } cases[] = {
+        {"STARTNUMMER", "2.5", {}},   {"STARTNUMMER", "0,4", {}},  {"STARTNUMMER", "3", 3.0},
+        {"STARTNUMMERNEU", "9", {}},  {"STARTNUMMERNEU", "0", {}}, {"STARTNUMMERNEU", "1.5", {}},
+        {"STARTNUMMERNEU", "6", 6.0},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        const QVariant before = storedOfFirst(c.field);
+        typeIntoColumn(c.field, QLatin1String(c.typed));
+        const QVariant after = storedOfFirst(c.field);
+        if (c.stored.isValid()) {
+            EXPECT_TRUE(errors.isEmpty()) << c.field << " " << c.typed;
+            EXPECT_EQ(after.toDouble(), c.stored.toDouble()) << c.field;
+        } else {
+            EXPECT_EQ(errors.size(), 1) << c.field << " " << c.typed;
+            EXPECT_EQ(after, before) << c.field << " " << c.typed;
+        }
+    }
+}
+
+// Typing into the class column replaces the class, and only a class of the class list is taken.
+TEST_F(EntryListTest, ClassColumnTakesAClassOfTheListTypedOverTheOldOne) {
+    addClasses();
+    const qint64 key = addEntry(competitionA, QStringLiteral("Becker"), QStringLiteral("Bonn"));
+    tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET Klasse = 'Junioren' WHERE "
+                                  "AUTOINCREASE = ?"),
+                   {key});
+    openList();
+    list->contextMenu()->findChild<QAction*>(QStringLiteral("MKlassenzuordnung"))->trigger();
+    typeIntoColumn("Klasse", QStringLiteral("Herren"));
+    EXPECT_EQ(storedOfFirst("Klasse").toString(), QStringLiteral("Herren"));
+    EXPECT_TRUE(errors.isEmpty());
+    typeIntoColumn("Klasse", QStringLiteral("Senioren"));
+    EXPECT_EQ(storedOfFirst("Klasse").toString(), QStringLiteral("Herren"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Senioren"))) << errors[0].toStdString();
 }
 
 TEST_F(EntryListTest, DetailsOpenedWhileAColumnIsEditedKeepWhatWasTyped) {
@@ -377,7 +486,9 @@ TEST_F(SquadCommandsTest, DrawingAndSquadsOfSixFromTheColumn) {
         addEntry(competitionA, QString::fromUtf8(name), QStringLiteral("Bonn"));
     openList();
     click("PStartnummerAuslosen");
+    EXPECT_EQ(status(), QStringLiteral("Startnummern ausgelost: 3 neue Nummern, 3 Schützen."));
     click("PRottenpositionAuto");
+    EXPECT_EQ(status(), QStringLiteral("Rotten zu sechs mit Positionen: 1 Rotten, 3 Schützen."));
     EXPECT_EQ(squads(), QStringLiteral("1/1 1/2 1/3"));
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT group_concat(STARTNUMMER) FROM "
                                                "(SELECT STARTNUMMER FROM C_COMPDATA ORDER BY "
@@ -466,6 +577,21 @@ TEST_F(RegistrationDialogTest, DeletingAClassInTheChoiceAsksFirst) {
     choice.navigator()->press(DbNavigator::Button::Delete);
     EXPECT_EQ(classes.recordCount(), 1);
     EXPECT_EQ(prompts.questions, QStringList(2, QStringLiteral(" | Datensatz löschen?")));
+}
+
+// A class name longer than the entries' class field could never be chosen for a list.
+TEST_F(RegistrationDialogTest, TheClassListRefusesNamesLongerThanAnEntrysClass) {
+    Cursor& classes = tdm().T_CLASSES();
+    add(classes, {{"Klasse", "Herren"}});
+    QStringList errors;
+    ScopedErrorPresenter capture{[&errors](QWidget*, const QString& text) { errors << text; }};
+    TF_AUSWL choice(*session, classes);
+    QAbstractItemModel* model = choice.grid()->model();
+    EXPECT_FALSE(model->setData(model->index(0, 0), QStringLiteral("Senioren ab 60 Jahren")));
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("Senioren ab 60 Jahre")));
+    classes.post();
+    EXPECT_EQ(classes.asString(QStringLiteral("Klasse")), QStringLiteral("Senioren ab 60 Jahre"));
 }
 
 TEST_F(RegistrationDialogTest, NewShooterPathPicksTheShooterHandedOver) {

@@ -1,3 +1,4 @@
+#include "data/values.h"
 #include "entries/fee_operations.h"
 #include "entries_fixture.h"
 
@@ -8,22 +9,27 @@ using namespace tallyvex::test;
 
 namespace {
 
+// The separators are the system's, not the language of the windows.
 TEST(FeeAmountText, OfficeFormatWithNoDigitBeforeTheSeparatorBelowOne) {
     struct Case {
+        QLocale system;
         double amount;
-        bool english;
         const char* text;
     };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
     const Case cases[] = {
-        {0, false, ",00"},           {0, true, ".00"},
-        {0.5, false, ",50"},         {70, false, "70,00"},
-        {1234.5, false, "1.234,50"}, {1234.5, true, "1,234.50"},
-        {-0.25, false, "-,25"},
+        {german, 0, ",00"},           {british, 0, ".00"},
+        {german, 0.5, ",50"},         {german, 70, "70,00"},
+        {german, 1234.5, "1.234,50"}, {british, 1234.5, "1,234.50"},
+        {german, -0.25, "-,25"},      {QLocale::c(), 1234.5, "1,234.50"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(amountText(c.amount, c.english), QString::fromUtf8(c.text)) << c.amount;
-        EXPECT_EQ(feeAmountText(c.amount, c.english), QString::fromUtf8(c.text) + "  ");
+        setNumberLocale(c.system);
+        EXPECT_EQ(amountText(c.amount), QString::fromUtf8(c.text)) << c.amount;
+        EXPECT_EQ(feeAmountText(c.amount), QString::fromUtf8(c.text) + "  ");
     }
+    setNumberLocale(german);
 }
 
 /// Entries of competition A with a class and a fee typed earlier; the competition charges
@@ -67,7 +73,7 @@ TEST_F(FeeTest, WalkChargesEachClassItsFeeAndGroupsInRunningNumberOrder) {
     entry(QStringLiteral("A1"), QStringLiteral("Allgemein"));
     entry(QStringLiteral("A2"), QStringLiteral("Junioren"), 0);
     entry(QStringLiteral("A3"), QStringLiteral("Allgemein"), 12.5); // typed by hand
-    entry(QStringLiteral("A4"), QStringLiteral("allgemein"));       // not the same name
+    entry(QStringLiteral("A4"), QStringLiteral("allgemein"), 8);    // no fee line: kept
     entry(QStringLiteral("X"), QStringLiteral("Allgemein"), 99, competitionB);
     Cursor& cd = openedList();
     cd.setIndexName(QStringLiteral("I_KL")); // whatever order the list shows
@@ -76,7 +82,7 @@ TEST_F(FeeTest, WalkChargesEachClassItsFeeAndGroupsInRunningNumberOrder) {
     EXPECT_EQ(walk.entries, 4);
     EXPECT_EQ(walk.lastClass, QStringLiteral("allgemein"));
     EXPECT_EQ(cd.indexName(), QStringLiteral("I_NN"));
-    EXPECT_EQ(rows(cd, "NACHNAME", "NG"), (QStringList{"A1 35", "A2 20", "A3 35", "A4 0"}));
+    EXPECT_EQ(rows(cd, "NACHNAME", "NG"), (QStringList{"A1 35", "A2 20", "A3 35", "A4 8"}));
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT NG FROM C_COMPDATA WHERE INOREF = ?"),
                                 {competitionB}),
               99.0);
@@ -88,7 +94,7 @@ TEST_F(FeeTest, WalkChargesEachClassItsFeeAndGroupsInRunningNumberOrder) {
     EXPECT_EQ(s.groups[0].fees, 70.0);
     EXPECT_EQ(s.groups[1].className, QStringLiteral("Junioren"));
     EXPECT_EQ(s.totalEntries, 4);
-    EXPECT_EQ(s.totalFees, 90.0);
+    EXPECT_EQ(s.totalFees, 98.0);
     EXPECT_EQ(s.teams, 0);
 
     const FeeSummaryTexts t = feeSummaryTexts(s, false);
@@ -96,10 +102,10 @@ TEST_F(FeeTest, WalkChargesEachClassItsFeeAndGroupsInRunningNumberOrder) {
     EXPECT_EQ(t.classRows[0].klasse, QStringLiteral(" Allgemein"));
     EXPECT_EQ(t.classRows[0].count, QStringLiteral("2"));
     EXPECT_EQ(t.classRows[0].sum, QStringLiteral("70,00  "));
-    EXPECT_EQ(t.classRows[2].sum, QStringLiteral(",00  "));
+    EXPECT_EQ(t.classRows[2].sum, QStringLiteral("8,00  "));
     EXPECT_FALSE(t.hasTeams);
     EXPECT_EQ(t.total.klasse, QStringLiteral("  Summe:"));
-    EXPECT_EQ(t.total.sum, QStringLiteral("90,00  "));
+    EXPECT_EQ(t.total.sum, QStringLiteral("98,00  "));
     EXPECT_EQ(feeSummaryTexts(s, true).total.klasse, QStringLiteral("  Total:"));
 }
 
@@ -114,7 +120,7 @@ TEST_F(FeeTest, TeamsAddTheirFeeButNotTheirCountAndAnEmptyClassIsAGroup) {
     const FeeSummary s = summary(cd);
     EXPECT_EQ(s.teams, 2);
     EXPECT_EQ(s.totalEntries, 2);
-    EXPECT_EQ(s.totalFees, 120.0);
+    EXPECT_EQ(s.totalFees, 219.0) << "the entry without a class keeps its 99";
     const FeeSummaryTexts t = feeSummaryTexts(s, false);
     EXPECT_EQ(t.classRows[0].klasse, QStringLiteral(" "));
     ASSERT_TRUE(t.hasTeams);
@@ -124,8 +130,8 @@ TEST_F(FeeTest, TeamsAddTheirFeeButNotTheirCountAndAnEmptyClassIsAGroup) {
 }
 
 TEST_F(FeeTest, EveryClassCountsInTheTotalHoweverManyThereAre) {
-    // 25 classes, the first six with fees from the competition, the others charged 0; every
-    // class has two entries with the second typed a fee that the walk overwrites.
+    // 25 classes, the first six with fees from the competition, the others without a fee line
+    // and so keeping the 7 they were charged; every class has two entries.
     CompetitionCopy& copy = session->competition();
     for (int i = 0; i < 6; ++i) {
         copy.klasse[size_t(i)] = QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -141,11 +147,11 @@ TEST_F(FeeTest, EveryClassCountsInTheTotalHoweverManyThereAre) {
     ASSERT_EQ(s.groups.size(), 25u);
     EXPECT_EQ(s.groups[24].className, QStringLiteral("K24"));
     EXPECT_EQ(s.totalEntries, 50);
-    EXPECT_EQ(s.totalFees, 2 * (10 + 20 + 30 + 40 + 50 + 60));
+    EXPECT_EQ(s.totalFees, 2 * (10 + 20 + 30 + 40 + 50 + 60) + 19 * 2 * 7);
     const FeeSummaryTexts t = feeSummaryTexts(s, false);
     EXPECT_EQ(t.classRows.size(), size_t(kFeeRowsShown));
     EXPECT_EQ(t.total.count, QStringLiteral("50"));
-    EXPECT_EQ(t.total.sum, QStringLiteral("420,00  "));
+    EXPECT_EQ(t.total.sum, QStringLiteral("686,00  "));
 }
 
 TEST_F(FeeTest, OnlyOneEntryVisibleForTheWorkAndTheListAsBeforeEvenWhenItFails) {

@@ -62,7 +62,8 @@ TEST_F(FeePrintoutTest, ReceiptsOnePagePerEntryInStartNumberOrderWithTheCurrency
     context.language = QStringLiteral("EN");
     const RenderedReport e = renderReceipts(inStartNumberOrder(), context, QStringLiteral("EUR"));
     EXPECT_EQ(e.pages[0].text(QStringLiteral("CaptionNG"))->text, QStringLiteral("Entry fee:"));
-    EXPECT_EQ(e.pages[0].text(QStringLiteral("NG"))->text, QStringLiteral("1,234.50 EUR"));
+    EXPECT_EQ(e.pages[0].text(QStringLiteral("NG"))->text, QStringLiteral("1.234,50 EUR"))
+        << "the system's separators, whatever the language";
 }
 
 TEST_F(FeePrintoutTest, StarterListWithFeesPrintsTheStoredFeesAndAnOpenPaidMark) {

@@ -86,6 +86,18 @@ protected:
         return out;
     }
 
+    /// The class split into two classes, stored through the split window.
+    void splitInTwo() {
+        prompts.onDialog = [](QDialog& dialog) {
+            auto* split = qobject_cast<TF_CLASS*>(&dialog);
+            ASSERT_NE(split, nullptr);
+            split->choice()->setCurrentIndex(0);
+            split->continueWithChoice();
+            split->saveChanges();
+        };
+        list->command(QStringLiteral("PKlasseneinteilung"))->click();
+    }
+
     std::unique_ptr<TF_I_LIST> list;
     RecordingPrompts prompts;
     PrintRecorder printer;
@@ -200,6 +212,53 @@ TEST_F(FeeWindowTest, ReceiptOfTheSelectedEntryLeavesTheListAsItWas) {
     list->command(QStringLiteral("PNenngeldBestaetigung"))->click();
     ASSERT_EQ(printer.previews.size(), 2u);
     EXPECT_EQ(printer.previews[1].pages.size(), 3u);
+}
+
+// Final and shoot-off results still rank first after a split: the office is asked before.
+TEST_F(FeeWindowTest, ASplitOverFinalResultsAsksFirst) {
+    entry(QStringLiteral("A"), QStringLiteral("Herren"), 100);
+    const qint64 finalist = entry(QStringLiteral("B"), QStringLiteral("Herren"), 90);
+    tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET FINALE = 20 WHERE AUTOINCREASE = ?"),
+                   {finalist});
+    openList();
+    prompts.answer = false;
+    splitInTwo(); // the office gives up after saying no
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].startsWith(QStringLiteral("Klassen aufteilen? | ")));
+    EXPECT_EQ(storedClasses(), (QStringList{"A Herren", "B Herren"}));
+
+    session->setLanguage(QStringLiteral("EN")); // asked in German all the same
+    prompts.answer = true;
+    splitInTwo();
+    ASSERT_EQ(prompts.questions.size(), 2);
+    EXPECT_TRUE(prompts.questions[1].startsWith(QStringLiteral("Klassen aufteilen? | ")));
+    EXPECT_EQ(storedClasses(), (QStringList{"A Class A", "B Class B"}));
+    EXPECT_EQ(list->statusLine()->text(), QStringLiteral("Classes split: Class A: 1, Class B: 1"));
+}
+
+// The split classes have no fee line in the setup: the fee tab must show what was paid.
+TEST_F(FeeWindowTest, FeeTabAfterAClassSplitKeepsWhatTheShootersPaid) {
+    CompetitionCopy& copy = session->competition();
+    copy.klasse = {QStringLiteral("Herren"), QStringLiteral("Damen"), {}, {}, {}, {}};
+    copy.ng = {50, 40, 0, 0, 0, 0};
+    const char* names[] = {"A", "B", "C", "D"};
+    for (int i = 0; i < 4; ++i) {
+        const qint64 key =
+            entry(QLatin1String(names[i]),
+                  i < 2 ? QStringLiteral("Herren") : QStringLiteral("Damen"), 100 - i);
+        tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET NG = ? WHERE AUTOINCREASE = ?"),
+                       {i < 2 ? 50 : 40, key});
+    }
+    openList();
+    splitInTwo();
+    showFeeTab();
+    FeeSummaryPage* page = feePage();
+    EXPECT_EQ(page->cell(FeeSummaryPage::kTotalRow, 2)->text(), QStringLiteral("180,00  "));
+    EXPECT_EQ(page->cell(1, 0)->text(), QStringLiteral(" Klasse A"));
+    EXPECT_EQ(page->cell(1, 2)->text(), QStringLiteral("100,00  "));
+    EXPECT_EQ(page->cell(2, 0)->text(), QStringLiteral(" Klasse B"));
+    EXPECT_EQ(page->cell(2, 2)->text(), QStringLiteral("80,00  "));
+    EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT sum(NG) FROM C_COMPDATA")), 180.0);
 }
 
 } // namespace

@@ -47,8 +47,8 @@ TEST_F(StatisticsTest, ClassCountersAndAveragesForEveryClassRow) {
     // Six more classes: the seventh has counters of its own.
     for (const char* k : {"B", "C", "D", "E", "F"})
         entry("Cramer", k, {10, 10});
-    entry("Dorn", "G", {20, 0});  // a round of 0 counts nowhere
-    entry("Egger", "G", {60, 1}); // a round of 60 is no score at all
+    entry("Dorn", "G", {20, 0});      // a round of 0 counts nowhere
+    entry("Egger", "G", {60, 1, 30}); // 60 and 30 are more hits than 25 clays: no score at all
     const ClassStatistics s = computeClassStatistics(tdm().db(), qint64(kCompetition));
     ASSERT_EQ(s.rows.size(), 7u);
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT group_concat(LFN || KLASSE || ANZAHL) "
@@ -89,13 +89,13 @@ TEST_F(StatisticsTest, FiftyClaysAverageFormatsAndEmptyDivisors) {
     EXPECT_EQ(cell(r, 0, "HScore14"), "[37]");
     EXPECT_EQ(cell(r, 0, "Score1"), "1");
     EXPECT_EQ(cell(r, 0, "Score14"), "1");
-    EXPECT_EQ(cell(r, 0, "D1"), "87.00");
+    EXPECT_EQ(cell(r, 0, "D1"), "87,00") << "the system's separators, whatever the language";
     EXPECT_EQ(cell(r, 0, "D2"), "") << "no rounds: no average per round";
-    EXPECT_EQ(cell(r, 1, "D1"), ".50") << "below 1 without a leading zero";
+    EXPECT_EQ(cell(r, 1, "D1"), ",50") << "below 1 without a leading zero";
     EXPECT_EQ(cell(r, 0, "HClass"), "Class:");
 
-    EXPECT_EQ(statisticsAverage(1234.5, false), "1.234,50");
-    EXPECT_EQ(statisticsAverage(std::nullopt, false), "");
+    EXPECT_EQ(statisticsAverage(1234.5), "1.234,50");
+    EXPECT_EQ(statisticsAverage(std::nullopt), "");
 }
 
 TEST_F(StatisticsTest, NationsByClassSlots) {

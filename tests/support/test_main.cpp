@@ -1,3 +1,4 @@
+#include "data/values.h"
 #include "shell/error_handler.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tallyvex::TallyvexApplication app(argc, argv);
+    // Amounts follow the system's number format; the tests read them as a German office's
+    // system writes them, whatever the machine running them is set to.
+    tallyvex::setNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

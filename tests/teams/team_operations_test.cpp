@@ -158,8 +158,8 @@ TEST_F(TeamAdministrationTest, PrintoutsListTeamsWithTheirMembers) {
 
     // The start number drawn after the team was formed is the one printed.
     db().run("UPDATE C_COMPDATA SET STARTNUMMER = 77 WHERE AUTOINCREASE = ?", {adler});
-    const RenderedReport receipts = renderTeamReceipts(
-        tdm(), competition, teamFeeText(1234.5, QStringLiteral("EUR"), false), context);
+    const RenderedReport receipts =
+        renderTeamReceipts(tdm(), competition, teamFeeText(1234.5, QStringLiteral("EUR")), context);
     ASSERT_EQ(receipts.pages.size(), 3u);
     EXPECT_EQ(receipts.pages[0].text("AmountValue")->text, "1.234,50 EUR");
     EXPECT_EQ(receipts.pages[0].text("STARTNUMMER")->text, "77");
