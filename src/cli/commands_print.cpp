@@ -95,7 +95,7 @@ RenderedReport resultList(Run& run, ResultList list) {
     IndividualRanking ranking(run.tdm(), key, run.session().competition().REDO);
     ranking.open();
     if (resultListNeedsClass(list))
-        ranking.applyFilter({texts.klasse, texts.nation, {}});
+        ranking.applyFilter({texts.klasse, texts.nation, a.value(QStringLiteral("state"))});
     const ReportContext context = printContext(run);
     return renderResultList(ranking, list, run.session().competition(), texts, context);
 }
@@ -204,9 +204,9 @@ const std::vector<Printout>& printouts() {
          [](Run& r) { return scoresheet(r, false); }},
         {"sporting-scoresheet", "the Compak Sporting scoresheet with the values given",
          [](Run& r) { return scoresheet(r, true); }},
-        {"results-a4", "the result list of a class on A4 (--class C [--nation X])",
+        {"results-a4", "the result list of a class on A4 (--class C [--nation X] [--state S])",
          [](Run& r) { return resultList(r, ResultList::ClassA4); }},
-        {"results-a3", "the result list of a class on A3 (--class C [--nation X])",
+        {"results-a3", "the result list of a class on A3 (--class C [--nation X] [--state S])",
          [](Run& r) { return resultList(r, ResultList::ClassA3); }},
         {"results-all", "the result list of all classes on A4",
          [](Run& r) { return resultList(r, ResultList::AllClasses); }},
@@ -346,6 +346,14 @@ int print(Run& run) {
     // The printout is made, and what its passes store (places, tie-break keys) is committed,
     // before any file is written: a file never shows what the database does not hold.
     auto report = std::make_shared<const RenderedReport>(found->render(run));
+    // A printout without pages would still write one blank page.
+    if (report->pages.empty())
+        throw Refusal(
+            run.tr(QStringLiteral("Nichts zu drucken: %1 hat keine Seiten; es wurde keine "
+                                  "Datei geschrieben."),
+                   QStringLiteral("Nothing to print: %1 has no pages; no file was "
+                                  "written."))
+                .arg(found->name));
     const QString name = found->name;
     run.afterCommit([&run, report, name, dpi] {
         const Invocation& a = run.args();

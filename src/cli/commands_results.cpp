@@ -19,9 +19,9 @@ namespace {
 
 /// The columns of a ranking listing: place, flags, name and totals, as the grid titles them.
 QVector<ListColumn> rankColumns(Run& run) {
-    static const QStringList shown{"PLATZIERUNG", "S1",     "F1",     "SF1",    "NACHNAME",
-                                   "VORNAME",     "Klasse", "LLANDK", "LBK",    "TOTAL",
-                                   "STECHEN",     "TOTAL2", "TOTAL3", "TOTAL4", "realfinalpos"};
+    static const QStringList shown{"PLATZIERUNG", "S1",     "F1",     "SF1",   "NACHNAME",
+                                   "VORNAME",     "Klasse", "LLANDK", "LBK",   "TOTAL",
+                                   "STECHEN",     "TOTAL2", "TOTAL3", "TOTAL4"};
     QVector<ListColumn> columns;
     for (const ListColumn& c : resultColumns(run.session().competition()))
         if (shown.contains(c.field) && !c.hidden)
@@ -47,8 +47,7 @@ int rank(Run& run) {
                                a.value(QStringLiteral("state"))};
     if (!in.isEmpty())
         ranking->applyFilter(in);
-    QVector<ListColumn> columns = rankColumns(run);
-    columns.removeIf([](const ListColumn& c) { return c.field == QLatin1String("realfinalpos"); });
+    const QVector<ListColumn> columns = rankColumns(run);
     cursorListing(ranking->entries(), columns, run.english()).print(run, run.format());
     return Done;
 }
@@ -56,10 +55,9 @@ int rank(Run& run) {
 int allClasses(Run& run) {
     auto ranking = openRanking(run);
     ranking->allClassesPass(IndividualRanking::AllClasses::List);
-    QVector<ListColumn> columns = rankColumns(run);
-    for (ListColumn& c : columns)
-        if (c.field == QLatin1String("realfinalpos"))
-            c.german = c.english = QStringLiteral("realfinalpos");
+    // The running number of the pass is the list's order; the grid has no column for it.
+    const QVector<ListColumn> columns =
+        rankColumns(run) + QVector<ListColumn>{{"realfinalpos", "realfinalpos", "realfinalpos"}};
     cursorListing(ranking->entries(), columns, run.english()).print(run, run.format());
     return Done;
 }
@@ -147,6 +145,8 @@ int exportWorkbook(Run& run) {
                                a.value(QStringLiteral("state"))};
     if (!in.isEmpty())
         ranking->applyFilter(in);
+    if (ranking->entries().isEmpty())
+        throw Refusal(nothingToExportMessage(run.english()));
     const QString path = a.has(QStringLiteral("out"))
                              ? a.value(QStringLiteral("out"))
                              : QDir(run.folder())

@@ -2,6 +2,7 @@
 #include "listing.h"
 
 #include "data/cursor.h"
+#include "data/errors.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
 #include "data/values.h"
@@ -85,6 +86,11 @@ int set(Run& run) {
                                  QStringLiteral("%1 is no column of the result collection."))
                               .arg(field));
         const FieldDef& f = *t44->table().field(field);
+        if (f.name == fields::entry::STECHENFINALE) {
+            const QString refusal = finalShootOffRefusal(*t44, value, run.english());
+            if (!refusal.isEmpty())
+                throw Refusal(QString(refusal).replace(Error::fieldMark(), f.name));
+        }
         const QVariant typed =
             toStoredValue(f, value.trimmed().isEmpty() ? QVariant() : QVariant(value));
         checkScore(limits, f.name, typed, run.english());

@@ -69,7 +69,7 @@ QString sheetSquadText(FinalSheet sheet) {
 QString finalSheetLine(const QVariant& startNumber, const QString& lastName,
                        const QString& firstName, const QString& nation, const QVariant& total) {
     const QString number = startNumber.isNull() ? QString()
-                                                : QString::number(startNumber.toDouble(), 'g',
+                                                : QString::number(startNumber.toDouble(), 'f',
                                                                   QLocale::FloatingPointShortest);
     return number + QLatin1Char(' ') + lastName + QLatin1Char(',') + firstName +
            QStringLiteral(" (") + nation + QStringLiteral(") Res.:") + wholeNumber(total);

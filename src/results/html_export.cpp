@@ -101,7 +101,7 @@ RowReader liveRow(const LiveEntry& e) {
 QString startNumberText(const QVariant& v) {
     if (v.isNull())
         return {};
-    return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
 void headerRow(HtmlPage& page, bool withBackNumber) {

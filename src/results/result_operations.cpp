@@ -18,6 +18,7 @@ namespace {
 const QString kResults3 = QStringLiteral("Results3");
 const QString kTot20 = QStringLiteral("TOT2_0");
 const QString kKugel = QStringLiteral("Kugel");
+const QString kTot = QStringLiteral("TOT");
 const QString kFinalPos = QStringLiteral("FINALPOS");
 const QString kRealFinalPos = QStringLiteral("realfinalpos");
 
@@ -157,10 +158,28 @@ void IndividualRanking::rankWithin(const Filter& filter) {
     Cursor& c = *t44_;
     c.post();
     ControlsHeld held(c);
-    c.setFilter(filter.isEmpty() ? competitionFilter(key_) : competitionFilter(key_) && filter);
+    const Filter scope =
+        filter.isEmpty() ? competitionFilter(key_) : competitionFilter(key_) && filter;
     c.setFiltered(true);
-    c.setIndexName(order_);
-    const QVector<qint64> ids = rowIdsInOrder(c);
+    // The stored orders would put a stray shoot-off after the final before the totals of every
+    // entry without a final, and an entry without any series before every series (empty counts
+    // as 0 in an ascending order). So the entries that belong first are ranked first: those
+    // with a final (then the rest by total, shoot-off and countback), or those with a series.
+    QVector<qint64> ids;
+    const auto take = [&](const Filter& rows, const QString& order) {
+        c.setFilter(rows);
+        c.setIndexName(order);
+        ids += rowIdsInOrder(c);
+    };
+    if (order_ == kResults3 || order_ == kKugel) {
+        const QString field = order_ == kKugel ? QStringLiteral("R1") : QString(f::TOTAL3);
+        const Filter first = Filter::compare(field, CompareOp::Greater, 0);
+        take(scope && first, order_);
+        take(scope && !first, order_ == kKugel ? kKugel : kTot);
+    } else {
+        take(scope, order_);
+    }
+    c.setFilter(scope);
 
     Database& db = c.database();
     Transaction tx(db);

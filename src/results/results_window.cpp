@@ -188,14 +188,14 @@ void TF_ERG::buildFilterGroup() {
     // Above the grid, below the banner.
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, group);
 
-    // The classes offered are the names of the class table, in stored order.
+    // The classes offered are the names of the class table, in stored order, then every other
+    // class the entries carry (a split's "Klasse A", a class typed by hand), as the all-classes
+    // pass ranks them.
     filling_ = true;
     classChoice_->addItem(QString());
-    Cursor classes(session_.tdm().db(), QStringLiteral("C_Classes"), QStringLiteral("classChoice"));
-    classes.open();
-    for (classes.first(); !classes.eof(); classes.next())
-        classChoice_->addItem(classes.asString(QStringLiteral("Klasse")));
-    classes.close();
+    for (const QString& klasse : ranking_->classesToRank())
+        if (!klasse.isEmpty())
+            classChoice_->addItem(klasse);
     filling_ = false;
     connect(classChoice_, &QComboBox::activated, this,
             [this](int) { runCommand(this, [this] { setFilterCommand(); }); });
@@ -282,6 +282,10 @@ void TF_ERG::exportWorkbook() {
         const BusyCursor busy;
         path = exportResultsWorkbook(ranking_->entries(), session_.dataFolder(), session_.name1(),
                                      QDateTime::currentDateTime());
+    }
+    if (path.isEmpty()) {
+        prompts().inform(this, nothingToExportMessage(session_.english()));
+        return;
     }
     const bool opened = prompts().openFile(path);
     prompts().inform(this, workbookNotice(path, opened, session_.english()));

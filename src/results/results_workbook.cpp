@@ -1,5 +1,6 @@
 #include "results_workbook.h"
 
+#include "data/cursor.h"
 #include "data/errors.h"
 #include "reports/xlsx_workbook.h"
 
@@ -37,6 +38,8 @@ void writeResultsWorkbook(Cursor& entries, const QString& path) {
 
 QString exportResultsWorkbook(Cursor& entries, const QString& folder,
                               const QString& competitionName, const QDateTime& now) {
+    if (entries.isEmpty())
+        return {};
     const QString path = QDir(folder).filePath(workbookFileName(competitionName, {}, now));
     writeResultsWorkbook(entries, path);
     return path;

@@ -21,7 +21,7 @@ Workbook resultsWorkbook(Cursor& entries);
 void writeResultsWorkbook(Cursor& entries, const QString& path);
 
 /// The same into a new workbook in the folder, named after the competition and the moment;
-/// returns its path.
+/// returns its path. With no rows shown nothing is written and the path is empty.
 QString exportResultsWorkbook(Cursor& entries, const QString& folder,
                               const QString& competitionName, const QDateTime& now);
 

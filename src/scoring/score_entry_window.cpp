@@ -47,7 +47,7 @@ bool isScore(const QString& field) {
 /// writes are grey and take nothing typed, a score the competition cannot hold is refused
 /// when typed and shown in red when it was stored before (by an older version, or before the
 /// competition's rounds were changed).
-QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits) {
+QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits, Cursor& rows) {
     QVector<GridColumn> out;
     QStringList classes;
     for (int i = 1; i <= 23; ++i)
@@ -62,13 +62,21 @@ QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits) {
         g.hidden = c.hidden;
         g.titleColor = c.order.isEmpty() ? colors::silver() : colors::panelYellow();
         g.readOnly = c.field == fields::entry::NUMBER || isComputedTotal(c.field);
-        if (c.field == fields::entry::Klasse)
+        if (c.field == fields::entry::Klasse) {
             g.pickList = classes;
+            g.pickListLines = 5;
+        }
         if (isComputedTotal(c.field))
             g.color = colors::silver();
         if (isScore(c.field)) {
             const FieldDef* def = entries.field(c.field);
-            g.readTyped = [&session, limits, def](const QString& typed) {
+            g.readTyped = [&session, &rows, limits, def](const QString& typed) {
+                // A shoot-off after the final without a final would rank above every total.
+                if (def->name == fields::entry::STECHENFINALE) {
+                    const QString refusal = finalShootOffRefusal(rows, typed, session.english());
+                    if (!refusal.isEmpty())
+                        throw RangeError(refusal, QString(fields::entry::STECHENFINALE));
+                }
                 const QVariant value = toStoredValue(*def, typed);
                 checkScore(limits, def->name, value, session.english());
                 return value;
@@ -92,7 +100,7 @@ ScoreLimits limitsOf(Session& session) {
 TF_EDIT::TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent)
     : ListWindow(parent, session, *t44,
                  {QStringLiteral("TF_EDIT"), scoreEntryHeading(false), scoreEntryHeading(true),
-                  columnsFor(session, limitsOf(session)), bottomBar}),
+                  columnsFor(session, limitsOf(session), *t44), bottomBar}),
       session_(session), t44_(std::move(t44)), redo_(session.competition().REDO) {
     DataGrid* g = grid();
     // Entries are deleted only in the entry list, which also takes them out of their teams and

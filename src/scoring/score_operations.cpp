@@ -100,6 +100,16 @@ int targetsPerRound(Database& db, double competitionKey) {
     return scoreLimitsOf(db, competitionKey).claysPerRound;
 }
 
+QString finalShootOffRefusal(const Cursor& entry, const QString& typed, bool english) {
+    bool ok = false;
+    const double value = typed.trimmed().toDouble(&ok);
+    if (!ok || value <= 0 || entry.asInt(fields::entry::FINALE) > 0)
+        return {};
+    return english ? QStringLiteral("'{field}' needs a final result: enter the final first.")
+                   : QStringLiteral("Für '{field}' fehlt das Finalergebnis: Erfassen Sie zuerst "
+                                    "das Finale.");
+}
+
 SeriesInput readSeries(const QStringList& texts, const ScoreLimits& limits, bool english) {
     SeriesInput in;
     std::vector<qint64> values;

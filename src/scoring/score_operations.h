@@ -36,6 +36,11 @@ bool isScoreEntryField(const QString& field);
 /// Clays per round of the competition (25 or 50; 25 when none is set): scoreLimitsOf's.
 int targetsPerRound(Database& db, double competitionKey);
 
+/// The refusal of a shoot-off after the final typed for the entry the cursor stands on while
+/// it has no final result ("{field}" where the field is named); empty when the value may be
+/// stored. A stray value there would rank the entry above every total.
+QString finalShootOffRefusal(const Cursor& entry, const QString& typed, bool english);
+
 /// The series of a competition with repeated series, as typed into M1..M8.
 struct SeriesInput {
     int badField = -1; ///< 0-based field that cannot be taken; -1: all can

@@ -320,6 +320,8 @@ void writeTeamWorkbook(TeamRanking& ranking, const QString& path) {
 
 QString exportTeamWorkbook(TeamRanking& ranking, const QString& folder,
                            const QString& competitionName, const QDateTime& now) {
+    if (ranking.teams().isEmpty())
+        return {};
     const QString path =
         QDir(folder).filePath(workbookFileName(competitionName, QStringLiteral("Teams"), now));
     writeTeamWorkbook(ranking, path);

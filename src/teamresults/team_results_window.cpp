@@ -216,6 +216,10 @@ void TF_ERGT::exportWorkbook() {
         path = exportTeamWorkbook(*ranking_, session_.dataFolder(), session_.name1(),
                                   QDateTime::currentDateTime());
     }
+    if (path.isEmpty()) {
+        prompts().inform(this, nothingToExportMessage(session_.english()));
+        return;
+    }
     const bool opened = prompts().openFile(path);
     prompts().inform(this, workbookNotice(path, opened, session_.english()));
 }

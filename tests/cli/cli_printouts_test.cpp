@@ -56,6 +56,18 @@ TEST_F(CliPrintoutsTest, Statistics) {
     });
 }
 
+// A competition without entries has nothing to print or export: no blank page, no empty book.
+TEST_F(CliPrintoutsTest, AnEmptyCompetitionWritesNoFile) {
+    ASSERT_EQ(cli({"competitions", "create", "ROUNDS=3", "BEZEICHNUNG1=Leer"}).code, 0);
+    expectAnswers({
+        {{"print", "back-numbers", "--pdf", path("empty.pdf")}, 1, "", "Nichts zu drucken"},
+        {{"print", "receipts", "--pdf", path("empty.pdf")}, 1, "", "Nichts zu drucken"},
+        {{"export", "xlsx", "--out", path("empty.xlsx")}, 1, "", "nichts zu exportieren"},
+    });
+    EXPECT_FALSE(QFile::exists(path("empty.pdf")));
+    EXPECT_FALSE(QFile::exists(path("empty.xlsx")));
+}
+
 // The workbooks hold what the windows show: one class of entries, the demo's three teams.
 TEST_F(CliPrintoutsTest, Workbooks) {
     const QString entries = path("entries.xlsx"), teams = path("teams.xlsx");

@@ -35,6 +35,26 @@ TEST_F(CliResultsTest, RankFlagAndPrintAsTheWindowDoes) {
               stored("SELECT COUNT(*) FROM C_COMPDATA").toInt());
 }
 
+// The list of a class ranks within the state given, and the all-classes listing shows the
+// running number it is ordered by.
+TEST_F(CliResultsTest, ResultListsHonourTheStateAndTheAllClassesListingItsOrder) {
+    const Result list =
+        cli({"print", "results-a4", "--class", "Damen", "--state", "ST", "--json", "-"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_FALSE(list.out.contains("\"GER\"")) << "only the shooters of the state";
+    const int inState =
+        stored("SELECT count(*) FROM C_COMPDATA WHERE Klasse = 'Damen' AND LBK = 'ST'").toInt();
+    ASSERT_GT(inState, 0);
+    EXPECT_EQ(stored("SELECT max(PLATZIERUNG) FROM C_COMPDATA WHERE Klasse = 'Damen' AND "
+                     "LBK = 'ST'")
+                  .toInt(),
+              inState);
+
+    const Result all = cli({"results", "all-classes", "--format", "csv"});
+    ASSERT_EQ(all.code, 0) << all.err;
+    EXPECT_TRUE(all.out.section(QLatin1Char('\n'), 0, 0).endsWith(",realfinalpos")) << all.out;
+}
+
 TEST_F(CliResultsTest, ExportHtmlWritesThePageAndPrintsItsPath) {
     QTemporaryDir out;
     expectAnswers({

@@ -27,6 +27,7 @@ TEST_F(CliScoresTest, EachChangeRunsTheTotalsRuleInTheOrderGiven) {
          "TOTAL 72, TOTAL2 0, TOTAL3 95, TOTAL4 97",
          ""},
         {{"scores", "set", "1", "FINALE="}, 0, "TOTAL3 0, TOTAL4 0", ""},
+        {{"scores", "set", "1", "STECHENFINALE=3"}, 1, "", "fehlt das Finalergebnis"},
         {{"scores", "set", "1", "NUMBER=3"}, 1, "", "NUMBER ist keine Spalte"},
         {{"scores", "set", "1", "R1=x"}, 1, "", "ConversionError ==>"},
         {{"scores", "set", "999", "R1=1"}, 1, "", "keinen Eintrag mit dem Schlüssel 999"},

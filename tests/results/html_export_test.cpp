@@ -16,7 +16,7 @@ using namespace tallyvex::test;
 namespace {
 
 /// Two classes with entries and one without; the first Damen entry shows the escaping, a
-/// character Windows-1252 lacks, a zero round, a negative penalty and a float start number.
+/// character Windows-1252 lacks, a zero round, a negative penalty and a start number of six digits.
 class ResultPageTest : public SessionTest {
 protected:
     void SetUp() override {
@@ -46,7 +46,7 @@ protected:
                 {"NACHNAME", "Adler"},
                 {"VORNAME", "Eva"},
                 {"LLANDK", "GER"},
-                {"STARTNUMMER", 3.5},
+                {"STARTNUMMER", 100000},
                 {"R1", 20},
                 {"TOTAL", 20},
                 {"STECHEN", 2}});

@@ -3,6 +3,7 @@
 #include "data/tdm.h"
 #include "fake_print_dialogs.h"
 #include "recording_prompts.h"
+#include "reports/xlsx_workbook.h"
 #include "results/result_operations.h"
 #include "results/results_window.h"
 #include "results/results_workbook.h"
@@ -105,6 +106,40 @@ TEST_F(ResultsWindowTest, ChoosingAClassRanksItAndClearingEmptiesTheFilterGroup)
     EXPECT_TRUE(window->nationField()->text().isEmpty());
     EXPECT_FALSE(window->orderOption()->isChecked());
     EXPECT_EQ(shown(), (QStringList{"1 Cramer", "2 Berger", "3 Adler", "4 Dorn"}));
+}
+
+// After a class split the entries carry classes the class table does not hold.
+TEST_F(ResultsWindowTest, TheClassChoiceOffersTheClassesOfTheEntriesToo) {
+    tdm().db().run("UPDATE C_COMPDATA SET Klasse = 'Klasse A' WHERE NACHNAME IN ('Berger', "
+                   "'Cramer')");
+    window = std::make_unique<TF_ERG>(*session, prepareIndividualResults(tdm(), 1, false), nullptr);
+    window->show();
+    QComboBox* classes = window->classChoice();
+    QStringList offered;
+    for (int i = 0; i < classes->count(); ++i)
+        offered << classes->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"", "Herren", "Damen", "Klasse A"}));
+    classes->setCurrentIndex(3);
+    Q_EMIT classes->activated(3);
+    EXPECT_EQ(shown(), (QStringList{"1 Cramer", "2 Berger"}));
+    window->panel(QStringLiteral("PDruckA4"))->click();
+    EXPECT_EQ(dialogs.previews, 1);
+    EXPECT_TRUE(prompts.notices.isEmpty());
+}
+
+// Left on an empty class by the all-classes page, the window has nothing to export.
+TEST_F(ResultsWindowTest, AnEmptyListWritesNoWorkbook) {
+    add(tdm().T_CLASSES(), {{"Klasse", "Junioren"}}); // nobody shoots in it
+    window = std::make_unique<TF_ERG>(*session, prepareIndividualResults(tdm(), 1, false), nullptr);
+    window->show();
+    window->panel(QStringLiteral("PHtmlAlle"))->click();
+    ASSERT_EQ(window->classChoice()->currentText(), QStringLiteral("Junioren"));
+    ASSERT_EQ(window->ranking().entries().recordCount(), 0);
+    prompts.notices.clear();
+    window->panel(QStringLiteral("PExcel"))->click();
+    EXPECT_EQ(prompts.notices, QStringList{nothingToExportMessage(false)});
+    EXPECT_TRUE(prompts.opened.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.xlsx*")}, QDir::Files).isEmpty());
 }
 
 TEST_F(ResultsWindowTest, ThePopupMenuTogglesTheFlagOfTheCurrentRow) {

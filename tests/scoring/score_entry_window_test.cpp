@@ -113,6 +113,7 @@ TEST_F(ScoreEntryWindowTest, CaptionsInBothLanguagesAndSportingRoundNames) {
     EXPECT_EQ(title("STARTNUMMER"), QStringLiteral("Startno.:"));
     EXPECT_EQ(title("R2"), QStringLiteral("R2"));
     EXPECT_EQ(title("STECHENFINALE"), QStringLiteral("Shoot of Final"));
+    EXPECT_EQ(grid()->tableModel()->column(column("Klasse")).pickListLines, 5);
 }
 
 TEST_F(ScoreEntryWindowTest, TypingARoundTotalsAtOnceAndEnterGoesToTheNextShooter) {
@@ -228,6 +229,22 @@ TEST_F(ScoreEntryWindowTest, ScoresFromTheRangeArriveWithoutDisturbingWhatTheOff
     EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(2, column("R2")));
     EXPECT_NE(grid()->indexWidget(grid()->currentIndex()), nullptr) << "and types on";
     EXPECT_EQ(officeStores.last()[2].value<ScoreSource>(), ScoreSource::Office);
+}
+
+// A shoot-off after the final on an entry without a final would rank it above every total.
+TEST_F(ScoreEntryWindowTest, AShootOffAfterTheFinalNeedsAFinalResult) {
+    QStringList errors;
+    ScopedErrorPresenter capture{[&errors](QWidget*, const QString& text) { errors << text; }};
+    open();
+    type(0, "STECHENFINALE", QStringLiteral("3"), Qt::Key_Tab);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Finalergebnis"))) << errors[0].toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    type(0, "FINALE", QStringLiteral("20"), Qt::Key_Tab);
+    type(0, "STECHENFINALE", QStringLiteral("3"), Qt::Key_Tab);
+    window->scores().post();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(stored("Albers", "quote(FINALE) || '/' || STECHENFINALE"), QStringLiteral("20/3"));
 }
 
 TEST_F(ScoreEntryWindowTest, TheGridAddsAndDeletesNoRows) {
