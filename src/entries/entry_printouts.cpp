@@ -157,11 +157,14 @@ void buildLandscape(ReportLayout& layout, const ReportContext& context) {
                                           context.nameLine2, arial(36, true)))));
     detail.add(E::fieldText(QStringLiteral("LastName"), mmRect(0, 110.8, 180, 0),
                             QString(f::NACHNAME), arialBlack(60)));
-    detail.add(E::fieldText(QStringLiteral("FirstName"), mmRect(0, 130.6, 180, 0),
+    // The first name and the class end before the nation centred beside them; the class keeps
+    // its line below the first name and takes what is left of the sheet's height.
+    detail.add(E::fieldText(QStringLiteral("FirstName"), mmRect(0, 130.6, 105, 0),
                             QString(f::VORNAME), arialBlack(48)));
     ReportFont classFont = arialBlack(28, true);
     classFont.color = Qt::white;
-    detail.add(E::label(QStringLiteral("Class"), mmRect(0, 147.2 - lift, 180, 0), {}, classFont));
+    detail.add(
+        E::label(QStringLiteral("Class"), mmRect(0, 147.2, 105, height - 147.2), {}, classFont));
     ReportFont greyFont = arialBlack(48, true, true);
     greyFont.color = kGrey;
     detail
@@ -285,13 +288,16 @@ std::unique_ptr<ReportLayout> starterListLayout(const ReportContext& context) {
     title.add(E::picture(QStringLiteral("Logo"), mmRect(0, 0, 184.7, 27.8), context.logo));
     title.add(E::label(QStringLiteral("WebAddress"), mmRect(1.1, 9.0, 180, 0), context.webAddress,
                        arial(18)));
-    title.add(centred(E::label(QStringLiteral("Name1"), mmRect(0, 27.5, 0, 0), context.nameLine1,
-                               arial(20, true))));
-    title.add(centred(E::label(QStringLiteral("Name2"), mmRect(0, 36.0, 0, 0), context.nameLine2,
-                               arial(16, true))));
-    title.add(centred(E::label(
-        QStringLiteral("Heading"), mmRect(0, 44.5, 0, 0),
-        context.tr(QStringLiteral("STARTLISTE"), QStringLiteral("Entry list:")), arial(20, true))));
+    // The labels print on white, as the office's form has them; only the web address lies
+    // over the logo.
+    title.add(whiteText(centred(E::label(QStringLiteral("Name1"), mmRect(0, 27.5, 0, 0),
+                                         context.nameLine1, arial(20, true)))));
+    title.add(whiteText(centred(E::label(QStringLiteral("Name2"), mmRect(0, 36.0, 0, 0),
+                                         context.nameLine2, arial(16, true)))));
+    title.add(whiteText(
+        centred(E::label(QStringLiteral("Heading"), mmRect(0, 44.5, 0, 0),
+                         context.tr(QStringLiteral("STARTLISTE"), QStringLiteral("Entry list:")),
+                         arial(20, true)))));
 
     ReportBand& header =
         layout->addBand(ReportBand::Kind::ColumnHeader, 6.3, QStringLiteral("ColumnHeader"));
@@ -316,9 +322,10 @@ std::unique_ptr<ReportLayout> starterListLayout(const ReportContext& context) {
         {"HClass", 148.2, 36.4, "Klasse", "Class:", 10, Align::Left, 1.0},
     };
     for (const auto& c : captions)
-        header.add(E::label(QLatin1String(c.name), mmRect(c.left, c.top, c.width, 0),
-                            context.tr(QString::fromUtf8(c.german), QString::fromUtf8(c.english)),
-                            arial(c.points), c.align));
+        header.add(whiteText(
+            E::label(QLatin1String(c.name), mmRect(c.left, c.top, c.width, 0),
+                     context.tr(QString::fromUtf8(c.german), QString::fromUtf8(c.english)),
+                     arial(c.points), c.align)));
 
     ReportBand& detail = layout->addBand(ReportBand::Kind::Detail, 4.8, QStringLiteral("Detail"));
     detail.add(E::line(QStringLiteral("SquadLine"), QPointF(3.2, 0), QPointF(184.4, 0)));
@@ -359,8 +366,9 @@ std::unique_ptr<ReportLayout> starterListLayout(const ReportContext& context) {
     ReportBand& foot = layout->addBand(ReportBand::Kind::PageFooter, 6.3, QStringLiteral("Foot"));
     foot.colour = kSilver;
     foot.frame = {true, true, true, true};
-    foot.add(E::systemValue(QStringLiteral("PageNumber"), mmRect(1.0, 1.0, 40, 0),
-                            E::SystemValue::PageNumber, QStringLiteral("Seite: "), arial(10)));
+    foot.add(E::systemValue(
+        QStringLiteral("PageNumber"), mmRect(1.0, 1.0, 40, 0), E::SystemValue::PageNumber,
+        context.tr(QStringLiteral("Seite: "), QStringLiteral("Page: ")), arial(10)));
     foot.add(centred(E::label(QStringLiteral("Product"), mmRect(0, 0.5, 0, 0),
                               QStringLiteral("Quorvane Tallyvex - ") + context.webAddress,
                               arial(12, true))));

@@ -102,10 +102,11 @@ public:
         page_->show(feeSummaryTexts(account.summary, session_.english()), session_.language());
     }
 
-    /// Straight to the printer after its set-up dialog; cancelling the dialog prints nothing.
+    /// In the preview like every printout: the office sees the account before it prints, and
+    /// saving proposes the data folder's pdf/.
     void printAccount() {
         const ReportContext context = session_.reportContext();
-        printWithSetUp(feeAccountPage(page_->shown(), context), printDialogs(), context, &list_);
+        printDialogs().showPreview(feeAccountPage(page_->shown(), context), context, &list_);
     }
 
     void receipts() {

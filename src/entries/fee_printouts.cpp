@@ -48,7 +48,7 @@ void addFooter(ReportLayout& layout, const ReportContext& context, const QString
     addCentred(footer, QStringLiteral("Product"),
                QStringLiteral("Quorvane Tallyvex - ") + context.webAddress, 0.8, productFont);
     footer.add(
-        ReportElement::systemValue(QStringLiteral("Printed"), {kContentWidth - 61.0, 1.2, 60, 4.2},
+        ReportElement::systemValue(QStringLiteral("Printed"), {kContentWidth - 36.0, 1.2, 35, 4.2},
                                    ReportElement::SystemValue::DateTime, {}, small, Align::Right));
 }
 
@@ -66,7 +66,7 @@ std::unique_ptr<ReportLayout> receiptLayout(const ReportContext& context) {
     layout->addBand(ReportBand::Kind::PageHeader, 63.8, QStringLiteral("PageHeaderBand1"));
     layout->addBand(ReportBand::Kind::ColumnHeader, 10.3, QStringLiteral("ColumnHeaderBand1"));
     layout->addBand(ReportBand::Kind::Detail, 139.7, QStringLiteral("DetailBand1"));
-    addFooter(*layout, context, QStringLiteral("Seite"), bold);
+    addFooter(*layout, context, context.tr(QStringLiteral("Seite"), QStringLiteral("Page ")), bold);
 
     ReportBand& h = *layout->band(QStringLiteral("PageHeaderBand1"));
     addLogo(h, context);
@@ -137,7 +137,8 @@ std::unique_ptr<ReportLayout> starterListWithFeesLayout(const ReportContext& con
     layout->addBand(ReportBand::Kind::Title, 55.3, QStringLiteral("TitleBand1"));
     layout->addBand(ReportBand::Kind::ColumnHeader, 6.3, QStringLiteral("ColumnHeaderBand1"));
     layout->addBand(ReportBand::Kind::Detail, 5.3, QStringLiteral("DetailBand1"));
-    addFooter(*layout, context, QStringLiteral("Seite: "), arial(12, true));
+    addFooter(*layout, context, context.tr(QStringLiteral("Seite: "), QStringLiteral("Page: ")),
+              arial(12, true));
 
     ReportBand& title = *layout->band(QStringLiteral("TitleBand1"));
     title.frame.bottom = true;

@@ -1,5 +1,7 @@
 #include "report_engine.h"
 
+#include "text_fit.h"
+
 #include <QLocale>
 
 namespace tallyvex {
@@ -99,10 +101,16 @@ private:
     }
 
     void endPage() {
-        if (!footer_)
-            return;
-        y_ = area_.bottom() - footer_->height;
-        placeFixed(*footer_, currentRow());
+        if (footer_) {
+            y_ = area_.bottom() - footer_->height;
+            placeFixed(*footer_, currentRow());
+        }
+        // The bands' frames go on top of the page: a band's line at its edge is not covered by
+        // the opaque background of a text in the band next to it.
+        auto& items = out_.pages.back().items;
+        for (LineItem& frame : frames_)
+            items.emplace_back(std::move(frame));
+        frames_.clear();
     }
 
     void nextPage() {
@@ -194,6 +202,7 @@ private:
                 TextItem item{e.name, box, text, e.font, e.align, e.background, e.autoSize};
                 if (e.kind == ReportElement::Kind::Field)
                     item.field = e.field;
+                fitTextToBox(item, e.acrossBand);
                 items.emplace_back(std::move(item));
                 break;
             }
@@ -213,23 +222,21 @@ private:
                 break;
             }
         }
-        const auto& f = band.frame;
-        const QString frameName = band.name + QStringLiteral(".frame");
-        if (f.top)
-            items.emplace_back(LineItem{frameName, QLineF(bandRect.topLeft(), bandRect.topRight()),
-                                        f.colour, f.width});
-        if (f.bottom)
-            items.emplace_back(LineItem{frameName,
-                                        QLineF(bandRect.bottomLeft(), bandRect.bottomRight()),
-                                        f.colour, f.width});
-        if (f.left)
-            items.emplace_back(LineItem{
-                frameName, QLineF(bandRect.topLeft(), bandRect.bottomLeft()), f.colour, f.width});
-        if (f.right)
-            items.emplace_back(LineItem{
-                frameName, QLineF(bandRect.topRight(), bandRect.bottomRight()), f.colour, f.width});
         for (std::size_t i = firstItem; i < items.size(); ++i)
             std::visit([&band](auto& item) { item.band = band.name; }, items[i]);
+        const auto& f = band.frame;
+        const QString frameName = band.name + QStringLiteral(".frame");
+        const auto frame = [&](QPointF from, QPointF to) {
+            frames_.push_back(LineItem{frameName, QLineF(from, to), f.colour, f.width, band.name});
+        };
+        if (f.top)
+            frame(bandRect.topLeft(), bandRect.topRight());
+        if (f.bottom)
+            frame(bandRect.bottomLeft(), bandRect.bottomRight());
+        if (f.left)
+            frame(bandRect.topLeft(), bandRect.bottomLeft());
+        if (f.right)
+            frame(bandRect.topRight(), bandRect.bottomRight());
     }
 
     ReportLayout& layout_;
@@ -237,6 +244,7 @@ private:
     QRectF area_;
     QDateTime now_;
     RenderedReport out_;
+    std::vector<LineItem> frames_; ///< the frames of the page's bands, drawn last
     ReportBand *title_, *pageHeader_, *columnHeader_, *groupHeader_, *detail_, *subDetail_,
         *summary_, *footer_;
     int pageNo_ = 0;

@@ -107,7 +107,7 @@ std::vector<Column> columnsOf(const QString& layoutClass) {
                  {{"ABZUG", "Pen.:", "ABZUG", 850, 42, Align::Center},
                   {"TOTAL", "Tot:", "TOTAL", 900, 32, Align::Right},
                   {"STECHEN", "S1", "STECHEN", 940, 22, Align::Right},
-                  {"FINALE", "Fin:", "FINALE", 970, 31, Align::Center},
+                  {"FINALE", "Fin:", "FINALE", 970, 30, Align::Center},
                   {"TOTAL3", "Tot2:", "TOTAL3", 1000, 42, Align::Right},
                   {"STECHENFINALE", "S2", "STECHENFINALE", 1050, 22, Align::Right, false, 1049}});
         return c;
@@ -230,10 +230,11 @@ std::unique_ptr<ReportLayout> resultListLayout(ResultList list, const Competitio
             t2 = QStringLiteral("All Nations");
     }
     const ReportFont filterFont = font(QStringLiteral("Arial"), 19);
-    title.add(ReportElement::label(QStringLiteral("T1"), pxRect(0, g.filterTop, g.width / 2, 25),
+    // The filters take the outer thirds of the line; the heading stands in the middle one.
+    title.add(ReportElement::label(QStringLiteral("T1"), pxRect(0, g.filterTop, g.width / 3, 25),
                                    t1, filterFont));
     title.add(ReportElement::label(QStringLiteral("T2"),
-                                   pxRect(g.width / 2, g.filterTop, g.width / 2, 25), t2,
+                                   pxRect(g.width * 2 / 3, g.filterTop, g.width / 3, 25), t2,
                                    filterFont, Align::Right));
 
     // Column header and detail.
@@ -331,7 +332,7 @@ std::unique_ptr<ReportLayout> resultListLayout(ResultList list, const Competitio
                                   : QStringLiteral("Unterschrift Hauptrichter.:")) +
                               QStringLiteral("_________________________________________");
     footer.add(ReportElement::label(QStringLiteral("Signature"),
-                                    a3 ? pxRect(288, 32, 500, 16) : pxRect(8, 48, 480, 16),
+                                    a3 ? pxRect(288, 32, 450, 16) : pxRect(8, 48, 480, 16),
                                     signature, small));
     const double right = a3 ? 1085 : 724;
     footer.add(ReportElement::label(QStringLiteral("Banner"), pxRect(right - 420, 5, 420, 20),

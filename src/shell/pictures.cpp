@@ -29,6 +29,15 @@ void paintClay(QPainter& p, const QRectF& box) {
     p.drawEllipse(top);
     p.restore();
 }
+
+/// The dashed flight line of a target, from the trap to where the target is seen.
+void paintFlight(QPainter& p, QPointF from, QPointF bend, QPointF to, double width) {
+    QPainterPath flight;
+    flight.moveTo(from);
+    flight.quadTo(bend, to);
+    p.setPen(QPen(officeGreen, width, Qt::DashLine, Qt::RoundCap));
+    p.drawPath(flight);
+}
 } // namespace
 
 QImage drawLogo() {
@@ -36,25 +45,21 @@ QImage drawLogo() {
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    // Flight line of the target.
-    QPainterPath flight;
-    flight.moveTo(20, 180);
-    flight.quadTo(90, 40, 175, 70);
-    p.setPen(QPen(officeGreen, 4, Qt::DashLine, Qt::RoundCap));
-    p.drawPath(flight);
-    paintClay(p, QRectF(120, 40, 130, 70));
+    // The printouts write the web address over the left third of the logo: it stays white.
+    paintFlight(p, {215, 185}, {240, 90}, {290, 75}, 4);
+    paintClay(p, QRectF(240, 30, 100, 54));
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(72);
+    f.setPixelSize(64);
     f.setBold(true);
     p.setFont(f);
     p.setPen(officeGreen);
-    p.drawText(QRectF(260, 30, 330, 100), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(300, 70, 290, 80), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Tallyvex"));
-    f.setPixelSize(18);
+    f.setPixelSize(16);
     f.setBold(false);
     p.setFont(f);
     p.setPen(Qt::darkGray);
-    p.drawText(QRectF(264, 120, 330, 40), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(300, 150, 290, 36), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Wettkampfbüro / Competition office"));
     return img;
 }
@@ -84,19 +89,30 @@ QImage drawConfirmation() {
     return img;
 }
 
-QImage drawBackNumberPicture() {
-    QImage img(300, 300, QImage::Format_RGB32);
+QImage drawProductBanner(const QString& webAddress) {
+    // As wide as the back number's foot (183.9 x 41.3 mm), so nothing is stretched out of shape.
+    QImage img(1839, 413, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(officeGreen, 10));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(20, 20, 260, 260));
-    // Cross hairs behind the target.
-    p.setPen(QPen(officeGreen, 4));
-    p.drawLine(QPointF(150, 35), QPointF(150, 265));
-    p.drawLine(QPointF(35, 150), QPointF(265, 150));
-    paintClay(p, QRectF(80, 110, 140, 80));
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(QRectF(0, 0, img.width(), 24), officeGreen);
+    p.fillRect(QRectF(0, img.height() - 24, img.width(), 24), officeGreen);
+    // A target in flight at the left, the product and the web address beside it.
+    paintFlight(p, {40, 360}, {150, 90}, {330, 150}, 8);
+    paintClay(p, QRectF(260, 110, 240, 130));
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setBold(true);
+    f.setPixelSize(150);
+    p.setFont(f);
+    p.setPen(officeGreen);
+    p.drawText(QRectF(560, 40, 1250, 210), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Quorvane Tallyvex"));
+    f.setBold(false);
+    f.setPixelSize(70);
+    p.setFont(f);
+    p.setPen(Qt::darkGray);
+    p.drawText(QRectF(566, 260, 1250, 110), Qt::AlignLeft | Qt::AlignVCenter, webAddress);
     return img;
 }
 

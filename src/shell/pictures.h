@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 namespace tallyvex {
 
@@ -8,7 +9,9 @@ namespace tallyvex {
 QImage drawLogo();
 /// The stamp on the receipts: "Bestätigt / Confirmed".
 QImage drawConfirmation();
-/// The emblem at the top of a back number; part of the program, not of the data folder.
-QImage drawBackNumberPicture();
+/// The product banner at the foot of a back number: the program's name and the maker's web
+/// address beside a target in flight, in the foot's own wide shape. Part of the program, not of
+/// the data folder.
+QImage drawProductBanner(const QString& webAddress);
 
 } // namespace tallyvex

@@ -10,7 +10,7 @@
 namespace tallyvex {
 
 SessionState::SessionState(const QString& dataFolder, QObject* parent)
-    : QObject(parent), dataFolder_(dataFolder), backNumberPicture_(drawBackNumberPicture()) {
+    : QObject(parent), dataFolder_(dataFolder), productBanner_(drawProductBanner(QString())) {
     setObjectName(QStringLiteral("Session"));
     setMessageLanguage(language_);
 }
@@ -69,6 +69,7 @@ void SessionState::announceCompetition() {
 
 void SessionState::setWebAddress(const QString& text) {
     webAddress_ = text;
+    productBanner_ = drawProductBanner(text);
     Q_EMIT webAddressChanged(text);
 }
 
@@ -105,7 +106,7 @@ ReportContext SessionState::reportContext() const {
     c.language = language_;
     c.logo = logo_;
     c.confirmation = confirmation_;
-    c.banner = backNumberPicture_;
+    c.banner = productBanner_;
     c.nameLine1 = name1_;
     c.nameLine2 = name2_;
     c.webAddress = webAddress_;

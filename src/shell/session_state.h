@@ -83,7 +83,8 @@ public:
     // Pictures of the printouts.
     const QImage& logo() const { return logo_; }
     const QImage& confirmation() const { return confirmation_; }
-    const QImage& backNumberPicture() const { return backNumberPicture_; }
+    /// The product banner of the back numbers, with the web address in force.
+    const QImage& productBanner() const { return productBanner_; }
     /// Loads the logo and the confirmation picture from gfx/. A picture that is missing or
     /// cannot be read is left empty (the printouts go without it) and named in the returned
     /// errors, one per picture, for the log.
@@ -111,7 +112,7 @@ private:
     int shooterHandOverKey_ = 0;
     bool finalBackNumberMode_ = false;
     QString webAddress_;
-    QImage logo_, confirmation_, backNumberPicture_;
+    QImage logo_, confirmation_, productBanner_;
 };
 
 /// Switches the final back-number mode on for a scope; it is off again at the end, also when

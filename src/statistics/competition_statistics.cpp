@@ -235,21 +235,31 @@ std::unique_ptr<ReportLayout> classStatisticsLayout(const ClassStatistics& stati
     columnX[12] = 148.2;
     columnX[13] = 156.1;
     const double scoreWidth = 7.6;
+    // A column's box ends where the next one begins, so a number never runs into its neighbour.
+    const auto scoreBox = [&columnX, scoreWidth](int i) {
+        const double left = columnX[size_t(i)];
+        double right = left + scoreWidth;
+        if (i + 1 < int(columnX.size()))
+            right = std::min(right, columnX[size_t(i + 1)]);
+        return mmRect(left, 0.6, right - left, 4.5);
+    };
+    const double averagesLeft = columnX[13] + scoreWidth; // [D1] begins after the last score
+    const double averagesMiddle = 174.5;                  // and [D2] where [D1] ends
 
     ReportBand& header = l.addBand(ReportBand::Kind::ColumnHeader, 5.8, QStringLiteral("Header"));
     header.colour = kSilver;
     header.frame.bottom = true;
     header.add(
-        ReportElement::label(QStringLiteral("HClass"), mmRect(0.5, 0.6, 27, 4.5),
+        ReportElement::label(QStringLiteral("HClass"), mmRect(0.5, 0.6, 23.5, 4.5),
                              context.tr(QStringLiteral("Klasse:"), QStringLiteral("Class:"))));
     header.add(ReportElement::label(
         QStringLiteral("HStarters"), mmRect(24.0, 0.6, 28.0, 4.5),
         context.tr(QStringLiteral("Teilnehmer:"), QStringLiteral("# of starters:")), {},
         Align::Right));
     for (int i = 0; i < 14; ++i)
-        header.add(ReportElement::label(
-            QStringLiteral("HScore%1").arg(i + 1), mmRect(columnX[size_t(i)], 0.6, scoreWidth, 4.5),
-            QStringLiteral("[%1]").arg(statistics.top() - i), {}, Align::Right));
+        header.add(ReportElement::label(QStringLiteral("HScore%1").arg(i + 1), scoreBox(i),
+                                        QStringLiteral("[%1]").arg(statistics.top() - i), {},
+                                        Align::Right));
     header.add(ReportElement::label(QStringLiteral("HD1"), mmRect(167.2, 0.6, 9, 4.5),
                                     QStringLiteral("[D1]")));
     header.add(ReportElement::label(QStringLiteral("HD2"), mmRect(177.8, 0.6, 7, 4.5),
@@ -257,17 +267,19 @@ std::unique_ptr<ReportLayout> classStatisticsLayout(const ClassStatistics& stati
 
     ReportBand& detail = l.addBand(ReportBand::Kind::Detail, 5.6, QStringLiteral("Detail"));
     detail.frame.bottom = true;
-    detail.add(ReportElement::fieldText(QStringLiteral("KLASSE"), mmRect(0.5, 0.6, 30, 4.5),
+    detail.add(ReportElement::fieldText(QStringLiteral("KLASSE"), mmRect(0.5, 0.6, 23.5, 4.5),
                                         QStringLiteral("KLASSE")));
     detail.add(ReportElement::fieldText(QStringLiteral("ANZAHL"), mmRect(24.0, 0.6, 28.0, 4.5),
                                         QStringLiteral("ANZAHL"), {}, Align::Right));
     for (int i = 0; i < 14; ++i)
-        detail.add(ReportElement::fieldText(
-            QStringLiteral("Score%1").arg(i + 1), mmRect(columnX[size_t(i)], 0.6, scoreWidth, 4.5),
-            QStringLiteral("Score%1").arg(i + 1), {}, Align::Right));
-    detail.add(ReportElement::fieldText(QStringLiteral("D1"), mmRect(162.0, 0.6, 12.5, 4.5),
-                                        QStringLiteral("D1"), {}, Align::Right));
-    detail.add(ReportElement::fieldText(QStringLiteral("D2"), mmRect(172.2, 0.6, 12.5, 4.5),
+        detail.add(ReportElement::fieldText(QStringLiteral("Score%1").arg(i + 1), scoreBox(i),
+                                            QStringLiteral("Score%1").arg(i + 1), {},
+                                            Align::Right));
+    detail.add(ReportElement::fieldText(
+        QStringLiteral("D1"), mmRect(averagesLeft, 0.6, averagesMiddle - averagesLeft, 4.5),
+        QStringLiteral("D1"), {}, Align::Right));
+    detail.add(ReportElement::fieldText(QStringLiteral("D2"),
+                                        mmRect(averagesMiddle, 0.6, 184.7 - averagesMiddle, 4.5),
                                         QStringLiteral("D2"), {}, Align::Right));
 
     ReportBand& summary = l.addBand(ReportBand::Kind::Summary, 5.6, QStringLiteral("Summary"));
@@ -298,12 +310,12 @@ std::unique_ptr<ReportLayout> nationStatisticsLayout(const NationStatistics& sta
     ReportBand& summary = *l.band(QStringLiteral("Summary"));
     header.colour = kSilver;
     header.frame.bottom = true;
-    header.add(ReportElement::label(QStringLiteral("HNation"), mmRect(0.5, 0.6, 18, 4.5),
+    header.add(ReportElement::label(QStringLiteral("HNation"), mmRect(0.5, 0.6, 14.5, 4.5),
                                     QStringLiteral("Nation:")));
     header.add(ReportElement::label(QStringLiteral("HTotal"), mmRect(15.0, 0.6, 14.0, 4.5),
                                     QStringLiteral("Total:"), {}, Align::Right));
 
-    detail.add(ReportElement::fieldText(QStringLiteral("nation"), mmRect(0.5, 0.4, 18, 4.0),
+    detail.add(ReportElement::fieldText(QStringLiteral("nation"), mmRect(0.5, 0.4, 14.5, 4.0),
                                         QStringLiteral("nation"), small));
     detail.add(ReportElement::fieldText(QStringLiteral("n1"), mmRect(15.0, 0.4, 14.0, 4.0),
                                         QStringLiteral("n1"), small, Align::Right));

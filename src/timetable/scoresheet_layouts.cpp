@@ -77,7 +77,8 @@ void Scoresheet::build() {
     sheet.add(E::label(QStringLiteral("TEST"), pxRect(708, 82, 110, 0), {}, ReportFont::pt(18)));
     sheet.add(E::label(QStringLiteral("Round"), pxRect(820, 0, 70, 0), QStringLiteral("-"),
                        ReportFont::pt(20)));
-    sheet.add(E::label(QStringLiteral("Squad"), pxRect(820, 40, 230, 0), QStringLiteral("-"),
+    // The squad (or the shoot-off and final names) ends where "Zeit:" begins.
+    sheet.add(E::label(QStringLiteral("Squad"), pxRect(820, 40, 72, 0), QStringLiteral("-"),
                        ReportFont::pt(20)));
     sheet.add(E::label(QStringLiteral("Stand"), pxRect(820, 80, 230, 0), QStringLiteral("-"),
                        ReportFont::pt(20)));

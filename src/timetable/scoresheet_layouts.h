@@ -78,7 +78,7 @@ public:
 
 private:
     void addRow(ReportBand& sheet, int k, double rowTop) override;
-    CaptionSpans captionSpans() const override { return {875, 39, 912, 88}; }
+    CaptionSpans captionSpans() const override { return {875, 37, 912, 88}; }
 };
 
 /// The Compak Sporting scoresheet (report `CPS`): 30 slots in six groups of five, of which one
@@ -92,7 +92,7 @@ public:
 
 private:
     void addRow(ReportBand& sheet, int k, double rowTop) override;
-    CaptionSpans captionSpans() const override { return {870, 44, 912, 89}; }
+    CaptionSpans captionSpans() const override { return {870, 42, 912, 89}; }
 };
 
 } // namespace tallyvex

@@ -206,8 +206,9 @@ std::unique_ptr<ReportLayout> colourTimetableLayout(const ReportContext& context
         const double w = r == 8 ? 69 : 66;
         footer.add(E::rect(QStringLiteral("LegendBox%1").arg(r), pxRect(x, 1, w, 15),
                            roundColourOfCode(roundColourCode(r))));
+        // The caption keeps to its step, where the next box begins.
         footer.add(
-            E::label(QStringLiteral("LegendRound%1").arg(r), pxRect(x, 3, w, 0),
+            E::label(QStringLiteral("LegendRound%1").arg(r), pxRect(x, 3, r == 8 ? w : 64, 0),
                      context.tr(QStringLiteral("Runde %1"), QStringLiteral("Round %1")).arg(r),
                      arial(8), Align::Center));
     }

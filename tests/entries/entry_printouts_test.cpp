@@ -73,6 +73,38 @@ TEST_F(EntryPrintoutTest, BackNumbersOnePageEachInStartNumberOrder) {
     EXPECT_TRUE(renderBackNumbers({}, BackNumberPaper::Portrait, context("DE")).pages.empty());
 }
 
+// What the office hands out looks as drawn: the foot carries the wide product banner unstretched,
+// the head's line is not covered by the white box of name line 1, and the starter list's
+// labels stand on white.
+TEST_F(EntryPrintoutTest, BannerHeadLineAndLabelsPrintAsDrawn) {
+    entry("Auer", 3, 1);
+    session->setWebAddress(QStringLiteral("www.example.at"));
+    const RenderedReport number =
+        printBackNumbers(preparedEntries(), BackNumberPaper::Portrait, session->reportContext());
+    ASSERT_EQ(number.pages.size(), 1u);
+    const RenderedPage& page = number.pages[0];
+    const ImageItem* banner = page.image(QStringLiteral("Banner"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_NEAR(banner->box.width() / banner->box.height(),
+                double(banner->image.width()) / banner->image.height(), 0.05);
+    int name1 = -1, headLine = -1;
+    for (int i = 0; i < int(page.items.size()); ++i) {
+        if (const auto* t = std::get_if<TextItem>(&page.items[size_t(i)]);
+            t && t->name == QLatin1String("Name1"))
+            name1 = i;
+        if (const auto* l = std::get_if<LineItem>(&page.items[size_t(i)]);
+            l && l->band == QLatin1String("Head"))
+            headLine = i;
+    }
+    ASSERT_GE(name1, 0);
+    EXPECT_GT(headLine, name1) << "the line is drawn over the white box below it";
+
+    const RenderedReport list = printStarterList(preparedEntries(), context("DE"));
+    for (const char* label : {"Name1", "Heading", "HSquad", "HName", "HClass"})
+        EXPECT_EQ(list.pages[0].text(QLatin1String(label))->background, QColor(Qt::white)) << label;
+    EXPECT_FALSE(list.pages[0].text(QStringLiteral("WebAddress"))->background.isValid());
+}
+
 TEST_F(EntryPrintoutTest, EveryBackNumberPrintsWholeWithinThePrintableArea) {
     const std::vector<BackNumber> rows{
         {"1", "Huber-Wallner", "Maximilian", "1", "Herren", "AUT", {}},
@@ -174,6 +206,7 @@ TEST_F(EntryPrintoutTest, StarterListDrawsALineAboveEachSquadFromTheSecond) {
     ASSERT_EQ(empty.pages.size(), 1u);
     EXPECT_EQ(empty.pages[0].text(QStringLiteral("Heading"))->text, "Entry list:");
     EXPECT_EQ(empty.pages[0].text(QStringLiteral("HSquad"))->text, "Squad:");
+    EXPECT_EQ(empty.pages[0].text(QStringLiteral("PageNumber"))->text, "Page: 1");
 }
 
 } // namespace

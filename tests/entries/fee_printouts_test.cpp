@@ -64,6 +64,9 @@ TEST_F(FeePrintoutTest, ReceiptsOnePagePerEntryInStartNumberOrderWithTheCurrency
     EXPECT_EQ(e.pages[0].text(QStringLiteral("CaptionNG"))->text, QStringLiteral("Entry fee:"));
     EXPECT_EQ(e.pages[0].text(QStringLiteral("NG"))->text, QStringLiteral("1.234,50 EUR"))
         << "the system's separators, whatever the language";
+    EXPECT_EQ(e.pages[0].text(QStringLiteral("PageNumber"))->text, QStringLiteral("Page 1"));
+    const RenderedReport list = renderStarterListWithFees(inStartNumberOrder(), context);
+    EXPECT_EQ(list.pages[0].text(QStringLiteral("PageNumber"))->text, QStringLiteral("Page: 1"));
 }
 
 TEST_F(FeePrintoutTest, StarterListWithFeesPrintsTheStoredFeesAndAnOpenPaidMark) {

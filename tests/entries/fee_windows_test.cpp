@@ -183,14 +183,16 @@ TEST_F(FeeWindowTest, FeeTabShowsSixClassRowsAndCountsEveryClassInTheTotal) {
     EXPECT_EQ(page->cell(FeeSummaryPage::kTotalRow, 0)->y(),
               page->cell(kFeeRowsShown, 0)->y() + page->cell(kFeeRowsShown, 0)->height());
 
-    // Cancelling the printer dialog prints nothing; accepting prints the page.
-    printer.accept = false;
+    // The account opens in the preview, never straight in the printer dialog.
     page->printCommand()->click();
-    EXPECT_EQ(printer.setUps, 1);
-    EXPECT_FALSE(QFile::exists(printer.file));
-    printer.accept = true;
-    page->printCommand()->click();
-    EXPECT_TRUE(QFile::exists(printer.file));
+    EXPECT_EQ(printer.setUps, 0);
+    ASSERT_EQ(printer.previews.size(), 1u);
+    EXPECT_EQ(printer.previews[0].pages.size(), 1u);
+    EXPECT_TRUE(printer.previews[0]
+                    .pages[0]
+                    .texts()
+                    .join(QLatin1Char('|'))
+                    .contains(QStringLiteral("60,00")));
 }
 
 TEST_F(FeeWindowTest, ReceiptOfTheSelectedEntryLeavesTheListAsItWas) {

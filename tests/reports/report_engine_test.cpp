@@ -1,5 +1,6 @@
 #include "reports/painter_backend.h"
 #include "reports/report_engine.h"
+#include "reports/text_fit.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
@@ -90,9 +91,10 @@ TEST_F(Pagination, TitleOnlyOnPageOneHeadsAndFeetOnEveryPage) {
         EXPECT_EQ(page.text("PageNo")->text, QStringLiteral("Seite %1").arg(i + 1));
         EXPECT_DOUBLE_EQ(page.text("PageNo")->box.top(), 277.0);
         EXPECT_EQ(page.text("Printed")->text, "12.05.2024 08:05");
-        // Across the band: the box spans the printable width, for right alignment.
-        EXPECT_DOUBLE_EQ(page.text("Printed")->box.left(), 10.0);
-        EXPECT_DOUBLE_EQ(page.text("Printed")->box.width(), 190.0);
+        // Across the band and right-aligned: the text stands at the band's right edge, and its
+        // box is the part of the band it prints on.
+        EXPECT_DOUBLE_EQ(page.text("Printed")->box.right(), 200.0);
+        EXPECT_LT(page.text("Printed")->box.width(), 40.0);
     }
 }
 
@@ -245,6 +247,38 @@ TEST(ReportEngine, GroupHeaderPrintsWhenTheKeyChangesAndSummaryEndsTheList) {
                    {{"Klasse", "B"}, {"NACHNAME", "3"}}});
     const RenderedReport report = renderReport(layout, &rows, fixedTime());
     EXPECT_EQ(report.pages[0].texts(), (QStringList{"A", "1", "2", "B", "3", "Ende"}));
+}
+
+// A text never runs out of its box: it shrinks down to its smallest size, then is cut. What
+// fits stays as laid out.
+TEST(ReportEngine, EveryTextFitsItsBox) {
+    const struct {
+        const char* text;
+        double boxWidth;
+        double points;
+        bool shrunk;
+        bool cut;
+    } cases[] = {
+        {"GER", 20, 10, false, false},
+        {"Müller-Lüdenscheidt", 33, 10, true, false},
+        {"Müller-Lüdenscheidt von und zu Hohenwaldeck", 33, 10, true, true},
+        {"123456", 4, 5, false, true}, // already below the smallest size: only cut
+    };
+    for (const auto& c : cases) {
+        ReportLayout layout{"TFIT", "FIT"};
+        layout.addBand(Kind::Detail, 10)
+            .add(E::label("Name", mmRect(0, 0, c.boxWidth, 5), QString::fromUtf8(c.text),
+                          ReportFont::pt(c.points)));
+        ListRows rows = numberedRows(1);
+        const RenderedReport report = renderReport(layout, &rows, fixedTime());
+        const TextItem* t = report.pages.at(0).text("Name");
+        ASSERT_NE(t, nullptr);
+        EXPECT_LE(printedWidth(t->text, t->font), c.boxWidth) << c.text;
+        EXPECT_EQ(t->font.points < c.points, c.shrunk) << c.text;
+        EXPECT_GE(t->font.points, minimumFitPoints(c.points)) << c.text;
+        EXPECT_EQ(t->text.endsWith(QChar(0x2026)), c.cut) << t->text.toStdString();
+        EXPECT_EQ(t->box.size(), QSizeF(c.boxWidth, 5.0)) << "the box stays as laid out";
+    }
 }
 
 TEST(PainterBackend, LayoutFontsMapToTheInstalledTwins) {
