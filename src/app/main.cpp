@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     app.setLogFile(QDir(folder).filePath(QStringLiteral("qtv.log")));
     // A value a field or grid refuses is an error of the operation like any other: logged and
     // shown the same way.
-    setErrorPresenter([&app](QWidget*, const QString& text) { app.report(text); });
+    setErrorPresenter(app.errorPresenter());
 
     try {
         // A folder a restore left halfway is put right first: the program never finds it

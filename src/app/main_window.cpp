@@ -429,7 +429,7 @@ void TF_MAIN::openEntryList() {
     WaitGuard wait(session_.waitWindow(), session_.language());
     prepareEntryList(session_.tdm(), session_.competitionKey());
     TF_I_LIST list(session_, this);
-    list.setShooterDatabaseWindow([this] { openShooterDatabase(); });
+    list.setShooterDatabaseWindow([this](QWidget* opener) { openShooterDatabaseOver(opener); });
     list.prepare();
     wait.release();
     list.exec();
@@ -516,7 +516,11 @@ void TF_MAIN::openClubs() {
 }
 
 void TF_MAIN::openShooterDatabase() {
-    TF_SHO window(session_, this);
+    openShooterDatabaseOver(this);
+}
+
+void TF_MAIN::openShooterDatabaseOver(QWidget* opener) {
+    TF_SHO window(session_, opener);
     window.exec();
 }
 

@@ -18,9 +18,12 @@
 #include "widgets/help_picture.h"
 #include "widgets/prompts.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tallyvex {
 
@@ -126,11 +129,13 @@ TF_COMPSELECT::TF_COMPSELECT(Session& session, QWidget* mainWindow)
 
     connect(grid_, &DataGrid::gridClicked, this,
             [this] { runCommand(this, [this] { rowClicked(); }); });
+    grid_->installEventFilter(this);
     connect(grid_, &DataGrid::gridDoubleClicked, this,
             [this] { runCommand(this, [this] { takeCompetition(false); }); });
     connectCommand(newPanel_, this, [this] { newCompetition(); });
     connectCommand(deletePanel_, this, [this] { deleteCompetition(); });
     connectCommand(takePanel_, this, [this] { takeCompetition(true); });
+    setCloseCommand(takePanel_);
     connectCommand(helpPanel_, this, [this] { showHelp(); });
 
     applyLanguage();
@@ -179,6 +184,30 @@ void TF_COMPSELECT::release() {
 void TF_COMPSELECT::rowClicked() {
     deletePanel_->setUsable(true);
     takePanel_->setUsable(true);
+}
+
+bool TF_COMPSELECT::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != grid_ || event->type() != QEvent::KeyPress)
+        return FullSizeWindow::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        runCommand(this, [this] {
+            rowClicked();
+            takeCompetition(false);
+        });
+        return true;
+    }
+    static const int moves[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    if (std::find(std::begin(moves), std::end(moves), key) != std::end(moves)) {
+        // The grid moves first; the row it stands on then is the one pointed at.
+        grid_->removeEventFilter(this);
+        QCoreApplication::sendEvent(grid_, event);
+        grid_->installEventFilter(this);
+        runCommand(this, [this] { rowClicked(); });
+        return true;
+    }
+    return FullSizeWindow::eventFilter(watched, event);
 }
 
 void TF_COMPSELECT::takeCompetition(bool closeAnyway) {

@@ -35,7 +35,7 @@ public:
     CommandPanel* panel(const QString& name) const;
 
     // The commands.
-    void rowClicked();                      // a click in GRID
+    void rowClicked();                      // a click in GRID, or an arrow key
     void takeCompetition(bool closeAnyway); // Panel4 (true) or a double click (false)
     void newCompetition();                  // Panel3
     void deleteCompetition();               // Panel5
@@ -44,6 +44,10 @@ public:
     /// Closing by the system's command (allowed once a new competition was set up) after a
     /// take that failed gives the session back the competition whose copy it holds.
     void done(int result) override;
+
+protected:
+    /// The keyboard points at a competition as a click does, and Enter takes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Cursor& competitions();

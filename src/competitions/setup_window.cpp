@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tallyvex {
@@ -111,7 +112,17 @@ TF_COMPDETAIL::TF_COMPDETAIL(Session& session, QWidget* mainWindow)
     rightLayout->addWidget(buildClasses(right));
     rightLayout->addStretch(1);
     middle->addWidget(right);
-    layout->addLayout(middle, 1);
+    // On a small screen the form scrolls; the round names and the command bar stay in sight.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("FormScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    body->setLayout(middle);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    layout->addWidget(scroll, 1);
 
     layout->addWidget(buildRoundNames(this));
 
@@ -131,6 +142,7 @@ TF_COMPDETAIL::TF_COMPDETAIL(Session& session, QWidget* mainWindow)
 
     connectCommand(helpPanel_, this, [this] { showHelp(); });
     connectCommand(closePanel_, this, [this] { closeCommand(); });
+    setCloseCommand(closePanel_);
 
     applyLanguage();
 }
@@ -268,7 +280,7 @@ QWidget* TF_COMPDETAIL::buildOptions(QWidget* parent) {
         strip("Panel21", "Auslosung gem. ISSF-Reglements:", "ISSF-drwaing of lots:", "ISISSF");
     fieldControl(QStringLiteral("ISISSF"))->setEnabled(false);
     issf->hide();
-    redoStrip_ = strip("Panel23", "Kugel-WK mit Wiederholung:", nullptr, "REDO");
+    strip("Panel23", "Kugel-WK mit Wiederholung:", "Comp. with repeated series:", "REDO");
     return holder;
 }
 
@@ -347,8 +359,6 @@ void TF_COMPDETAIL::applyLanguage() {
                             "werden."));
     for (const Caption& c : std::as_const(captions_))
         c.label->setText(en && !c.english.isNull() ? c.english : c.german);
-    // The "Kugel" option is offered to German users only; its stored value stays as it is.
-    redoStrip_->setVisible(!en);
     helpPanel_->applyLanguage(session_.language());
     closePanel_->applyLanguage(session_.language());
 }

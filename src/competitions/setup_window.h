@@ -58,7 +58,6 @@ private:
 
     Session& session_;
     QLabel* banner_ = nullptr;
-    QFrame* redoStrip_ = nullptr;
     CommandPanel* helpPanel_ = nullptr;
     CommandPanel* closePanel_ = nullptr;
     QVector<Caption> captions_;

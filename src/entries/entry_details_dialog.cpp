@@ -7,6 +7,7 @@
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
 #include "widgets/field_binders.h"
+#include "widgets/opening_click.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -18,6 +19,8 @@ TF_WKS_DETAIL::TF_WKS_DETAIL(Session& session, Cursor& entries, Cursor& classes,
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       entries_(entries), classes_(classes), classesWereOpen_(classes.isOpen()) {
     setObjectName(QStringLiteral("TF_WKS_DETAIL"));
+    // Opened by a double click on an entry; that click must not act in the dialog.
+    ignoreTheOpeningClick(this);
     const bool en = session.english();
     setWindowTitle(en ? QStringLiteral("Shooter`s details:")
                       : QStringLiteral("Quorvane Tallyvex- Teilnehmerdetails:"));

@@ -66,7 +66,7 @@ const CommandDef commandDefs[] = {
     {"PStarterliste", 5, "Starterliste", "Print starter list", nullptr},
     {"PStarterlisteNenngeld", 5, "Starterliste/Klassen/Nenngeld", "Print list with receipt rem.",
      nullptr},
-    {"PReorg", 6, "Reorg.  Jagdl. Trap f.2.Tag", nullptr, nullptr},
+    {"PReorg", 6, "Reorg.  Jagdl. Trap f.2.Tag", "Reorganise for day 2", nullptr},
     {"PKlasseneinteilung", 7, "Automatisierte Klasseneinteilung", "Aut. Class reassignment",
      nullptr},
 };
@@ -244,7 +244,8 @@ void TF_I_LIST::buildCommandColumn(QWidget* column) {
         const QString name = QLatin1String(c.name);
         auto* panel = new CommandPanel(name, text(c.german),
                                        c.english ? text(c.english) : text(c.german), column);
-        panel->setFixedHeight(26);
+        // Low enough that the whole column, with its close command, fits a small screen.
+        panel->setFixedHeight(23);
         if (c.hint)
             panel->setToolTip(text(c.hint));
         stack->addWidget(panel);
@@ -276,6 +277,7 @@ void TF_I_LIST::buildCommandColumn(QWidget* column) {
                                    QStringLiteral("CLOSE"), column);
     close->setFixedHeight(35);
     connectCommand(close, this, [this] { closeList(); });
+    setCloseCommand(close);
     stack->addWidget(close);
     panels_.insert(close->objectName(), close);
 }
@@ -315,7 +317,6 @@ void TF_I_LIST::applyLanguage() {
                       en ? QStringLiteral("Money received") : QStringLiteral("Nenngeldabrechnung"));
     for (auto* panel : std::as_const(panels_))
         panel->applyLanguage(lang);
-    panels_.value(QStringLiteral("PReorg"))->setVisible(!en);
     for (const MenuDef& m : menuDefs)
         if (auto* action = menu_->findChild<QAction*>(QLatin1String(m.name)))
             action->setText(text(en ? m.english : m.german));
@@ -371,10 +372,10 @@ void TF_I_LIST::registerShooter() {
     qint64 shooterKey = 0;
     {
         TF_NEUERSCHUETZE dialog(session_, shooters, this);
-        dialog.setShooterDatabaseWindow([this] {
+        dialog.setShooterDatabaseWindow([this](QWidget* opener) {
             if (!shooterWindow_)
                 return;
-            shooterWindow_();
+            shooterWindow_(opener);
             // The shooter window gave the close permission back when it closed; this window is
             // still open and keeps refusing other ways of closing.
             session_.setCloseAllowed(false);

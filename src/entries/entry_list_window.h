@@ -61,8 +61,9 @@ public:
     void showHelp();
     void closeList(); ///< "SCHLIESSEN"
 
-    /// Opens the shooter database window for the "new shooter" path of the registration.
-    void setShooterDatabaseWindow(std::function<void()> window) {
+    /// Opens the shooter database window for the "new shooter" path of the registration, over
+    /// the window that asks for it.
+    void setShooterDatabaseWindow(std::function<void(QWidget* opener)> window) {
         shooterWindow_ = std::move(window);
     }
 
@@ -97,7 +98,7 @@ private:
     QStringList panelOrder_;
     QHash<QString, std::function<void()>> actions_;
     QString pendingClass_;
-    std::function<void()> shooterWindow_;
+    std::function<void(QWidget* opener)> shooterWindow_;
 };
 
 } // namespace tallyvex

@@ -115,7 +115,7 @@ void TF_NEUERSCHUETZE::chooseLine(int line) {
 void TF_NEUERSCHUETZE::addNewShooter() {
     session_.setShooterHandOverKey(-1);
     if (shooterWindow_)
-        shooterWindow_();
+        shooterWindow_(this);
     // The shooter window may have changed the cursor's order and filter, or closed it.
     if (!shooters_.isOpen())
         shooters_.open();

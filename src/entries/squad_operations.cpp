@@ -306,11 +306,14 @@ QString squadSizeButton(bool english) {
     return english ? QStringLiteral("Close") : QStringLiteral("SCHLIESSEN");
 }
 
-std::optional<int> squadSizeFromText(const QString& typed) {
+std::optional<int> squadSizeFromText(const QString& typed, bool english) {
     bool ok = false;
     const int k = typed.trimmed().toInt(&ok, 10);
     if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value.").arg(typed));
+        throw ConversionError((english
+                                   ? QStringLiteral("'%1' is not a valid integer value.")
+                                   : QStringLiteral("'%1' ist kein gültiger ganzzahliger Wert."))
+                                  .arg(typed));
     if (k < 1 || k > 6)
         return std::nullopt;
     return k;

@@ -88,8 +88,9 @@ QString squadSizeCaption();
 QString squadSizeLabel(bool english);
 QString squadSizeButton(bool english);
 /// The shooters per squad typed into the dialog: 1..6, or nothing (with the range message for
-/// a whole number outside it). A text that is no whole number raises ConversionError.
-std::optional<int> squadSizeFromText(const QString& typed);
+/// a whole number outside it). A text that is no whole number raises ConversionError, worded
+/// in the UI language.
+std::optional<int> squadSizeFromText(const QString& typed, bool english);
 
 /// The question before a field is cleared in every entry; asked in German in both languages.
 QuestionText clearQuestion(SquadField field);

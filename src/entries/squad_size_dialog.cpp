@@ -14,7 +14,8 @@
 
 namespace tallyvex {
 
-TF_Rottenanzahl::TF_Rottenanzahl(Session& session, QWidget* parent) : QDialog(parent) {
+TF_Rottenanzahl::TF_Rottenanzahl(Session& session, QWidget* parent)
+    : QDialog(parent), english_(session.english()) {
     setObjectName(QStringLiteral("TF_Rottenanzahl"));
     setWindowTitle(squadSizeCaption());
     const bool en = session.english();
@@ -39,7 +40,7 @@ TF_Rottenanzahl::TF_Rottenanzahl(Session& session, QWidget* parent) : QDialog(pa
 
 void TF_Rottenanzahl::take() {
     try {
-        const std::optional<int> k = squadSizeFromText(field_->text());
+        const std::optional<int> k = squadSizeFromText(field_->text(), english_);
         if (!k) {
             field_->clear();
             prompts().inform(this, squadSizeRangeMessage());

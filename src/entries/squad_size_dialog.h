@@ -29,6 +29,7 @@ private:
     QLineEdit* field_;
     QPushButton* button_;
     int k_ = 0;
+    bool english_;
 };
 
 } // namespace tallyvex

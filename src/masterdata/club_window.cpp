@@ -55,7 +55,7 @@ TF_VER::TF_VER(Session& session, QWidget* parent)
     addCommand("Panel8", [this] { printLabels(); });
     addCommand("Panel3", [this] { exportAddresses(); });
     addCommand("Panel5", [this] { search(); });
-    addCommand("Panel4", [this] { closeCommand(); });
+    addCloseCommand("Panel4", [this] { closeCommand(); });
     connect(grid(), &DataGrid::titleClicked, this, [this](const QString& field) {
         runCommand(this, [this, field] { sortByField(field); });
     });

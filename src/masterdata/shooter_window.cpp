@@ -69,7 +69,7 @@ TF_SHO::TF_SHO(Session& session, QWidget* parent)
     addCommand("Panel5", [this] { searchByLastName(); });
     addCommand("Panel_Detailsanzeigen", [this] { openDetails(); });
     addCommand("PanelHistory", [this] { openHistory(); });
-    addCommand("Panel4", [this] { closeCommand(); });
+    addCloseCommand("Panel4", [this] { closeCommand(); });
     connect(grid(), &DataGrid::titleClicked, this, [this](const QString& field) {
         runCommand(this, [this, field] { sortByField(field); });
     });

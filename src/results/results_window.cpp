@@ -130,7 +130,7 @@ TF_ERG::TF_ERG(Session& session, std::unique_ptr<IndividualRanking> ranking, QWi
     addCommand("PHtml", [this] { exportHtml(false); });
     addCommand("PHtmlAlle", [this] { exportHtml(true); });
     addCommand("Panel17", [this] { showHelp(); });
-    addCommand("Panel4", [this] { closeCommand(); });
+    addCloseCommand("Panel4", [this] { closeCommand(); });
     addCommand("PExcel", [this] { exportWorkbook(); });
     if (ranking_->redo()) {
         panel(QStringLiteral("PDruckA3"))->hide();
@@ -146,7 +146,10 @@ TF_ERG::~TF_ERG() {
 void TF_ERG::buildFilterGroup() {
     auto* group = new QWidget(this);
     group->setObjectName(QStringLiteral("PanelFilter"));
-    auto* row = new QHBoxLayout(group);
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     const bool en = session_.english();
     row->addWidget(new QLabel(QStringLiteral("Filter:"), group));
     row->addWidget(new QLabel(en ? QStringLiteral("Class:") : QStringLiteral("Klasse:"), group));
@@ -177,7 +180,14 @@ void TF_ERG::buildFilterGroup() {
     }
     connectCommand(set, this, [this] { setFilterCommand(); });
     connectCommand(clear, this, [this] { clearFilterCommand(); });
-    row->addSpacing(20);
+    // Enter in a filter field sets the filter, as the office expects of a search field.
+    for (QLineEdit* field : {nation_, state_})
+        connect(field, &QLineEdit::returnPressed, set, &CommandPanel::click);
+    row->addStretch(1);
+    // The order option has a line of its own, so the filter fits a small screen.
+    auto* second = new QHBoxLayout;
+    column->addLayout(second);
+    row = second;
     row->addWidget(new QLabel(QStringLiteral("Sortierung nach Ergebnis "), group));
     orderOption_ = new QCheckBox(en ? QStringLiteral("sort by result of reg. rounds+shoot-off#1")
                                     : QStringLiteral("Sortiere nach Ergebnis+Stechen+ Deckserie:"),

@@ -91,6 +91,8 @@ QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits, Curs
     return out;
 }
 
+constexpr int kColumnsKeptInSight = 4; // NUMBER, NACHNAME, VORNAME, STARTNUMMER
+
 ScoreLimits limitsOf(Session& session) {
     return scoreLimitsOf(session.tdm().db(), session.competitionKey());
 }
@@ -103,6 +105,9 @@ TF_EDIT::TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent)
                   columnsFor(session, limitsOf(session), *t44), bottomBar}),
       session_(session), t44_(std::move(t44)), redo_(session.competition().REDO) {
     DataGrid* g = grid();
+    // The running number, the name and the start number stay in sight beside the rounds, the
+    // shoot-offs and the final far to the right.
+    g->setFrozenColumns(kColumnsKeptInSight);
     // Entries are deleted only in the entry list, which also takes them out of their teams and
     // numbers the rest: here the keyboard adds and deletes no rows.
     g->setConfirmDelete({});
@@ -128,7 +133,7 @@ TF_EDIT::TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent)
     followRange();
 
     addCommand("Panel17", [this] { showHelp(); });
-    addCommand("Panel4", [this] { closeCommand(); });
+    addCloseCommand("Panel4", [this] { closeCommand(); });
     connect(g, &DataGrid::titleClicked, this, [this](const QString& field) {
         runCommand(this, [this, field] { sortByField(field); });
     });
@@ -306,6 +311,17 @@ bool TF_EDIT::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return ListWindow::eventFilter(watched, event);
+}
+
+void TF_EDIT::keyPressEvent(QKeyEvent* event) {
+    // Escape in the series panel puts the series away unstored; the window stays open.
+    if (event->key() == Qt::Key_Escape && seriesPanel_->isVisible()) {
+        showSeriesPanel(false);
+        grid()->setFocus();
+        event->accept();
+        return;
+    }
+    ListWindow::keyPressEvent(event);
 }
 
 void TF_EDIT::moveDown() {

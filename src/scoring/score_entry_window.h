@@ -25,7 +25,8 @@ class TotalsOnChange;
 /// deleted here: entries come and go in the entry list only.
 ///
 /// In a competition with repeated series the grid is read-only; a double click on a shooter
-/// opens the series panel, whose eight values are stored largest first.
+/// opens the series panel, whose eight values are stored largest first; Escape closes the panel
+/// without storing anything.
 class TF_EDIT : public ListWindow {
     Q_OBJECT
 public:
@@ -47,6 +48,7 @@ public:
 protected:
     void showStep() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildSeriesPanel();

@@ -2,6 +2,7 @@
 
 #include "data/cursor_guards.h"
 #include "data/errors.h"
+#include "widgets/opening_click.h"
 
 #include <QMessageBox>
 
@@ -18,13 +19,25 @@ TallyvexApplication::~TallyvexApplication() {
     setFailureLog({});
 }
 
-void TallyvexApplication::report(const QString& text) {
+QWidget* TallyvexApplication::ownerWindow(QWidget* from) {
+    if (from)
+        return from->window();
+    if (QWidget* modal = activeModalWidget())
+        return modal;
+    return activeWindow();
+}
+
+ErrorPresenter TallyvexApplication::errorPresenter() {
+    return [this](QWidget* from, const QString& text) { report(text, from); };
+}
+
+void TallyvexApplication::report(const QString& text, QWidget* from) {
     ErrorLog::append(logFile_, text);
     if (messageHook_) {
         messageHook_(text);
     } else {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane Tallyvex"), text,
-                        QMessageBox::Ok);
+                        QMessageBox::Ok, ownerWindow(from));
         box.exec();
     }
     processEvents();
@@ -41,9 +54,10 @@ void TallyvexApplication::handle(const std::exception& error) {
 
 bool TallyvexApplication::notify(QObject* receiver, QEvent* event) {
     try {
+        const EventInHand inHand(event);
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        report(errorText(error));
+        report(errorText(error), qobject_cast<QWidget*>(receiver));
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "error_log.h"
+#include "widgets/error_presenter.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -25,8 +26,17 @@ public:
     using MessageHook = std::function<void(const QString& text)>;
     void setMessageHook(MessageHook hook) { messageHook_ = std::move(hook); }
 
-    /// Logs and shows an error text.
-    void report(const QString& text);
+    /// Logs and shows an error text. The box belongs to the window of `from` (else to the
+    /// window the office works in), so it stays in front of the modal windows below it.
+    void report(const QString& text, QWidget* from = nullptr);
+
+    /// The window a box about `from` belongs to: its window, else the modal window on top,
+    /// else the active one.
+    static QWidget* ownerWindow(QWidget* from);
+
+    /// How the windows' controls show a value they refuse: logged and shown like any other
+    /// error, in front of the control's window.
+    ErrorPresenter errorPresenter();
 
     /// Logs and shows an exception caught outside the event loop (the start of the program).
     static void handle(const std::exception& error);

@@ -3,6 +3,9 @@
 #include "shell/help_window.h"
 #include "shell/wait_window.h"
 
+#include "data/cursor_guards.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -48,6 +51,18 @@ TF_HELP& Session::helpWindow() {
 void Session::showHelp(HelpTopic topic) {
     TF_HELP& help = helpWindow();
     help.showPage(helpPagePath(dataFolder(), topic, language()));
+    // The help is kept for the run, but while it is shown it belongs to the window the office
+    // asked from, so it stays in front of that window's modal stack.
+    QWidget* opener = QApplication::activeModalWidget();
+    if (!opener)
+        opener = QApplication::activeWindow();
+    if (!opener || opener == &help) {
+        help.exec();
+        return;
+    }
+    const Qt::WindowFlags flags = help.windowFlags();
+    help.setParent(opener, flags);
+    const ScopeExit back([&help, flags] { help.setParent(nullptr, flags); });
     help.exec();
 }
 

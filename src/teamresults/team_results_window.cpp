@@ -75,7 +75,7 @@ TF_ERGT::TF_ERGT(Session& session, std::unique_ptr<TeamRanking> ranking, QWidget
     addCommand("PDruck", [this] { printList(); });
     addCommand("PHtml", [this] { exportHtml(); });
     addCommand("Panel17", [this] { showHelp(); });
-    addCommand("Panel4", [this] { closeCommand(); });
+    addCloseCommand("Panel4", [this] { closeCommand(); });
     addCommand("PExcel", [this] { exportWorkbook(); });
     showResultCommands(false);
 }
@@ -119,6 +119,9 @@ void TF_ERGT::buildFilterGroup() {
     }
     connectCommand(set, this, [this] { setFilterCommand(); });
     connectCommand(clear, this, [this] { clearFilterCommand(); });
+    // Enter in a filter field sets the filter, as the office expects of a search field.
+    for (QLineEdit* field : {country_, klasse_})
+        connect(field, &QLineEdit::returnPressed, set, &CommandPanel::click);
     row->addSpacing(20);
     rounds_ = new QLabel(filterGroup_);
     rounds_->setObjectName(QStringLiteral("LabelRunden"));

@@ -55,7 +55,7 @@ TF_TEAMS::TF_TEAMS(Session& session, std::unique_ptr<TeamAdministration> teams, 
     addCommand("PTeamListe", [this] { printTeamList(); });
     addCommand("PBestaetigung", [this] { printReceipts(); });
     addCommand("Panel17", [this] { showHelp(); });
-    addCommand("Panel4", [this] { closeCommand(); });
+    addCloseCommand("Panel4", [this] { closeCommand(); });
 }
 
 TF_TEAMS::~TF_TEAMS() {

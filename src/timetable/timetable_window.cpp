@@ -13,6 +13,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
 #include "widgets/help_picture.h"
+#include "widgets/opening_click.h"
 #include "widgets/prompts.h"
 #include "widgets/widget_guards.h"
 
@@ -68,6 +69,8 @@ QVector<GridColumn> slotColumns(const CompetitionCopy& copy,
 Tf_SQUID::Tf_SQUID(Session& session, QDate day, QTime time, QWidget* parent)
     : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Tf_SQUID"));
+    // Opened by a double click on a cell; its second click must not pick a squad here.
+    ignoreTheOpeningClick(this);
     const bool en = session.english();
     setWindowTitle(en ? QStringLiteral("Add Squad/Round to timetable:")
                       : QStringLiteral("Rottenplan erstellen:"));
@@ -258,7 +261,7 @@ TF_SQUAD::TF_SQUAD(Session& session, QWidget* parent)
             [this](const QPoint& at) { menu_->popup(at); });
 
     addCommand("HELPPANEL", [this] { showHelp(); });
-    addCommand("Panel4", [this] { closeCommand(); });
+    addCloseCommand("Panel4", [this] { closeCommand(); });
 }
 
 TF_SQUAD::~TF_SQUAD() {

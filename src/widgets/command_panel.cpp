@@ -20,7 +20,9 @@ CommandPanel::CommandPanel(const QString& objectName, QWidget* parent) : QFrame(
     layout->setSpacing(2);
     text_ = new QLabel(this);
     text_->setAlignment(Qt::AlignCenter);
-    text_->setWordWrap(false);
+    // A long caption takes a second line rather than pushing the command bar off a small
+    // screen.
+    text_->setWordWrap(true);
     // Clicks on the caption belong to the panel.
     text_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(text_, 1);
@@ -107,6 +109,17 @@ void CommandPanel::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+void CommandPanel::focusInEvent(QFocusEvent* event) {
+    // The panel the keyboard stands on shows a heavier frame; Space or Enter then runs it.
+    setLineWidth(3);
+    QFrame::focusInEvent(event);
+}
+
+void CommandPanel::focusOutEvent(QFocusEvent* event) {
+    setLineWidth(1);
+    QFrame::focusOutEvent(event);
 }
 
 void CommandPanel::paintState() {

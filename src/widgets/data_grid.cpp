@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -196,11 +197,17 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new CursorTable
         resetting_ = true;
         if (currentIndex().isValid())
             columnBeforeReset_ = currentIndex().column();
+        scrollBeforeReset_ = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
     });
-    // A reset of the model forgets the title layout; put the office's widths back.
+    // A reset of the model forgets the title layout; put the office's widths back. Storing a
+    // value reads the rows again; the view stays where the office was typing instead of
+    // jumping back to the top left corner.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         resetting_ = false;
         applyColumnLayout();
+        updateGeometries();
+        horizontalScrollBar()->setValue(scrollBeforeReset_.x());
+        verticalScrollBar()->setValue(scrollBeforeReset_.y());
         syncFromCursor();
     });
     focusConn_ = connect(qApp, &QApplication::focusChanged, this,
@@ -249,6 +256,7 @@ void DataGrid::applyColumnLayout() {
         setColumnHidden(i, cols[i].hidden);
     }
     applyingLayout_ = false;
+    layoutFrozen();
 }
 
 void DataGrid::setRowSelect(bool on) {
@@ -270,6 +278,9 @@ void DataGrid::setAlwaysShowEditor(bool on) {
 }
 
 void DataGrid::applyEditTriggers() {
+    // Tab moves from cell to cell only where cells are typed into; elsewhere it leaves the
+    // grid for the window's other controls and its command bar.
+    setTabKeyNavigation(editing_);
     if (!editing_) {
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         return;
@@ -377,6 +388,104 @@ void DataGrid::syncFromCursor() {
         selectionModel()->clearSelection();
     }
     syncing_ = false;
+}
+
+void DataGrid::setFrozenColumns(int count) {
+    frozenCount_ = std::max(0, count);
+    if (frozenCount_ == 0) {
+        delete frozen_;
+        frozen_ = nullptr;
+        return;
+    }
+    if (!frozen_) {
+        // A second view over the same rows and selection, laid over the left edge of this one;
+        // it scrolls up and down with the grid and never sideways.
+        frozen_ = new QTableView(this);
+        frozen_->setObjectName(QStringLiteral("FrozenColumns"));
+        frozen_->setModel(model_);
+        frozen_->setSelectionModel(selectionModel());
+        frozen_->setFocusPolicy(Qt::NoFocus);
+        frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        frozen_->setFrameShape(QFrame::NoFrame);
+        frozen_->setWordWrap(false);
+        frozen_->verticalHeader()->hide();
+        frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->horizontalHeader()->setHighlightSections(false);
+        frozen_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollMode(verticalScrollMode());
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, horizontalHeader(),
+                &QHeaderView::sectionClicked);
+        connect(frozen_, &QAbstractItemView::doubleClicked, this,
+                [this] { Q_EMIT gridDoubleClicked(); });
+        connect(frozen_, &QAbstractItemView::pressed, this, [this] { Q_EMIT gridClicked(); });
+        // The frozen view forgets its hidden columns when the rows are read again, after this
+        // grid has laid out its own.
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] { layoutFrozen(); });
+        viewport()->stackUnder(frozen_);
+        frozen_->show();
+    }
+    layoutFrozen();
+}
+
+int DataGrid::frozenWidth() const {
+    int width = 0;
+    for (int c = 0; c < std::min(frozenCount_, model_->columnCount()); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    return width;
+}
+
+void DataGrid::layoutFrozen() {
+    if (!frozen_)
+        return;
+    frozen_->setFont(font());
+    frozen_->setPalette(palette());
+    frozen_->setSelectionBehavior(selectionBehavior());
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        frozen_->setColumnHidden(c, c >= frozenCount_ || isColumnHidden(c));
+        if (c < frozenCount_)
+            frozen_->setColumnWidth(c, columnWidth(c));
+    }
+    frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), frozenWidth(),
+                         viewport()->height() + horizontalHeader()->height());
+    frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    layoutFrozen();
+}
+
+void DataGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    layoutFrozen();
+}
+
+void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!frozen_ || !index.isValid()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    // A frozen cell is always in sight: only the rows scroll to it. Any other cell must not
+    // end up under the frozen ones.
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() < frozenCount_) {
+        horizontalScrollBar()->setValue(sideways);
+        return;
+    }
+    const int hidden = frozenWidth() - visualRect(index).left();
+    if (hidden > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
 
 void DataGrid::viewRowChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -61,6 +61,15 @@ public:
     /// while the grid was detached).
     void syncFromCursor();
 
+    /// Keeps the first `count` columns (start number and name) in sight while the grid scrolls
+    /// sideways, so the office always sees whose values it types; 0 scrolls them away.
+    void setFrozenColumns(int count);
+    int frozenColumns() const { return frozenCount_; }
+    /// The view drawn over the frozen columns; null while none are frozen.
+    QTableView* frozenView() const { return frozen_; }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     /// A title was clicked; the field of its column.
     void titleClicked(const QString& field);
@@ -77,6 +86,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void viewRowChanged(const QModelIndex& current, const QModelIndex& previous);
@@ -85,6 +96,8 @@ private:
     void applyEditTriggers();
     void focusMoved(QWidget* now);
     bool tryAction(const std::function<void()>& action);
+    void layoutFrozen();
+    int frozenWidth() const;
 
     CursorTableModel* model_;
     QVector<int> widths_;
@@ -97,6 +110,9 @@ private:
     bool applyingLayout_ = false;
     int editColumn_ = -1;
     int columnBeforeReset_ = 0;
+    QPoint scrollBeforeReset_;
+    QTableView* frozen_ = nullptr;
+    int frozenCount_ = 0;
     std::function<bool()> confirmDelete_;
     QMetaObject::Connection focusConn_;
 };

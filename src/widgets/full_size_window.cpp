@@ -1,14 +1,27 @@
 #include "full_size_window.h"
 
+#include "command_panel.h"
+#include "opening_click.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace tallyvex {
 
-FullSizeWindow::FullSizeWindow(QWidget* mainWindow, ClosePermission& permission,
+namespace {
+QWidget* mainWindowOf(QWidget* opener) {
+    QWidget* w = opener;
+    while (w && w->parentWidget())
+        w = w->parentWidget();
+    return w;
+}
+} // namespace
+
+FullSizeWindow::FullSizeWindow(QWidget* opener, ClosePermission& permission,
                                const QString& titleBarName)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), mainWindow_(mainWindow),
+    : QDialog(opener, Qt::Dialog | Qt::FramelessWindowHint), mainWindow_(mainWindowOf(opener)),
       permission_(permission), titleBarName_(titleBarName) {
     setModal(true);
 }
@@ -38,7 +51,28 @@ void FullSizeWindow::done(int result) {
 void FullSizeWindow::showEvent(QShowEvent* event) {
     setGeometry(coveredArea());
     permission_.setCloseAllowed(false);
+    ignoreTheOpeningClick(this);
     QDialog::showEvent(event);
+}
+
+void FullSizeWindow::setCloseCommand(CommandPanel* panel) {
+    closePanel_ = panel;
+}
+
+CommandPanel* FullSizeWindow::closeCommandPanel() const {
+    return closePanel_;
+}
+
+void FullSizeWindow::keyPressEvent(QKeyEvent* event) {
+    // QDialog would reject, which the close permission refuses; the office means the window's
+    // own closing command, with everything it stores first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (closePanel_)
+            closePanel_->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FullSizeWindow::closeEvent(QCloseEvent* event) {

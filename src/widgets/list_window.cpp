@@ -32,13 +32,6 @@ QLabel* makeBanner(const QString& objectName, QWidget* parent) {
     return banner;
 }
 
-QWidget* mainWindowOf(QWidget* parent) {
-    QWidget* w = parent;
-    while (w && w->parentWidget())
-        w = w->parentWidget();
-    return w;
-}
-
 bool confirmRowDelete(QWidget* window, const QString& language) {
     const bool english = language == QLatin1String("EN");
     return prompts().ask(window, QString(),
@@ -56,7 +49,6 @@ DataGrid* makeListGrid(QWidget* window, Cursor& cursor, const QVector<GridColumn
     grid->setRowSelect(false);
     grid->setEditing(true);
     grid->setAlwaysShowEditor(true);
-    grid->setTabKeyNavigation(true);
     grid->setConfirmDelete(std::move(confirmDelete));
     grid->tableModel()->setErrorParent(window);
     return grid;
@@ -111,8 +103,8 @@ QVector<GridColumn> gridColumnsOf(const QVector<ListColumn>& columns, const QStr
 
 ListWindow::ListWindow(QWidget* parent, ClosePermission& permission, Cursor& cursor,
                        const Frame& frame)
-    : FullSizeWindow(mainWindowOf(parent), permission), cursor_(cursor),
-      bannerGerman_(frame.bannerGerman), bannerEnglish_(frame.bannerEnglish) {
+    : FullSizeWindow(parent, permission), cursor_(cursor), bannerGerman_(frame.bannerGerman),
+      bannerEnglish_(frame.bannerEnglish) {
     setObjectName(frame.objectName);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -144,6 +136,11 @@ void ListWindow::applyLanguage(const QString& language) {
 
 void ListWindow::addCommand(const char* panel, std::function<void()> command) {
     connectCommand(panels_.value(QString::fromLatin1(panel)), this, std::move(command));
+}
+
+void ListWindow::addCloseCommand(const char* panel, std::function<void()> command) {
+    addCommand(panel, std::move(command));
+    setCloseCommand(panels_.value(QString::fromLatin1(panel)));
 }
 
 void ListWindow::closeGridEditor() {

@@ -87,6 +87,8 @@ public:
 protected:
     /// Binds a panel of the command bar to a command of the window.
     void addCommand(const char* panel, std::function<void()> command);
+    /// Binds the window's own closing command, which Escape runs too.
+    void addCloseCommand(const char* panel, std::function<void()> command);
     /// The opening step, run once when the window is first shown (errors are shown).
     virtual void showStep() {}
     /// Ends the grid's open cell editor, handing what was typed to the cursor's edit buffer.

@@ -122,6 +122,19 @@ TEST_F(SelectionWindowTest, DoubleClickTakesTheRowAndAnEmptyRoundsKeepsTheWindow
     EXPECT_EQ(session->competitionKey(), 1.0);
 }
 
+// The keyboard alone: the arrow keys point at a competition as a click does, Enter takes it.
+TEST_F(SelectionWindowTest, ArrowKeysPointAtACompetitionAndEnterTakesIt) {
+    open();
+    DataGrid* g = window->grid();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_TRUE(panel("Panel4")->isUsable());
+    EXPECT_TRUE(panel("Panel5")->isUsable());
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(session->competitionKey(), 2.0);
+}
+
 TEST_F(SelectionWindowTest, AnEmptyListLetsPanel4CloseWithKeyZero) {
     tdm().db().run(QStringLiteral("DELETE FROM C_COMPETE"));
     open();

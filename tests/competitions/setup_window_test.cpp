@@ -61,9 +61,9 @@ protected:
 TEST_F(SetupWindowTest, LabelsBannerAndOptionsFollowTheLanguage) {
     struct Case {
         const char* lang;
-        const char* labels[5];
+        const char* labels[6];
         const char* close;
-        bool redoOffered;
+        bool german;
     };
     const Case cases[] = {
         {"DE",
@@ -72,22 +72,26 @@ TEST_F(SetupWindowTest, LabelsBannerAndOptionsFollowTheLanguage) {
          "SCHLIESSEN",
          true},
         {"EN",
-         {"# of rounds:", "Day 4:", "Round 8:", "Comp. is Sporting Comp.:", "class:"},
+         {"# of rounds:", "Day 4:", "Round 8:", "Comp. is Sporting Comp.:", "class:",
+          "Comp. with repeated series:"},
          "Close",
          false},
     };
     for (const auto& c : cases) {
         open(c.lang);
-        for (const char* l : c.labels)
-            EXPECT_TRUE(hasLabel(QString::fromUtf8(l))) << c.lang << ": " << l;
+        for (const char* l : c.labels) {
+            if (l) { // the German list has one label fewer
+                EXPECT_TRUE(hasLabel(QString::fromUtf8(l))) << c.lang << ": " << l;
+            }
+        }
         EXPECT_EQ(window->panel(QStringLiteral("Panel4"))->caption(), QString::fromUtf8(c.close));
-        EXPECT_EQ(strip("Panel23")->isVisibleTo(window.get()), c.redoOffered) << c.lang;
+        EXPECT_TRUE(strip("Panel23")->isVisibleTo(window.get())) << c.lang << ": REDO in both";
         EXPECT_FALSE(strip("Panel21")->isVisibleTo(window.get())) << "ISISSF is never offered";
         EXPECT_TRUE(control<DbCheckBox>("ISSPORTING")->isVisibleTo(window.get()));
         const QString banner =
             window->findChild<QWidget*>(QStringLiteral("Panel1"))->findChild<QLabel*>()->text();
-        EXPECT_TRUE(banner.startsWith(QString::fromUtf8(
-            c.redoOffered ? "Füllen Sie nun alle gelb" : "Please fill in all fields")));
+        EXPECT_TRUE(banner.startsWith(QString::fromUtf8(c.german ? "Füllen Sie nun alle gelb"
+                                                                 : "Please fill in all fields")));
         window.reset();
     }
 }

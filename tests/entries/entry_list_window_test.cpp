@@ -139,7 +139,8 @@ TEST_F(EntryListTest, OpeningNumbersByLastNameInTheUiLanguage) {
     EXPECT_EQ(session->entryCount(), 3);
     EXPECT_EQ(rows(tdm().T_CD(), "NUMBER", "NACHNAME"),
               (QStringList{"1 Becker", "2 Müller", "3 Zeller"}));
-    EXPECT_FALSE(list->command(QStringLiteral("PReorg"))->isVisibleTo(list.get()));
+    EXPECT_EQ(list->command(QStringLiteral("PReorg"))->caption(),
+              QStringLiteral("Reorganise for day 2"));
     EXPECT_EQ(list->command(QStringLiteral("PNeuerSchuetze"))->caption(),
               QStringLiteral("Add a shooter to competition"));
 }
@@ -448,7 +449,8 @@ TEST_F(SquadCommandsTest, SquadSizeDialogTakesOnlyOneToSixAndCancelsOnEscape) {
     answerSquadSize({"x", "4"});
     click("PRottenzuteilungAuto");
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("'x' is not a valid integer value")));
+    EXPECT_EQ(messages[0], QStringLiteral("'x' ist kein gültiger ganzzahliger Wert."))
+        << "in the language of the window";
     EXPECT_EQ(messages[1], QStringLiteral("Rotten wurden eingeteilt; Legen Sie nun die "
                                           "Rottenpositionen manuell fest!"));
     EXPECT_EQ(squads(), QStringLiteral("1/- 1/- 1/- 1/- 2/- 2/- 2/- 2/-"));
@@ -606,7 +608,7 @@ TEST_F(RegistrationDialogTest, NewShooterPathPicksTheShooterHandedOver) {
 
     int handOverSeen = 0;
     qint64 added = 0;
-    dialog.setShooterDatabaseWindow([&] {
+    dialog.setShooterDatabaseWindow([&](QWidget*) {
         handOverSeen = session->shooterHandOverKey();
         // The shooter window leaves its cursor in another order when it closes.
         shooters.setIndexName(QStringLiteral("I_Ort"));
@@ -621,7 +623,7 @@ TEST_F(RegistrationDialogTest, NewShooterPathPicksTheShooterHandedOver) {
     EXPECT_EQ(shooters.indexName().toUpper(), QStringLiteral("I_NACHNAME"));
 
     // Closed with no shooter to hand over: nobody is picked.
-    dialog.setShooterDatabaseWindow([&] { session->setShooterHandOverKey(0); });
+    dialog.setShooterDatabaseWindow([&](QWidget*) { session->setShooterHandOverKey(0); });
     dialog.addNewShooter();
     EXPECT_EQ(dialog.chosenShooter(), 0);
 }

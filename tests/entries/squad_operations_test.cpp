@@ -204,12 +204,18 @@ TEST_F(Squading, SquadsOfSixGivePositionsAndFillGaps) {
 }
 
 TEST(SquadSizeDialogText, OnlyOneToSixIsTaken) {
-    EXPECT_EQ(squadSizeFromText(QStringLiteral("6")), 6);
-    EXPECT_EQ(squadSizeFromText(QStringLiteral(" 1 ")), 1);
-    EXPECT_EQ(squadSizeFromText(QStringLiteral("7")), std::nullopt);
-    EXPECT_EQ(squadSizeFromText(QStringLiteral("0")), std::nullopt);
-    EXPECT_THROW(squadSizeFromText(QStringLiteral("x")), ConversionError);
-    EXPECT_THROW(squadSizeFromText(QString()), ConversionError);
+    EXPECT_EQ(squadSizeFromText(QStringLiteral("6"), false), 6);
+    EXPECT_EQ(squadSizeFromText(QStringLiteral(" 1 "), false), 1);
+    EXPECT_EQ(squadSizeFromText(QStringLiteral("7"), false), std::nullopt);
+    EXPECT_EQ(squadSizeFromText(QStringLiteral("0"), false), std::nullopt);
+    EXPECT_THROW(squadSizeFromText(QStringLiteral("x"), false), ConversionError);
+    EXPECT_THROW(squadSizeFromText(QString(), false), ConversionError);
+    try {
+        squadSizeFromText(QStringLiteral("abc"), true);
+        ADD_FAILURE() << "letters are no number";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'abc' is not a valid integer value."));
+    }
 }
 
 using Clearing = SquadsTest;

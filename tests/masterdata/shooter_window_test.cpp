@@ -117,10 +117,11 @@ TEST_F(ShooterWindowTest, CloseIsRefusedExceptThroughTheCloseCommand) {
     EXPECT_FALSE(session->closeAllowed());
     window->close();
     window->reject();
-    QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
-    click("Panel4");
+    // Escape is the close command, as Panel4 is.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(session->closeAllowed());
 }
 
 TEST_F(ShooterWindowTest, SearchComparesWithTheFieldOfTheSortedColumn) {

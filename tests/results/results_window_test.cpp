@@ -9,6 +9,7 @@
 #include "results/results_workbook.h"
 #include "session_fixture.h"
 #include "widgets/command_panel.h"
+#include "widgets/data_grid.h"
 #include "xlsx_reader.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 using namespace tallyvex;
 using namespace tallyvex::test;
@@ -140,6 +142,27 @@ TEST_F(ResultsWindowTest, AnEmptyListWritesNoWorkbook) {
     EXPECT_EQ(prompts.notices, QStringList{nothingToExportMessage(false)});
     EXPECT_TRUE(prompts.opened.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.xlsx*")}, QDir::Files).isEmpty());
+}
+
+// The office working by keyboard: Enter in a filter field sets the filter, and Tab leaves the
+// grid and reaches the command bar.
+TEST_F(ResultsWindowTest, TheKeyboardSetsTheFilterAndReachesTheCommandBar) {
+    tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET LLANDK = 'AUT' WHERE NACHNAME = 'Dorn'"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClicks(window->nationField(), QStringLiteral("AUT"));
+    QTest::keyClick(window->nationField(), Qt::Key_Return);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("1 Dorn")});
+
+    window->grid()->setFocus();
+    QStringList passed;
+    CommandPanel* reached = nullptr;
+    for (int i = 0; i < 40 && !reached; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        passed << QApplication::focusWidget()->objectName();
+        reached = qobject_cast<CommandPanel*>(QApplication::focusWidget());
+    }
+    ASSERT_NE(reached, nullptr) << passed.join(' ').toStdString();
 }
 
 TEST_F(ResultsWindowTest, ThePopupMenuTogglesTheFlagOfTheCurrentRow) {

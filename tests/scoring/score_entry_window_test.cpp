@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -293,6 +294,16 @@ TEST_F(ScoreEntryWindowTest, SeriesPanelOfACompetitionWithRepeatedSeries) {
     EXPECT_FALSE(grid()->isColumnHidden(column("R8")));
     EXPECT_EQ(grid()->toolTip(), QStringLiteral("Zur Ergebniseingabe Name doppelklicken"));
 
+    // Escape puts the panel away: nothing is stored and the window stays open.
+    Q_EMIT grid()->gridDoubleClicked();
+    ASSERT_TRUE(window->seriesPanel()->isVisible());
+    window->seriesField(0)->setText(QStringLiteral("9"));
+    QTest::keyClick(window->seriesField(0), Qt::Key_Escape);
+    EXPECT_FALSE(window->seriesPanel()->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->navigator()->isVisible());
+    EXPECT_EQ(stored("Albers", "R1"), QStringLiteral("8"));
+
     Q_EMIT grid()->gridDoubleClicked();
     ASSERT_TRUE(window->seriesPanel()->isVisible());
     EXPECT_FALSE(window->navigator()->isVisible());
@@ -325,6 +336,70 @@ TEST_F(ScoreEntryWindowTest, SeriesPanelOfACompetitionWithRepeatedSeries) {
     EXPECT_TRUE(window->navigator()->isVisible());
     EXPECT_EQ(stored("Albers", "R1 || '/' || R2 || '/' || R3 || '/' || quote(R4) || '/' || TOTAL"),
               QStringLiteral("9/7/7/NULL/50"));
+}
+
+// On a small screen with a long list the office types far right and far down; Enter and
+// Escape keep the view there, and the names stay in sight beside the shoot-off column.
+TEST_F(ScoreEntryWindowTest, TheViewStaysWhereTheOfficeTypesWithTheNamesInSight) {
+    auto e = tdm().privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("e"));
+    for (int i = 4; i <= 40; ++i)
+        add(*e, {{"INOREF", 1.0},
+                 {"NACHNAME", QStringLiteral("Zorn%1").arg(i)},
+                 {"STARTNUMMER", double(i)}});
+    open();
+    window->resize(800, 420);
+    QApplication::processEvents();
+    DataGrid* g = grid();
+    QTableView* frozen = g->frozenView();
+    ASSERT_NE(frozen, nullptr);
+    const auto inSight = [g, frozen] {
+        const QRect cell = g->visualRect(g->currentIndex());
+        return g->viewport()->rect().contains(cell) && cell.left() >= frozen->width();
+    };
+    const auto startAt = [&](int row) {
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(row, column("STECHEN")));
+        QApplication::processEvents();
+        ASSERT_GT(g->horizontalScrollBar()->value(), 0);
+        ASSERT_GT(g->verticalScrollBar()->value(), 0);
+    };
+    const auto expectNamesInSight = [&] {
+        EXPECT_TRUE(frozen->isVisible());
+        EXPECT_FALSE(frozen->isColumnHidden(column("NACHNAME")));
+        EXPECT_FALSE(frozen->isColumnHidden(column("STARTNUMMER")));
+        EXPECT_TRUE(frozen->isColumnHidden(column("STECHEN")));
+        EXPECT_EQ(frozen->rowAt(0), g->rowAt(0)) << "the names scroll with the rows";
+    };
+
+    // Enter stores the value and goes one shooter down, in the same column, in sight.
+    startAt(30);
+    int sideways = g->horizontalScrollBar()->value();
+    int down = g->verticalScrollBar()->value();
+    type(30, "STECHEN", QStringLiteral("3"), Qt::Key_Return);
+    EXPECT_EQ(g->horizontalScrollBar()->value(), sideways);
+    EXPECT_GE(g->verticalScrollBar()->value(), down);
+    EXPECT_EQ(g->currentIndex().column(), column("STECHEN"));
+    EXPECT_TRUE(inSight());
+    expectNamesInSight();
+
+    // A value taken over with Tab, then Escape in the next cell and Escape in the grid: the
+    // row's edit is taken back and the view stays where it was.
+    startAt(20);
+    type(20, "STECHEN", QStringLiteral("4"), Qt::Key_Tab);
+    sideways = g->horizontalScrollBar()->value();
+    down = g->verticalScrollBar()->value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (QApplication::focusWidget() != g)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(g->horizontalScrollBar()->value(), sideways);
+    EXPECT_EQ(g->verticalScrollBar()->value(), down);
+    EXPECT_EQ(g->currentIndex().column(), column("STECHEN") + 1);
+    EXPECT_TRUE(inSight());
+    expectNamesInSight();
+    EXPECT_EQ(stored("Zorn31", "STECHEN"), QStringLiteral("3"));
+    EXPECT_EQ(stored("Zorn21", "quote(STECHEN)"), QStringLiteral("NULL"));
 }
 
 TEST_F(ScoreEntryWindowTest, ClosingStoresWhatWasTypedAndClosesTheCursor) {
