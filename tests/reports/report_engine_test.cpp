@@ -260,8 +260,8 @@ TEST(ReportEngine, EveryTextFitsItsBox) {
         bool cut;
     } cases[] = {
         {"GER", 20, 10, false, false},
-        {"Müller-Lüdenscheidt", 33, 10, true, false},
-        {"Müller-Lüdenscheidt von und zu Hohenwaldeck", 33, 10, true, true},
+        {"Müller-Lüdenscheidt", 28, 10, true, false},
+        {"Müller-Lüdenscheidt von und zu Hohenwaldeck", 28, 10, true, true},
         {"123456", 4, 5, false, true}, // already below the smallest size: only cut
     };
     for (const auto& c : cases) {
