@@ -103,7 +103,7 @@ QImage drawProductBanner(const QString& webAddress) {
     paintClay(p, QRectF(260, 110, 240, 130));
     QFont f(QStringLiteral("Liberation Sans"));
     f.setBold(true);
-    f.setPixelSize(150);
+    f.setPixelSize(130);
     p.setFont(f);
     p.setPen(officeGreen);
     p.drawText(QRectF(560, 40, 1250, 210), Qt::AlignLeft | Qt::AlignVCenter,
