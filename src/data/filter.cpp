@@ -1,6 +1,7 @@
 #include "filter.h"
 
 #include "collation.h"
+#include "competition_key.h"
 #include "errors.h"
 #include "sql_text.h"
 #include "values.h"
@@ -399,6 +400,10 @@ QString keyText(double key) {
 
 Filter competitionFilter(double key, const QString& field) {
     return Filter::equals(field, keyText(key));
+}
+
+Filter competitionFilter(CompetitionKey competition, const QString& field) {
+    return Filter::equals(field, QString::number(competition.value()));
 }
 
 } // namespace tallyvex
