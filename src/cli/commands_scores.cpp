@@ -86,14 +86,14 @@ int set(Run& run) {
                                  QStringLiteral("%1 is no column of the result collection."))
                               .arg(field));
         const FieldDef& f = *t44->table().field(field);
+        const QVariant typed =
+            toStoredValue(f, value.trimmed().isEmpty() ? QVariant() : QVariant(value));
+        checkScore(limits, f.name, typed, run.english());
         if (f.name == fields::entry::STECHENFINALE) {
             const QString refusal = finalShootOffRefusal(*t44, value, run.english());
             if (!refusal.isEmpty())
                 throw Refusal(QString(refusal).replace(Error::fieldMark(), f.name));
         }
-        const QVariant typed =
-            toStoredValue(f, value.trimmed().isEmpty() ? QVariant() : QVariant(value));
-        checkScore(limits, f.name, typed, run.english());
         t44->setValue(f.name, typed);
     }
     t44->post();

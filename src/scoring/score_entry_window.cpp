@@ -38,6 +38,12 @@ const PanelCaption bottomBar[] = {
     {"Panel4", "SCHLIESSEN", "Close"},
 };
 
+/// R1 to R8, the rounds a referee can send from the range.
+bool isRound(const QString& field) {
+    return field.size() == 2 && field.startsWith(QLatin1Char('R')) &&
+           field[1] >= QLatin1Char('1') && field[1] <= QLatin1Char('8');
+}
+
 /// The fields the office types scores into, which the competition bounds.
 bool isScore(const QString& field) {
     return changesTotals(field) || field == fields::entry::ABZUGWO;
@@ -71,14 +77,14 @@ QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits, Curs
         if (isScore(c.field)) {
             const FieldDef* def = entries.field(c.field);
             g.readTyped = [&session, &rows, limits, def](const QString& typed) {
+                const QVariant value = toStoredValue(*def, typed);
+                checkScore(limits, def->name, value, session.english());
                 // A shoot-off after the final without a final would rank above every total.
                 if (def->name == fields::entry::STECHENFINALE) {
                     const QString refusal = finalShootOffRefusal(rows, typed, session.english());
                     if (!refusal.isEmpty())
                         throw RangeError(refusal, QString(fields::entry::STECHENFINALE));
                 }
-                const QVariant value = toStoredValue(*def, typed);
-                checkScore(limits, def->name, value, session.english());
                 return value;
             };
             g.warning = [&session, limits, field = c.field](const QVariant& v) {

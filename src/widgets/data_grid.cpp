@@ -543,6 +543,22 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if ((action != MoveNext && action != MovePrevious) || !from.isValid() || !to.isValid())
+        return to;
+    // Tab past the last cell (or Shift+Tab before the first) would start over at the other end
+    // of the grid, so the office could never reach the command bar by keyboard: there the grid
+    // gives the focus on instead.
+    const bool forward = action == MoveNext;
+    const bool wrapped =
+        forward
+            ? (to.row() < from.row() || (to.row() == from.row() && to.column() <= from.column()))
+            : (to.row() > from.row() || (to.row() == from.row() && to.column() >= from.column()));
+    return wrapped ? QModelIndex() : to;
+}
+
 void DataGrid::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
     Q_EMIT gridClicked();

@@ -136,6 +136,7 @@ TEST_F(PrintoutOverlapTest, NoTextPrintsOverAnotherInAnyPrintoutOrLanguage) {
         {"fee-account", {}},
         {"receipts", {}},
         {"starter-list-fees", {}},
+        {"shooter-history", {"--shooter", "1"}},
     };
     QStringList covered;
     for (const auto& p : printouts)

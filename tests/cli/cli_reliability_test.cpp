@@ -2,6 +2,7 @@
 #include "kill_points.h"
 #include "small_disk.h"
 
+#include "data/database_care.h"
 #include "shell/database_restore.h"
 
 #include <QDirIterator>
@@ -205,6 +206,10 @@ TEST_F(CliReliabilityTest, ACommandKilledAnywhereLeavesItsWorkWholeOrUndone) {
     const QString out = path(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out));
     const QString file = QDir(out).filePath(QStringLiteral("file"));
+    // The final's back numbers need finalists: a printout without pages writes nothing.
+    for (const char* entry : {"1", "2", "3"})
+        ASSERT_EQ(cli({"results", "flag", entry, "F1"}).code, 0);
+    demoBytes = databaseBytes();
     const QList<QStringList> commands{
         {"print", "results-a4", "--class", "Herren", "--json", file},
         {"print", "results-all", "--pdf", file},

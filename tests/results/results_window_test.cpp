@@ -157,7 +157,7 @@ TEST_F(ResultsWindowTest, TheKeyboardSetsTheFilterAndReachesTheCommandBar) {
     window->grid()->setFocus();
     QStringList passed;
     CommandPanel* reached = nullptr;
-    for (int i = 0; i < 40 && !reached; ++i) {
+    for (int i = 0; i < 400 && !reached; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         passed << QApplication::focusWidget()->objectName();
         reached = qobject_cast<CommandPanel*>(QApplication::focusWidget());

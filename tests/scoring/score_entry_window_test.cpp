@@ -388,11 +388,13 @@ TEST_F(ScoreEntryWindowTest, TheViewStaysWhereTheOfficeTypesWithTheNamesInSight)
     type(20, "STECHEN", QStringLiteral("4"), Qt::Key_Tab);
     sideways = g->horizontalScrollBar()->value();
     down = g->verticalScrollBar()->value();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // The next cell is a total the office cannot type into: no editor opens there, and the
+    // first Escape already reaches the grid.
     if (QApplication::focusWidget() != g)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTest::keyClick(g, Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->scores().state(), Cursor::State::Browse) << "the row's edit is taken back";
     EXPECT_EQ(g->horizontalScrollBar()->value(), sideways);
     EXPECT_EQ(g->verticalScrollBar()->value(), down);
     EXPECT_EQ(g->currentIndex().column(), column("STECHEN") + 1);
