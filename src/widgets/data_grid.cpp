@@ -182,8 +182,18 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new CursorTable
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
-                if (!applyingLayout_ && section < widths_.size() && size > 0)
-                    widths_[section] = size;
+                if (applyingLayout_ || section >= widths_.size() || size <= 0)
+                    return;
+                // The last column is as wide as the rest of the grid, no width the office
+                // chose: kept, it would reach past the grid's edge once the grid is narrower
+                // and hide its right-aligned values there.
+                const QHeaderView* header = horizontalHeader();
+                int last = header->count() - 1;
+                while (last > 0 && header->isSectionHidden(header->logicalIndex(last)))
+                    --last;
+                if (header->stretchLastSection() && header->logicalIndex(last) == section)
+                    return;
+                widths_[section] = size;
             });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::viewRowChanged);

@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace tallyvex;
 using namespace tallyvex::test;
@@ -95,3 +97,21 @@ TEST_F(TeamResultsWindowTest, TheFilterRanksWithinItsTeamsAndTheOutputsFollowIt)
 }
 
 } // namespace
+
+// The totals stand right-aligned in the last column, which fills the rest of the grid: that
+// column must end where the grid ends, in English too, or "253" shows as "25".
+TEST_F(TeamResultsWindowTest, TheTotalsColumnEndsInsideTheGrid) {
+    session->setLanguage(QStringLiteral("EN"));
+    window = std::make_unique<TF_ERGT>(*session, prepareTeamResults(tdm(), competition), nullptr);
+    window->show();
+    QApplication::processEvents();
+    window->panel("PStart")->click();
+    QApplication::processEvents();
+    const auto grids = window->findChildren<DataGrid*>();
+    ASSERT_EQ(grids.size(), 2);
+    for (DataGrid* g : grids) {
+        EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width())
+            << g->objectName().toStdString();
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << g->objectName().toStdString();
+    }
+}
