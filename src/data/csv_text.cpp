@@ -1,5 +1,7 @@
 #include "csv_text.h"
 
+#include "control_characters.h"
+
 namespace tallyvex {
 
 namespace {
@@ -93,9 +95,9 @@ CsvTable readCsv(const QString& text) {
 
 QString csvLine(const QStringList& values, QChar sep) {
     QStringList cells;
-    for (const QString& v : values) {
-        if (v.contains(sep) || v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\n')) ||
-            v.contains(QLatin1Char('\r'))) {
+    for (const QString& value : values) {
+        const QString v = oneLineText(value);
+        if (v.contains(sep) || v.contains(QLatin1Char('"'))) {
             QString q = v;
             q.replace(QLatin1Char('"'), QLatin1String("\"\""));
             cells << QLatin1Char('"') + q + QLatin1Char('"');

@@ -21,8 +21,9 @@ struct CsvTable {
 /// header; empty rows are skipped.
 CsvTable readCsv(const QString& text);
 
-/// One CSV line of the values, separated by sep and ended by a line feed; a value holding the
-/// separator, a quote or a line break is quoted, its quotes doubled.
+/// One CSV line of the values (each as oneLineText: one record is one line), separated by sep
+/// and ended by a line feed; a value holding the separator or a quote is quoted, its quotes
+/// doubled.
 QString csvLine(const QStringList& values, QChar sep = QLatin1Char(','));
 
 } // namespace tallyvex

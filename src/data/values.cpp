@@ -1,5 +1,6 @@
 #include "values.h"
 
+#include "control_characters.h"
 #include "errors.h"
 #include "money_unit.h"
 
@@ -227,6 +228,26 @@ double numberOf(const FieldDef& f, const QVariant& v, const char* what) {
     }
 }
 
+/// A name with a NUL or a line break in it would be cut or split by every page and list it is
+/// written to; a memo keeps its lines.
+void refuseControlCharacters(const FieldDef& f, const QString& text) {
+    const qsizetype at = controlCharacterAt(text, f.type == FieldType::Memo);
+    if (at < 0)
+        return;
+    const QString code =
+        QStringLiteral("%1").arg(int(text[at].unicode()), 4, 16, QLatin1Char('0')).toUpper();
+    throw ConversionError(
+        inMessageLanguage(QStringLiteral("Der Text für das Feld '{field}' enthält ein "
+                                         "Steuerzeichen (U+%1 an Stelle %2); Steuerzeichen außer "
+                                         "dem Tabulator werden nicht gespeichert."),
+                          QStringLiteral("The text for field '{field}' holds a control character "
+                                         "(U+%1 at position %2); control characters other than "
+                                         "tab are not stored."))
+            .arg(code)
+            .arg(at + 1),
+        f.name);
+}
+
 bool isEmptyInput(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return true;
@@ -242,6 +263,7 @@ QVariant toStoredValue(const FieldDef& f, const QVariant& v) {
         return QVariant();
     switch (f.type) {
     case FieldType::Text:
+        refuseControlCharacters(f, v.toString());
         if (f.refuseLongerThan > 0 && v.toString().size() > f.refuseLongerThan)
             throw RangeError(
                 inMessageLanguage(QStringLiteral("'%1' ist zu lang für das Feld '{field}': "
@@ -253,6 +275,7 @@ QVariant toStoredValue(const FieldDef& f, const QVariant& v) {
                 f.name);
         return f.width > 0 ? v.toString().left(f.width) : v.toString();
     case FieldType::Memo:
+        refuseControlCharacters(f, v.toString());
         return v.toString();
     case FieldType::AutoInc:
     case FieldType::Int16:
@@ -332,6 +355,11 @@ QVariant toStoredValue(const FieldDef& f, const QVariant& v) {
     }
     }
     return QVariant();
+}
+
+bool cutsText(const FieldDef& f, const QVariant& v) {
+    return f.type == FieldType::Text && f.width > 0 && !isEmptyInput(v) &&
+           v.toString().size() > f.width;
 }
 
 void checkRange(const FieldDef& f, const QVariant& stored) {

@@ -45,11 +45,17 @@ QVariant typedDateValue(const QString& text, const QString& field);
 /// text. Raises ConversionError naming the text and the field.
 QVariant typedTimeValue(const QString& text, const QString& field);
 
-/// Turns a value handed to a field into what is stored for it: texts cut to the field's width,
-/// numbers checked to be numbers (a text that is none raises ConversionError naming field and
-/// value), dates and times counted in days, booleans 0/1. Null and the empty text are stored as
-/// empty (null). The range is not checked here; see checkRange.
+/// Turns a value handed to a field into what is stored for it: texts cut to the field's width
+/// (a text with a control character other than the tab raises ConversionError naming the
+/// field; a memo takes line breaks), numbers checked to be numbers (a text that is none raises
+/// ConversionError naming field and value), dates and times counted in days, booleans 0/1.
+/// Null and the empty text are stored as empty (null). The range is not checked here; see
+/// checkRange.
 QVariant toStoredValue(const FieldDef& field, const QVariant& value);
+
+/// True when toStoredValue keeps fewer characters of the value than it holds: a text longer
+/// than its field's width.
+bool cutsText(const FieldDef& field, const QVariant& value);
 
 /// Raises RangeError when a stored value lies outside the field's range.
 void checkRange(const FieldDef& field, const QVariant& stored);

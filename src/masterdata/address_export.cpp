@@ -1,5 +1,6 @@
 #include "address_export.h"
 
+#include "data/control_characters.h"
 #include "data/cursor.h"
 #include "data/cursor_guards.h"
 #include "data/errors.h"
@@ -70,24 +71,6 @@ QString fromOfficeBytes(const QByteArray& bytes) {
 }
 
 namespace {
-/// A value as one record's part: a line break becomes a blank and a NUL is left out, so one
-/// record stays one line for the programs that read the file.
-QString onOneLine(const QString& value) {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        if (u == 0)
-            continue;
-        if (u == '\r' || u == '\n' || u == '\v' || u == '\f' || u == 0x85 || u == 0x2028 ||
-            u == 0x2029)
-            out += QLatin1Char(' ');
-        else
-            out += c;
-    }
-    return out;
-}
-
 [[noreturn]] void addressFileFailed(const QString& path, const QString& cause) {
     throw FileError(inMessageLanguage(QStringLiteral("Die Adressdatei \"%1\" konnte nicht "
                                                      "geschrieben werden: %2."),
@@ -103,7 +86,7 @@ QByteArray addressLine(const QStringList& values) {
         if (i > 0)
             line.append(',');
         line.append('"');
-        line.append(toWindows1252(onOneLine(values[i])).replace("\"", "\"\""));
+        line.append(toWindows1252(oneLineText(values[i])).replace("\"", "\"\""));
         line.append('"');
     }
     line.append("\r\n");

@@ -1,12 +1,12 @@
 #include "shooter_import.h"
 
 #include "address_export.h"
+#include "data/csv_text.h"
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "data/values.h"
 #include "masterdata_lists.h"
-#include "data/csv_text.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -30,6 +30,14 @@ QString fieldOfHeader(const QString& cell) {
             if (withoutColon(name).compare(wanted, Qt::CaseInsensitive) == 0)
                 return c.field;
     return {};
+}
+
+/// The title of the shooter list's column showing the field, without its colon.
+QString columnTitle(const QString& field, bool english) {
+    for (const ListColumn& c : shooterListColumns())
+        if (c.field == field)
+            return withoutColon(c.title(english));
+    return field;
 }
 
 /// The federation's lists write birth dates as "yyyy-mm-dd"; the office types "dd.mm.yyyy".
@@ -137,10 +145,18 @@ ShooterImport importShooters(TDM& tdm, const QByteArray& bytes, bool strict, boo
             continue;
         }
         shooters.append();
-        for (auto it = text.cbegin(); it != text.cend(); ++it)
-            shooters.setValue(it.key(), it.key() == QLatin1String("Geburtsdatum")
-                                            ? born
-                                            : QVariant(it.value().trimmed()));
+        try {
+            for (auto it = text.cbegin(); it != text.cend(); ++it)
+                shooters.setValue(it.key(), it.key() == QLatin1String("Geburtsdatum")
+                                                ? born
+                                                : QVariant(it.value().trimmed()));
+        } catch (const Error& e) {
+            // A value the shooter database does not take (a control character in a name):
+            // the line is refused, naming the column as the file's header does.
+            shooters.cancel();
+            refuse(e.messageNaming(columnTitle(e.field(), english)));
+            continue;
+        }
         shooters.post();
         known.insert(key);
         ++result.added;

@@ -1,5 +1,6 @@
 #include "range_store.h"
 
+#include "data/control_characters.h"
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/field_names.h"
@@ -292,7 +293,8 @@ QVector<AuditRow> auditRows(Database& db, qint64 competition) {
 }
 
 QString auditCsv(const QVector<AuditRow>& rows) {
-    auto field = [](QString t) {
+    auto field = [](const QString& stored) {
+        QString t = oneLineText(stored);
         // A device name is typed on the device: quoted always, and a leading formula character
         // is defused so that a spreadsheet shows it as text.
         if (!t.isEmpty() && QStringLiteral("=+-@").contains(t.front()))

@@ -1,5 +1,6 @@
 #include "html_page.h"
 
+#include "data/control_characters.h"
 #include "data/whole_file.h"
 
 #include <QDir>
@@ -53,7 +54,8 @@ void HtmlPage::save(const QString& path) const {
     writeWholeFile(path, bytes_);
 }
 
-QString htmlText(const QString& text) {
+QString htmlText(const QString& stored) {
+    const QString text = oneLineText(stored);
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {

@@ -25,7 +25,8 @@ private:
 };
 
 /// A stored text as page text: & < > and " escaped, so a club called "Jagd & Sport" or a name
-/// typed with a "<" shows as typed and cannot open a tag.
+/// typed with a "<" shows as typed and cannot open a tag; on one line (oneLineText), so no
+/// stray control byte or bare line break reaches the page.
 QString htmlText(const QString& text);
 
 /// A whole-number result as the pages print it: the number without leading zeros, nothing for

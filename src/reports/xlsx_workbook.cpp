@@ -1,5 +1,6 @@
 #include "xlsx_workbook.h"
 
+#include "data/control_characters.h"
 #include "data/cursor.h"
 #include "data/cursor_guards.h"
 #include "data/errors.h"
@@ -217,8 +218,8 @@ void writeWorkbook(const Workbook& book, const QString& path) {
             error = e;
     };
     for (int c = 0; c < book.titles.size(); ++c)
-        keep(worksheet_write_string(ws, 0, lxw_col_t(c), book.titles[c].toUtf8().constData(),
-                                    plain));
+        keep(worksheet_write_string(ws, 0, lxw_col_t(c),
+                                    oneLineText(book.titles[c]).toUtf8().constData(), plain));
     for (size_t r = 0; r < book.rows.size(); ++r) {
         const auto row = lxw_row_t(r + 1);
         for (size_t c = 0; c < book.rows[r].size(); ++c) {
@@ -228,7 +229,9 @@ void writeWorkbook(const Workbook& book, const QString& path) {
             case WorkbookCell::Kind::Empty:
                 break;
             case WorkbookCell::Kind::Text:
-                keep(worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), plain));
+                // The library takes C strings: a NUL in a name would cut it short.
+                keep(worksheet_write_string(ws, row, col,
+                                            oneLineText(cell.text).toUtf8().constData(), plain));
                 break;
             case WorkbookCell::Kind::Number:
                 keep(worksheet_write_number(ws, row, col, cell.number, plain));

@@ -1,6 +1,8 @@
 #include "cli_fixture.h"
 #include "xlsx_reader.h"
 
+#include <QDir>
+
 namespace tallyvex::test {
 namespace {
 
@@ -92,6 +94,56 @@ TEST_F(CliPrintoutsTest, Workbooks) {
     EXPECT_EQ(t.cell("C1").value, "TEAMNAME");
     EXPECT_TRUE(t.cells().contains("C4"));
     EXPECT_FALSE(t.cells().contains("C5"));
+}
+
+// A name stored with control characters (by an older version, or with the sqlite3 tool) reaches
+// every page and list whole and on one line: its line break as a blank, the rest left out, and
+// nothing cut short at its NUL.
+TEST_F(CliPrintoutsTest, NamesStoredWithControlCharactersReachTheFilesOnOneLine) {
+    const QVariant key =
+        stored(QStringLiteral("SELECT min(AUTOINCREASE) FROM C_COMPDATA WHERE Klasse = 'Damen'"));
+    {
+        Database::Options options;
+        options.exclusive = false;
+        auto db = Database::open(databasePath(dir.path()), options);
+        db->run(QStringLiteral("UPDATE C_COMPDATA SET NACHNAME = 'Mül' || char(0) || 'ler', "
+                               "VORNAME = 'An' || char(13, 10) || 'na' || char(27, 127) WHERE "
+                               "AUTOINCREASE = ?"),
+                {key});
+    }
+    const QString out = path("out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_EQ(cli({"export", "html", "--class", "Damen", "--out", out}).code, 0);
+    ASSERT_EQ(cli({"export", "xlsx", "--class", "Damen", "--out", path("damen.xlsx")}).code, 0);
+    QFile page(QDir(out).filePath(QDir(out).entryList({"*.html"}).value(0)));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(page.readAll());
+    const struct {
+        const char* what;
+        QString text;
+        QString lineEnd;
+    } outputs[] = {
+        {"page", html, QStringLiteral("\r\n")},
+        {"entry list", cli({"entries", "list", "--format", "csv"}).out, "\n"},
+        {"table", cli({"tables", "export", "C_COMPDATA", "--format", "csv"}).out, "\n"},
+    };
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.what);
+        EXPECT_TRUE(o.text.contains(QStringLiteral("Müller"))) << o.text;
+        EXPECT_TRUE(o.text.contains(QStringLiteral("An  na"))) << o.text;
+        QString rest = o.text;
+        rest.remove(o.lineEnd);
+        for (const QChar c : rest)
+            EXPECT_FALSE((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7f)
+                << "U+" << int(c.unicode());
+    }
+    const XlsxReader book(path("damen.xlsx"));
+    ASSERT_TRUE(book.ok());
+    QStringList names;
+    for (const XlsxReader::Cell& cell : book.cells())
+        names << cell.value;
+    EXPECT_TRUE(names.contains(QStringLiteral("Müller"))) << names.join(QLatin1Char('|'));
+    EXPECT_TRUE(names.contains(QStringLiteral("An  na"))) << names.join(QLatin1Char('|'));
 }
 
 } // namespace

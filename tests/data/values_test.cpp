@@ -57,6 +57,38 @@ TEST(StoredValue, CutsTextsToTheFieldWidth) {
               QStringLiteral("GERM"));
 }
 
+// A name with a NUL or a line break would be cut or split by every page and list it reaches;
+// a memo keeps its lines.
+TEST(StoredValue, TakesNoControlCharacterButTheTab) {
+    const struct {
+        const char* field;
+        QString text;
+        bool taken;
+    } cases[] = {
+        {"NACHNAME", QStringLiteral("Mül") + QChar(0) + QStringLiteral("ler"), false},
+        {"NACHNAME", QStringLiteral("Bad\r\nIschl"), false},
+        {"NACHNAME", QStringLiteral("Bad\nIschl"), false},
+        {"NACHNAME", QStringLiteral("\x1b[31mRot"), false},
+        {"NACHNAME", QStringLiteral("Ende\x7f"), false},
+        {"NACHNAME", QStringLiteral("C1") + QChar(0x85), false},
+        {"NACHNAME", QStringLiteral("Zeilen") + QChar(0x2028) + QStringLiteral("trenner"), false},
+        {"NACHNAME", QStringLiteral("Tab\tbleibt"), true},
+        {"NACHNAME", QStringLiteral("Søndergaard-Łukasz «Ü»"), true},
+        {"NEWSMEMO", QStringLiteral("Zeile 1\r\nZeile 2\n\tZeile 3"), true},
+        {"NEWSMEMO", QStringLiteral("Zeile 1") + QChar(0), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const char* table =
+            QLatin1String(c.field) == QLatin1String("NEWSMEMO") ? "GENERELL" : "C_COMPDATA";
+        const FieldDef& f = field(table, c.field);
+        if (c.taken)
+            EXPECT_EQ(toStoredValue(f, c.text).toString(), c.text);
+        else
+            EXPECT_THROW(toStoredValue(f, c.text), ConversionError);
+    }
+}
+
 TEST(StoredValue, RefusesWhatIsNoNumberNamingFieldAndValue) {
     try {
         toStoredValue(field("C_COMPDATA", "ROTTE"), QStringLiteral("zwölf"));
@@ -98,6 +130,11 @@ TEST(StoredValue, RefusalsSpeakTheUiLanguageAndNameTheFieldsLabel) {
         {"C_COMPETE", "DATUM1", QStringLiteral("31.02.2026"), "Tag 1",
          "ConversionError ==> '31.02.2026' ist kein gültiges Datum für das Feld 'Tag 1'.",
          "ConversionError ==> '31.02.2026' is no valid date for field 'Tag 1'."},
+        {"C_SHOOTERS", "Nachname", QStringLiteral("Hu\nber"), "Last name",
+         "ConversionError ==> Der Text für das Feld 'Last name' enthält ein Steuerzeichen (U+000A "
+         "an Stelle 3); Steuerzeichen außer dem Tabulator werden nicht gespeichert.",
+         "ConversionError ==> The text for field 'Last name' holds a control character (U+000A at "
+         "position 3); control characters other than tab are not stored."},
     };
     for (const Case& c : cases) {
         for (const char* language : {"DE", "EN"}) {

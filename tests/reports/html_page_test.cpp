@@ -21,6 +21,9 @@ TEST(HtmlPage, LinesAreWindows1252WithReferencesForWhatItCannotHold) {
 TEST(HtmlPage, TextValuesAreEscapedAndResultsPrintedWithoutZero) {
     EXPECT_EQ(htmlText(QStringLiteral("Jagd & Sport <\"Süd\">")),
               QStringLiteral("Jagd &amp; Sport &lt;&quot;Süd&quot;&gt;"));
+    // A name stored with control characters stays on its line and whole.
+    EXPECT_EQ(htmlText(QStringLiteral("Mül") + QChar(0) + QStringLiteral("ler\nJo\x1b\tsef")),
+              QStringLiteral("Müller Jo\tsef"));
     const struct {
         QVariant value;
         const char* text;

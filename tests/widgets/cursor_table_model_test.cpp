@@ -86,10 +86,12 @@ TEST_F(CursorTableModelTest, TitlesAlignmentAndColoursComeFromTheColumns) {
 TEST_F(CursorTableModelTest, RefusedCellValuesKeepTheStoredValueAndAreShown) {
     Cursor c(*db, QStringLiteral("C_COMPETE"));
     c.open();
-    add(c, {{"ROUNDS", 5}, {"ROUNDSDAY1", 3}});
+    add(c, {{"ROUNDS", 5}, {"ROUNDSDAY1", 3}, {"BEZEICHNUNG1", "Herbstcup"}});
     CursorTableModel m;
     m.setCursor(&c);
-    m.setColumns({{"ROUNDS", "Runden", "Rounds"}, {"ROUNDSDAY1", "Tag 1", "Day 1"}});
+    m.setColumns({{"ROUNDS", "Runden", "Rounds"},
+                  {"ROUNDSDAY1", "Tag 1", "Day 1"},
+                  {"BEZEICHNUNG1", "Name 1", "Name 1"}});
     m.setEditable(true);
 
     struct Case {
@@ -99,7 +101,9 @@ TEST_F(CursorTableModelTest, RefusedCellValuesKeepTheStoredValueAndAreShown) {
     } cases[] = {{0, "abc", "ConversionError ==> "},
                  {0, "2,5", "ConversionError ==> "},
                  {1, "11", "RangeError ==> "},
-                 {1, "-1", "RangeError ==> "}};
+                 {1, "-1", "RangeError ==> "},
+                 {2, "Herbst\ncup", "ConversionError ==> "},
+                 {2, "Herbst\x1b[2Jcup", "ConversionError ==> "}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.typed);
         shown.clear();
@@ -111,6 +115,7 @@ TEST_F(CursorTableModelTest, RefusedCellValuesKeepTheStoredValueAndAreShown) {
     c.post();
     EXPECT_EQ(db->scalar("SELECT ROUNDS FROM C_COMPETE").toInt(), 5);
     EXPECT_EQ(db->scalar("SELECT ROUNDSDAY1 FROM C_COMPETE").toInt(), 3);
+    EXPECT_EQ(db->scalar("SELECT BEZEICHNUNG1 FROM C_COMPETE").toString(), "Herbstcup");
 
     // A good value goes into the buffer, and is stored when the row is posted.
     EXPECT_TRUE(m.setData(m.index(0, 1), QStringLiteral("10"), Qt::EditRole));
