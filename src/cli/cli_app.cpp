@@ -190,6 +190,7 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"entry", {"KEY", "only the back number or receipt of the entry with this key"}},
         {"strict", {{}, "add nothing when one line is refused"}},
         {"replace", {{}, "empty the table first"}},
+        {"cut", {{}, "cut texts longer than their field to its width instead of refusing the row"}},
         {"where", {"FIELD=VALUE", "only rows whose field holds the value", true}},
         {"force", {{}, "replace an existing file"}},
         {"history", {{}, "with the finished competition of the year before"}},

@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "field_values.h"
 #include "listing.h"
 
 #include "competitions/competition_setup.h"
@@ -55,6 +56,9 @@ void writeSetup(Run& run, Cursor& c, const QStringList& words) {
                                       "fields: %2."))
                     .arg(field, competition_setup::setupFields().join(QStringLiteral(", "))));
         competition_setup::writeSetupField(c, field, value, run.english());
+        if (const QString cut = cutNotice(*c.table().field(field), value, run.english());
+            !cut.isEmpty())
+            run.notice(cut);
     }
     c.post();
 }

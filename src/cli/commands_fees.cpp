@@ -18,11 +18,16 @@ int setClass(Run& run) {
     onEntry(run, entries, run.args().words.at(0));
     const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
     // Any text is taken, as in the class column; the fee follows at the next fee walk.
-    setEntryClass(entries, run.args().words.at(1));
+    const QString typed = run.args().words.at(1);
+    setEntryClass(entries, typed);
     run.notice(run.tr(QStringLiteral("Eintrag %1: Klasse \"%2\"."),
                       QStringLiteral("Entry %1: class \"%2\"."))
                    .arg(key)
                    .arg(entries.asString(QStringLiteral("Klasse"))));
+    if (const QString cut =
+            cutNotice(*entries.table().field(QStringLiteral("Klasse")), typed, run.english());
+        !cut.isEmpty())
+        run.notice(cut);
     return Done;
 }
 

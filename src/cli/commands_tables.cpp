@@ -3,6 +3,7 @@
 #include "field_values.h"
 #include "listing.h"
 
+#include "data/csv_text.h"
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/filter.h"
@@ -10,7 +11,6 @@
 #include "data/tdm.h"
 #include "data/values.h"
 #include "masterdata/address_export.h"
-#include "data/csv_text.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -158,14 +158,31 @@ int importTable(Run& run) {
         c.emptyTable();
     }
     const FieldDef* key = t.keyField();
+    const bool cut = run.args().has(QStringLiteral("cut"));
     const QString rowWord = run.tr(QStringLiteral("Zeile"), QStringLiteral("Row"));
     QStringList refused;
     QSet<qint64> keys;
+    int texts = 0;
+    bool tooLong = false;
     for (const ImportRow& row : std::as_const(rows)) {
         QStringList columns, marks;
         QVariantList params;
         try {
             for (const auto& [f, input] : row.values) {
+                // A name cut without a word would be found by nobody under the name it had.
+                if (cutsText(*f, input)) {
+                    if (!cut) {
+                        tooLong = true;
+                        throw RangeError(run.tr(QStringLiteral("der Text für das Feld '%1' hat %2 "
+                                                               "Zeichen, das Feld fasst %3."),
+                                                QStringLiteral("the text for field '%1' has %2 "
+                                                               "characters; the field holds %3."))
+                                             .arg(f->name)
+                                             .arg(input.toString().size())
+                                             .arg(f->width));
+                    }
+                    ++texts;
+                }
                 const QVariant stored = toStoredValue(*f, input);
                 checkRange(*f, stored);
                 if (f == key && !stored.isNull()) {
@@ -198,14 +215,26 @@ int importTable(Run& run) {
                               marks.join(QStringLiteral(", "))),
                params);
     }
-    if (!refused.isEmpty())
-        throw Refusal(refused.join(QLatin1Char('\n')) + QLatin1Char('\n') +
-                      run.tr(QStringLiteral("Nichts wurde übernommen."),
-                             QStringLiteral("Nothing was imported.")));
+    if (!refused.isEmpty()) {
+        QString text = refused.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                       run.tr(QStringLiteral("Nichts wurde übernommen."),
+                              QStringLiteral("Nothing was imported."));
+        if (tooLong)
+            text += QLatin1Char(' ') +
+                    run.tr(QStringLiteral("Mit --cut werden zu lange Texte auf die Breite ihres "
+                                          "Feldes gekürzt."),
+                           QStringLiteral("With --cut, texts too long are cut to the width of "
+                                          "their field."));
+        throw Refusal(text);
+    }
     run.notice(run.tr(QStringLiteral("%1 Zeilen in %2 übernommen."),
                       QStringLiteral("%1 rows imported into %2."))
                    .arg(rows.size())
                    .arg(t.name));
+    if (texts > 0)
+        run.notice(run.tr(QStringLiteral("Texte auf die Breite ihres Feldes gekürzt: %1."),
+                          QStringLiteral("Texts cut to the width of their field: %1."))
+                       .arg(texts));
     return Done;
 }
 
@@ -239,7 +268,7 @@ std::vector<CommandDef> tableCommands() {
          "import",
          "NAME FILE",
          "add rows from a JSON or CSV file, keys kept; all or nothing",
-         {"replace"},
+         {"replace", "cut"},
          2,
          2,
          N::Database,

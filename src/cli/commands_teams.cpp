@@ -90,6 +90,9 @@ int create(Run& run) {
                                                 "LAND, BUNDESLAND, Klasse.")
                                      .arg(field));
             c.setValue(field, value);
+            if (const QString cut = cutNotice(*c.table().field(field), value, run.english());
+                !cut.isEmpty())
+                run.notice(cut);
         }
         c.post();
     }

@@ -126,6 +126,20 @@ QVariant inputFromJson(const FieldDef& f, const QJsonValue& v) {
     notFor(f, jsonText(v));
 }
 
+QString cutNotice(const FieldDef& f, const QVariant& typed, bool english) {
+    if (!cutsText(f, typed))
+        return {};
+    const QString text = typed.toString();
+    return (english ? QStringLiteral("The text for field %1 had %2 characters; the field holds "
+                                     "%3, so \"%4\" was stored.")
+                    : QStringLiteral("Der Text für das Feld %1 hatte %2 Zeichen; das Feld fasst "
+                                     "%3, gespeichert wurde \"%4\"."))
+        .arg(f.name)
+        .arg(text.size())
+        .arg(f.width)
+        .arg(text.left(f.width));
+}
+
 // Through a one-element array, since the library writes only documents.
 QString jsonText(const QJsonValue& v) {
     const QString doc =

@@ -21,6 +21,10 @@ QString plainValue(const FieldDef& field, const QVariant& stored);
 QVariant inputFromJson(const FieldDef& field, const QJsonValue& value);
 QVariant inputFromPlain(const FieldDef& field, const QString& text);
 
+/// What a command says when it stored a typed text shortened to its field's width (the field,
+/// the width and what was stored); empty when the text fits.
+QString cutNotice(const FieldDef& field, const QVariant& typed, bool english);
+
 /// A value as JSON text.
 QString jsonText(const QJsonValue& value);
 /// A JSON object with its members in the order given (QJsonObject would sort them); the values

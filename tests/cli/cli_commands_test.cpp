@@ -153,6 +153,41 @@ TEST_F(CliDemoTest, ACommandRefusedHalfwayChangesNothing) {
     EXPECT_TRUE(cli({"entries", "list"}).out.contains("Anzahl Schützen:60"));
 }
 
+// A typed text too long for its field is stored shortened, and the command says so; one with a
+// control character is refused and changes nothing.
+TEST_F(CliDemoTest, TypedTextsCutToTheirFieldAreSaidAndControlCharactersRefused) {
+    const QString entry =
+        stored(QStringLiteral("SELECT AUTOINCREASE FROM C_COMPDATA WHERE NUMBER = 3")).toString();
+    expectAnswers({
+        {{"entries", "set-class", entry, "Seniorenklasse-Damen-Nord"},
+         0,
+         "Der Text für das Feld Klasse hatte 25 Zeichen; das Feld fasst 20, gespeichert wurde "
+         "\"Seniorenklasse-Damen\".",
+         ""},
+        {{"--lang", "EN", "teams", "create", "TEAMNAME=Schützengesellschaft Grünwald II",
+          "LAND=GER"},
+         0,
+         "The text for field TEAMNAME had 32 characters; the field holds 25, so "
+         "\"Schützengesellschaft Grün\" was stored.",
+         ""},
+        {{"competitions", "set", "1",
+          "BEZEICHNUNG1=Internationaler Frühjahrs-Grand-Prix der Wurfscheibenschützen"},
+         0,
+         "Der Text für das Feld BEZEICHNUNG1 hatte 61 Zeichen; das Feld fasst 50",
+         ""},
+        {{"entries", "set-class", entry, "Da\nmen"}, 1, "", "Steuerzeichen (U+000A an Stelle 3)"},
+        {{"--lang", "EN", "teams", "create", QStringLiteral("TEAMNAME=A") + QChar(0) + "B"},
+         1,
+         "",
+         "control character (U+0000 at position 2)"},
+    });
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT Klasse FROM C_COMPDATA WHERE AUTOINCREASE = ?"), {entry})
+            .toString(),
+        QStringLiteral("Seniorenklasse-Damen"));
+    EXPECT_FALSE(cli({"entries", "set-class", entry, "Damen"}).out.contains("Zeichen"));
+}
+
 // The labels the command line writes are the labels the shooter window shows in its preview.
 TEST_F(CliDemoTest, AddressLabelsAsDataAreWhatThePreviewShows) {
     const QString json = path(QStringLiteral("labels.json"));

@@ -35,28 +35,33 @@ TEST_F(CliFilesTest, ImportReportsRefusedLinesAndAddsNoShooterTwice) {
         0);
     // The federation's list as an older office program writes it: Windows-1252, semicolons,
     // German column titles with and without their colon.
-    const QString federation = file(
-        "federation.csv",
-        "Nachname;Vorname;Geburtsdatum;Ort:\r\n"
-        "M\xfcller;J\xf6rg;12.05.1965;W\xfcrzburg\r\n" // line 2: added
-        "huber;EVA;03.04.1971;Graz\r\n"                // line 3: already stored
-        "Wei\xdf;Anna;12.05.65;Linz\r\n"               // line 4: year in 2 digits
-        ";Otto;01.01.1980;Bern\r\n"                    // line 5: no last name
-        "M\xfcller;J\xf6rg;12.05.1965;W\xfcrzburg\r\n" // line 6: twice in the file
-        "\"Gr\xfc\x62\x65r; Sohn\";Karl;1980-02-29;\"Bad\r\nIschl\"\r\n" // line 7 over two lines
-        "Bauer;Max;01.01.1990;Linz;zu viel\r\n"); // line 9: one value too many
+    const QString federation =
+        file("federation.csv",
+             "Nachname;Vorname;Geburtsdatum;Ort:\r\n"
+             "M\xfcller;J\xf6rg;12.05.1965;W\xfcrzburg\r\n" // line 2: added
+             "huber;EVA;03.04.1971;Graz\r\n"                // line 3: already stored
+             "Wei\xdf;Anna;12.05.65;Linz\r\n"               // line 4: year in 2 digits
+             ";Otto;01.01.1980;Bern\r\n"                    // line 5: no last name
+             "M\xfcller;J\xf6rg;12.05.1965;W\xfcrzburg\r\n" // line 6: twice in the file
+             // line 7 over two lines: a line break is no part of a town's name
+             "\"Gr\xfc\x62\x65r; Sohn\";Karl;1980-02-29;\"Bad\r\nIschl\"\r\n"
+             "\"Gr\xfc\x62\x65r; Sohn\";Karl;1980-02-29;\"Bad Ischl\"\r\n" // line 9
+             "Bauer;Max;01.01.1990;Linz;zu viel\r\n"); // line 10: one value too many
     const Result r = cli({"shooters", "import", federation});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Zeile 4: '12.05.65' ist kein gültiges Datum")) << r.err;
     EXPECT_TRUE(r.err.contains("Zeile 5: kein Nachname.")) << r.err;
-    EXPECT_TRUE(r.err.contains("Zeile 9: 5 Werte, die Kopfzeile hat 4 Spalten.")) << r.err;
+    EXPECT_TRUE(r.err.contains("Zeile 7: Der Text für das Feld 'Ort' enthält ein Steuerzeichen "
+                               "(U+000A an Stelle 4)"))
+        << r.err;
+    EXPECT_TRUE(r.err.contains("Zeile 10: 5 Werte, die Kopfzeile hat 4 Spalten.")) << r.err;
     EXPECT_TRUE(r.out.contains("Zeile 3: huber, EVA steht schon in der Schützendatenbank"))
         << r.out;
     EXPECT_TRUE(r.out.contains("Zeile 6: Müller, Jörg steht schon")) << r.out;
-    EXPECT_TRUE(r.out.contains("2 Schützen angelegt, 2 schon vorhanden, 3 Zeilen abgelehnt."))
+    EXPECT_TRUE(r.out.contains("2 Schützen angelegt, 2 schon vorhanden, 4 Zeilen abgelehnt."))
         << r.out;
     EXPECT_EQ(shooters(),
-              (QStringList{"Huber Eva -", "Müller Jörg Würzburg", "Grüber; Sohn Karl Bad\nIschl"}));
+              (QStringList{"Huber Eva -", "Müller Jörg Würzburg", "Grüber; Sohn Karl Bad Ischl"}));
 
     // UTF-8 with its mark, commas and English titles; with --strict one refused line keeps out
     // every other.
@@ -117,6 +122,43 @@ TEST_F(CliFilesTest, WholeRowsGoOutAndComeBackWithTheirKeys) {
     EXPECT_EQ(cli({"tables", "export", "C_COMPET"}).code, 2);
     EXPECT_TRUE(cli({"tables", "export", "C_COMPETE", "--format", "csv"})
                     .out.startsWith("LFN,MODE,BEZEICHNUNG1,"));
+}
+
+// A row whose text has a control character or is longer than its field is refused with its
+// row, field and what is wrong, and the file brings in nothing; --cut takes texts too long cut.
+TEST_F(CliFilesTest, TablesImportRefusesTextsItWouldStoreOtherThanGiven) {
+    const QString longName(300, QLatin1Char('x'));
+    const struct {
+        const char* lang;
+        QByteArray bytes;
+        const char* err;
+    } cases[] = {
+        {"DE", "[{\"Nachname\": \"Huber\"}, {\"Nachname\": \"M\\u00fcl\\u0000ler\"}]",
+         "Zeile 2: Der Text für das Feld 'Nachname' enthält ein Steuerzeichen (U+0000 an Stelle "
+         "4)"},
+        {"EN", "Nachname;Vorname\nHuber;Eva\nBauer;\"Max\nMoritz\"\n",
+         "Row 3: The text for field 'Vorname' holds a control character (U+000A at position 4)"},
+        {"DE", "[{\"Nachname\": \"Huber\"}, {\"Nachname\": \"" + longName.toUtf8() + "\"}]",
+         "Zeile 2: der Text für das Feld 'Nachname' hat 300 Zeichen, das Feld fasst 25.\nNichts "
+         "wurde übernommen. Mit --cut werden zu lange Texte auf die Breite ihres Feldes gekürzt."},
+        {"EN", "Nachname,Vorname\nHuber," + longName.toUtf8() + "\n",
+         "Row 2: the text for field 'Vorname' has 300 characters; the field holds 25."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const Result r =
+            cli({"--lang", c.lang, "tables", "import", "C_SHOOTERS", file("rows.txt", c.bytes)});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err;
+        EXPECT_EQ(shooters(), QStringList());
+    }
+    const Result cut =
+        cli({"tables", "import", "C_SHOOTERS", file("rows.txt", cases[2].bytes), "--cut"});
+    EXPECT_EQ(cut.code, 0) << cut.err;
+    EXPECT_TRUE(cut.out.contains("Texte auf die Breite ihres Feldes gekürzt: 1.")) << cut.out;
+    EXPECT_EQ(stored(QStringLiteral("SELECT Nachname FROM C_SHOOTERS ORDER BY Autoincrease DESC"))
+                  .toString(),
+              longName.left(25));
 }
 
 TEST_F(CliFilesTest, BackupAndRestoreKeepTheDatabaseWhole) {
