@@ -1,9 +1,12 @@
 // The shooter database window on 100,000 shooters: opening it and showing the first screen
 // (budget 50 ms), scrolling a screen, sorting by a column title, searching (find nearest,
-// budget 5 ms), and writing the address file of the whole list.
+// budget 5 ms), and writing the address file of the whole list. And a shooter's history: 200
+// entries among 100,000 in 500 competitions, read and its window shown (budget 16 ms).
 
 #include "data/tdm.h"
 #include "masterdata/address_export.h"
+#include "masterdata/shooter_history.h"
+#include "masterdata/shooter_history_window.h"
 #include "masterdata/shooter_window.h"
 #include "shell/session.h"
 #include "widgets/data_grid.h"
@@ -162,6 +165,66 @@ void BM_ExportAllAddresses(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExportAllAddresses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// 500 competitions of 200 entries over the years, every entry made from a shooter of the
+/// database; shooter 1 entered 200 of them.
+struct ManyCompetitions {
+    QTemporaryDir dir;
+    std::unique_ptr<Session> session;
+    static constexpr qint64 kShooter = 1;
+
+    ManyCompetitions() {
+        session = std::make_unique<Session>(dir.path());
+        session->setDataModule(TDM::open(dir.filePath(QStringLiteral("DBX.db"))));
+        Database& db = session->tdm().db();
+        Transaction tx(db);
+        for (int c = 1; c <= 500; ++c) {
+            db.run(QStringLiteral("INSERT INTO C_COMPETE (LFN, DATUM1, BEZEICHNUNG1, "
+                                  "BEZEICHNUNG2, ROUNDS, Anzahlwurfscheiben) "
+                                  "VALUES (?, ?, ?, ?, 5, 25)"),
+                   {c, 40000 + 7 * c, QStringLiteral("Preis von Grünwald %1").arg(c),
+                    c % 2 ? QStringLiteral("Trap") : QStringLiteral("Skeet")});
+            for (int i = 0; i < 200; ++i) {
+                const qint64 shooter = c % 5 < 2 && i == 7 ? kShooter : 2 + (c * 200 + i) % 99000;
+                db.run(QStringLiteral("INSERT INTO C_COMPDATA (INOREF, SHOOTER, NACHNAME, "
+                                      "VORNAME, Klasse, STARTNUMMER, R1, R2, R3, R4, R5, TOTAL) "
+                                      "VALUES (?, ?, ?, ?, 'Herren', ?, 20, 21, 22, 23, 24, 110)"),
+                       {c, shooter, QStringLiteral("Müller%1").arg(shooter), QStringLiteral("Jörg"),
+                        i + 1});
+            }
+        }
+        tx.commit();
+    }
+};
+
+ManyCompetitions& manyCompetitions() {
+    static ManyCompetitions m;
+    return m;
+}
+
+void BM_ShooterHistoryRead(benchmark::State& state) {
+    Database& db = manyCompetitions().session->tdm().db();
+    for (auto _ : state) {
+        const ShooterHistory h = readShooterHistory(db, ManyCompetitions::kShooter);
+        if (h.lines.size() != 200)
+            state.SkipWithError("the shooter has not 200 competitions");
+        benchmark::DoNotOptimize(h.disciplines.size());
+    }
+}
+BENCHMARK(BM_ShooterHistoryRead)->Unit(benchmark::kMillisecond);
+
+/// From the office's double click to the painted window: read, build, show, paint.
+void BM_ShooterHistoryWindowShown(benchmark::State& state) {
+    Session& s = *manyCompetitions().session;
+    for (auto _ : state) {
+        TF_SHO_HISTORY w(s, readShooterHistory(s.tdm().db(), ManyCompetitions::kShooter));
+        w.show();
+        QApplication::processEvents();
+        QPixmap shot = w.grab();
+        benchmark::DoNotOptimize(shot);
+    }
+}
+BENCHMARK(BM_ShooterHistoryWindowShown)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,3 +1,5 @@
+#include "data/backups.h"
+#include "data/database.h"
 #include "entries/class_choice_dialog.h"
 #include "entries/entry_list_window.h"
 #include "entries/registration_dialog.h"
@@ -549,6 +551,7 @@ TEST_F(SquadCommandsTest, ReorganisationAsksFirst) {
     EXPECT_EQ(squads(), QStringLiteral("-/5 -/5"));
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Abfrage? | Nachfolgende Aufgaben")));
+    EXPECT_TRUE(listBackups(dir.path()).isEmpty()) << "nothing reorganised, nothing backed up";
 
     messages.clear();
     answer = true;
@@ -558,6 +561,14 @@ TEST_F(SquadCommandsTest, ReorganisationAsksFirst) {
                                                     "nun die neuen Startlisten und Startnummern "
                                                     "aus!")}));
     EXPECT_EQ(squads(), QStringLiteral("1/1 1/2"));
+    const QVector<BackupInfo> backups = listBackups(dir.path());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups[0].occasion, occasion::SecondDay);
+    EXPECT_EQ(Database::open(backups[0].path)
+                  ->scalar(QStringLiteral("SELECT count(*) FROM C_COMPDATA WHERE ROTTE > 0"))
+                  .toInt(),
+              0)
+        << "the backup holds the squads before the reorganisation";
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "data/backups.h"
+#include "data/database.h"
 #include "entries/class_split_window.h"
 #include "entries/entry_list_window.h"
 #include "entries/fee_summary_page.h"
@@ -228,6 +230,7 @@ TEST_F(FeeWindowTest, ASplitOverFinalResultsAsksFirst) {
     ASSERT_EQ(prompts.questions.size(), 1);
     EXPECT_TRUE(prompts.questions[0].startsWith(QStringLiteral("Klassen aufteilen? | ")));
     EXPECT_EQ(storedClasses(), (QStringList{"A Herren", "B Herren"}));
+    EXPECT_TRUE(listBackups(dir.path()).isEmpty()) << "nothing split, nothing backed up";
 
     session->setLanguage(QStringLiteral("EN")); // asked in German all the same
     prompts.answer = true;
@@ -236,6 +239,14 @@ TEST_F(FeeWindowTest, ASplitOverFinalResultsAsksFirst) {
     EXPECT_TRUE(prompts.questions[1].startsWith(QStringLiteral("Klassen aufteilen? | ")));
     EXPECT_EQ(storedClasses(), (QStringList{"A Class A", "B Class B"}));
     EXPECT_EQ(list->statusLine()->text(), QStringLiteral("Classes split: Class A: 1, Class B: 1"));
+    // The backup made before holds the classes as they were.
+    const QVector<BackupInfo> backups = listBackups(dir.path());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups[0].occasion, occasion::ClassSplit);
+    EXPECT_EQ(Database::open(backups[0].path)
+                  ->scalar(QStringLiteral("SELECT group_concat(Klasse) FROM C_COMPDATA"))
+                  .toString(),
+              QStringLiteral("Herren,Herren"));
 }
 
 // The split classes have no fee line in the setup: the fee tab must show what was paid.

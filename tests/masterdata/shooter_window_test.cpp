@@ -1,7 +1,10 @@
 #include "masterdata/shooter_window.h"
 
+#include "data/database.h"
+#include "data/values.h"
 #include "masterdata/address_export.h"
 #include "masterdata/shooter_details.h"
+#include "masterdata/shooter_history_window.h"
 #include "masterdata_fixture.h"
 #include "shell/wait_window.h"
 #include "widgets/colors.h"
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 
 namespace tallyvex::test {
@@ -70,6 +74,44 @@ TEST_F(ShooterWindowTest, OpenedForANewShooterAppendsItShowsItsDetailsAndHandsBa
     EXPECT_TRUE(session->closeAllowed());
     EXPECT_GT(keyOf(QStringLiteral("Neumann")), 0);
     EXPECT_EQ(session->shooterHandOverKey(), keyOf(QStringLiteral("Neumann")));
+}
+
+// "Ergebnisse" shows the competitions of the shooter the office stands on, newest first.
+TEST_F(ShooterWindowTest, ResultsShowTheCompetitionsOfTheShooterUnderTheCursor) {
+    addShooter({{"Nachname", "Alt"}});
+    addShooter({{"Nachname", "Bauer"}});
+    Database& db = tdm().db();
+    for (const auto& [key, day, name] : {std::tuple{1, QDate(2025, 5, 1), "Frühjahrscup"},
+                                         std::tuple{2, QDate(2026, 6, 1), "Sommercup"}})
+        db.run(QStringLiteral("INSERT INTO C_COMPETE (LFN, DATUM1, BEZEICHNUNG1, ROUNDS, "
+                              "Anzahlwurfscheiben) VALUES (?, ?, ?, 3, 25)"),
+               {key, dateToDays(day), QString::fromUtf8(name)});
+    for (const auto& [competition, shooter, total] :
+         {std::tuple{1, keyOf(QStringLiteral("Bauer")), 60},
+          std::tuple{2, keyOf(QStringLiteral("Bauer")), 70},
+          std::tuple{2, keyOf(QStringLiteral("Alt")), 50}})
+        db.run(QStringLiteral("INSERT INTO C_COMPDATA (INOREF, SHOOTER, TOTAL, R1, R2, R3) "
+                              "VALUES (?, ?, ?, 20, 20, 20)"),
+               {competition, shooter, total});
+    QStringList lines;
+    onDialog = [&](QDialog& d) {
+        auto& history = dynamic_cast<TF_SHO_HISTORY&>(d);
+        QTableWidget* t = history.competitions();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (const QTableWidgetItem* item = t->item(r, c))
+                    cells << item->text();
+            lines << cells.join(QLatin1Char('|'));
+        }
+    };
+    open();
+    ASSERT_TRUE(shooters().locate(QStringLiteral("Nachname"), QStringLiteral("Bauer")));
+    click("PanelHistory");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Sommercup"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("70"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Frühjahrscup"))) << lines[1].toStdString();
 }
 
 TEST_F(ShooterWindowTest, ANewShooterSortedBeforeTheLastOneIsHandedBackAndTheLastOneKept) {
