@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "field_values.h"
 #include "listing.h"
 
 #include "data/cursor.h"
@@ -110,6 +111,8 @@ int edit(Run& run) {
         // As typed into the details: an empty number field is empty.
         entries.setValue(f.name,
                          f.isNumeric() && value.trimmed().isEmpty() ? QVariant() : QVariant(value));
+        if (const QString cut = cutNotice(f, value, run.english()); !cut.isEmpty())
+            run.notice(cut);
     }
     const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
     entries.post();

@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "field_values.h"
 #include "listing.h"
 
 #include "data/cursor.h"
@@ -132,6 +133,8 @@ void writeFields(Run& run, Cursor& c, const MasterList& m, const QStringList& wo
             c.setValue(f.name, typedBirthDate(value, f.name));
         else
             c.setValue(f.name, value);
+        if (const QString cut = cutNotice(f, value, run.english()); !cut.isEmpty())
+            run.notice(cut);
     }
     c.post();
 }
