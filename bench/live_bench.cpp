@@ -76,7 +76,7 @@ BENCHMARK(BM_PublishPages)->Unit(benchmark::kMillisecond);
 /// standings received by all of them.
 void BM_PushToFiftyPages(benchmark::State& state) {
     Competition& c = competition();
-    RangeServer server(*c.tdm, rangeSetting(*c.tdm, qint64(c.key), {}, {}, {}, false));
+    RangeServer server(*c.tdm, rangeSetting(qint64(c.key), {}, {}, {}, false));
     RangeLimits limits = server.limits();
     limits.maxConnections = 128;
     server.setLimits(limits);

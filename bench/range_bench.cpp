@@ -169,8 +169,7 @@ int main(int argc, char** argv) {
     CompetitionCopy copy;
     copy.ROUNDS = 5;
     copy.SAR.fill(QStringLiteral("123456"));
-    RangeServer server(session.tdm(),
-                       rangeSetting(session.tdm(), competition, copy, {}, {}, false));
+    RangeServer server(session.tdm(), rangeSetting(competition, copy, {}, {}, false));
     QString error;
     if (!server.start(QHostAddress::LocalHost, 0, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -446,9 +446,8 @@ void TF_MAIN::openRangeScoring() {
     // office works in other windows and ends with the program.
     if (!rangeServer_)
         rangeServer_ = std::make_unique<RangeServer>(
-            session_.tdm(),
-            rangeSetting(session_.tdm(), qint64(session_.competitionKey()), session_.competition(),
-                         session_.name1(), session_.name2(), session_.english()));
+            session_.tdm(), rangeSetting(qint64(session_.competitionKey()), session_.competition(),
+                                         session_.name1(), session_.name2(), session_.english()));
     RangeScoringWindow window(*rangeServer_, prompts(), session_.english(), this);
     window.exec();
 }

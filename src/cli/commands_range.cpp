@@ -20,7 +20,7 @@ namespace {
 
 RangeSetting settingOf(Run& run) {
     const qint64 competition = qint64(run.competition());
-    return rangeSetting(run.tdm(), competition, run.session().competition(), run.session().name1(),
+    return rangeSetting(competition, run.session().competition(), run.session().name1(),
                         run.session().name2(), run.english());
 }
 
@@ -197,7 +197,7 @@ int resolve(Run& run) {
             QStringLiteral("Usage: tallyvex-cli range resolve CONFLICT device|office"));
     qint64 changed = 0;
     if (!range_store::resolveConflict(run.tdm(), competition, id, take == QLatin1String("device"),
-                                      QDateTime::currentDateTimeUtc(), &changed))
+                                      QDateTime::currentDateTimeUtc(), run.english(), &changed))
         throw Refusal(run.tr(QStringLiteral("Es gibt keinen offenen Konflikt %1."),
                              QStringLiteral("There is no open conflict %1."))
                           .arg(id));

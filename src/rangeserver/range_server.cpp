@@ -7,7 +7,6 @@
 #include "data/field_names.h"
 #include "data/tdm.h"
 #include "scoring/score_events.h"
-#include "scoring/score_operations.h"
 #include "timetable/timetable_operations.h"
 
 #include <QFile>
@@ -73,15 +72,14 @@ QJsonValue valueJson(const QVariant& v) {
 
 } // namespace
 
-RangeSetting rangeSetting(TDM& tdm, qint64 competition, const CompetitionCopy& copy,
-                          const QString& name1, const QString& name2, bool english) {
+RangeSetting rangeSetting(qint64 competition, const CompetitionCopy& copy, const QString& name1,
+                          const QString& name2, bool english) {
     RangeSetting s;
     s.competition = competition;
     s.copy = copy;
     s.name1 = name1;
     s.name2 = name2;
     s.english = english;
-    s.targetsPerRound = targetsPerRound(tdm.db(), double(competition));
     return s;
 }
 
@@ -283,8 +281,13 @@ RangeReply RangeServer::pair(const RangeRequest& request) {
                                      {QStringLiteral("name"), *name}}));
 }
 
+ScoreLimits RangeServer::scoreLimits() {
+    return scoreLimitsOf(tdm_.db(), double(setting_.competition));
+}
+
 RangeReply RangeServer::setupReply(const RangeRequest&) {
     const CompetitionCopy& c = setting_.copy;
+    const ScoreLimits limits = scoreLimits();
     QJsonArray days;
     for (const CompetitionDay& d : competitionDays(c))
         days.append(QJsonObject{{QStringLiteral("day"), d.number},
@@ -298,8 +301,8 @@ RangeReply RangeServer::setupReply(const RangeRequest&) {
         {QStringLiteral("name2"), setting_.name2},
         {QStringLiteral("language"),
          setting_.english ? QStringLiteral("en") : QStringLiteral("de")},
-        {QStringLiteral("rounds"), c.ROUNDS},
-        {QStringLiteral("targets"), setting_.targetsPerRound},
+        {QStringLiteral("rounds"), limits.rounds},
+        {QStringLiteral("targets"), limits.claysPerRound},
         {QStringLiteral("roundNames"), roundNames},
         {QStringLiteral("days"), days},
     }));
@@ -340,8 +343,8 @@ RangeReply RangeServer::squadReply(const RangeRequest& request) {
     // can still score the squad's next rounds in their shooting order.
     QJsonObject shooters;
     QJsonArray rounds;
-    const int roundCount = std::clamp(setting_.copy.ROUNDS, 0, 8);
-    for (int round = 1; round <= roundCount; ++round) {
+    const ScoreLimits limits = scoreLimits();
+    for (int round = 1; round <= limits.rounds; ++round) {
         QString sequence = setting_.copy.SAR[size_t(round - 1)];
         // A round without a known sequence prints empty sheets; the device still needs its
         // shooters, so it takes them in start-number order.
@@ -385,7 +388,7 @@ RangeReply RangeServer::squadReply(const RangeRequest& request) {
              range_store::isRoundLocked(db, setting_.competition, int(*squad), round)}});
     }
     return RangeReply::json(compact({{QStringLiteral("squad"), *squad},
-                                     {QStringLiteral("targets"), setting_.targetsPerRound},
+                                     {QStringLiteral("targets"), limits.claysPerRound},
                                      {QStringLiteral("shooters"), shooters},
                                      {QStringLiteral("rounds"), rounds}}));
 }
@@ -419,8 +422,7 @@ RangeReply RangeServer::scorecardReply(const RangeRequest& request) {
     range_store::Device device;
     device.id = request.device;
     device.name = request.deviceName;
-    const range_store::ScorecardRules rules{setting_.competition, setting_.copy.ROUNDS,
-                                            setting_.targetsPerRound, setting_.copy.REDO};
+    const range_store::ScorecardRules rules{setting_.competition, setting_.copy.REDO};
     const auto out =
         range_store::receiveScorecard(tdm_, rules, device, card, now(), setting_.english);
     using S = range_store::ScorecardOutcome::Status;

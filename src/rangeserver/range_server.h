@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/competition_copy.h"
+#include "scoring/score_checks.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,18 +21,19 @@ class TDM;
 class RangeHttpFront;
 
 /// What the server needs to know of the open competition. Handed in whole, so that the server
-/// never reads the session of the window program behind the office's back.
+/// never reads the session of the window program behind the office's back. Its rounds and
+/// clays per round are the exception: the server reads them as stored at each request, so that
+/// it takes what the score grid takes even after the office changed the setup.
 struct RangeSetting {
     qint64 competition = 0;
     CompetitionCopy copy;
     QString name1;
     QString name2;
-    int targetsPerRound = 25; ///< Anzahlwurfscheiben
-    bool english = false;     ///< the office's language, the page's first choice
+    bool english = false; ///< the office's language, the page's first choice
 };
 /// The setting of a competition as the window program and the command line hold it.
-RangeSetting rangeSetting(TDM& tdm, qint64 competition, const CompetitionCopy& copy,
-                          const QString& name1, const QString& name2, bool english);
+RangeSetting rangeSetting(qint64 competition, const CompetitionCopy& copy, const QString& name1,
+                          const QString& name2, bool english);
 
 /// The limits that keep a device, or anything else on the range's network, from tying the
 /// server up.
@@ -147,6 +149,7 @@ private:
     RangeReply squadReply(const RangeRequest& request);
     RangeReply scorecardReply(const RangeRequest& request);
     RangeReply staticFile(const QString& resource, const QByteArray& type) const;
+    ScoreLimits scoreLimits();
 
     TDM& tdm_;
     RangeSetting setting_;

@@ -1,12 +1,15 @@
 #include "range_store.h"
 
+#include "data/competition_rounds.h"
 #include "data/control_characters.h"
 #include "data/cursor.h"
 #include "data/database.h"
+#include "data/errors.h"
 #include "data/field_names.h"
 #include "data/filter.h"
 #include "data/tdm.h"
 #include "scoring/office_edits.h"
+#include "scoring/score_checks.h"
 #include "scoring/totals_rule.h"
 
 #include <QCryptographicHash>
@@ -87,16 +90,17 @@ struct EntryRow {
     qint64 key = 0;
     int squad = 0;
     QVariant roundValue;
+    qint64 startNumber = 0;
 };
 
 std::optional<EntryRow> entryRow(Database& db, qint64 competition, qint64 entry, int round) {
-    Statement& s = db.prepare(QStringLiteral("SELECT ROTTE, %1 FROM C_COMPDATA WHERE "
-                                             "AUTOINCREASE = ? AND INOREF = ?")
+    Statement& s = db.prepare(QStringLiteral("SELECT ROTTE, %1, STARTNUMMER FROM C_COMPDATA "
+                                             "WHERE AUTOINCREASE = ? AND INOREF = ?")
                                   .arg(roundField(round)));
     s.bindAll({entry, competition});
     std::optional<EntryRow> row;
     if (s.step())
-        row = EntryRow{entry, int(s.column(0).toLongLong()), s.column(1)};
+        row = EntryRow{entry, int(s.column(0).toLongLong()), s.column(1), s.column(2).toLongLong()};
     s.reset();
     return row;
 }
@@ -344,7 +348,7 @@ QVector<Conflict> openConflicts(Database& db, qint64 competition) {
 }
 
 bool resolveConflict(TDM& tdm, qint64 competition, qint64 conflictId, bool takeDevice,
-                     const QDateTime& now, qint64* changedEntry) {
+                     const QDateTime& now, bool english, qint64* changedEntry) {
     Database& db = tdm.db();
     Transaction tx(db);
     Conflict c;
@@ -357,6 +361,7 @@ bool resolveConflict(TDM& tdm, qint64 competition, qint64 conflictId, bool takeD
     if (!found)
         return false;
     if (takeDevice) {
+        checkScore(scoreLimitsOf(db, double(competition)), roundField(c.round), c.hits, english);
         const QVariant old = storeRound(*entriesOf(tdm, competition), c.entry, c.round, c.hits);
         keepMarks(db, competition, c.entry, c.round, c.marks, c.hits, c.device, c.deviceName,
                   c.received);
@@ -397,13 +402,6 @@ ScorecardOutcome receiveScorecard(TDM& tdm, const ScorecardRules& rules, const D
                                   "Dieser Wettkampf mit Wiederholung wird im Büro erfasst.",
                                   "This competition with repeated series is scored in the "
                                   "office."));
-    if (card.round < 1 || card.round > rules.rounds || card.round > 8)
-        return refuse((english ? QStringLiteral("The competition has no round %1 (rounds 1 to "
-                                                "%2).")
-                               : QStringLiteral("Der Wettkampf hat keine Runde %1 (Runden 1 bis "
-                                                "%2)."))
-                          .arg(card.round)
-                          .arg(rules.rounds));
     if (card.squad < 1)
         return refuse(refusalText(english, "Die Rotte fehlt.", "The squad is missing."));
     if (card.lines.isEmpty() || card.lines.size() > 6)
@@ -423,6 +421,14 @@ ScorecardOutcome receiveScorecard(TDM& tdm, const ScorecardRules& rules, const D
         out.conflicts = keysOf(o.value(QStringLiteral("conflicts")));
         return out;
     }
+    // What the office's typing would refuse, as the competition stands now: the device may
+    // have loaded the squad before the office changed the rounds or the clays.
+    const ScoreLimits limits = scoreLimitsOf(db, double(rules.competition));
+    if (card.round < 1 || card.round > 8)
+        return refuse(roundNotShotMessage(card.round, limits.rounds, english));
+    if (const QString refusal = scoreRefusal(limits, roundField(card.round), 0, english);
+        !refusal.isEmpty())
+        return refuse(QString(refusal).replace(Error::fieldMark(), roundField(card.round)));
     if (isRoundLocked(db, rules.competition, card.squad, card.round)) {
         out.status = ScorecardOutcome::Status::Locked;
         out.refusal = (english ? QStringLiteral("Round %1 of squad %2 was confirmed by the "
@@ -444,14 +450,24 @@ ScorecardOutcome receiveScorecard(TDM& tdm, const ScorecardRules& rules, const D
                               .arg(line.entry)
                               .arg(card.squad));
         seen.insert(line.entry);
-        if (line.marks.size() != rules.targetsPerRound ||
-            line.marks.contains(QRegularExpression(QStringLiteral("[^01]"))))
-            return refuse((english ? QStringLiteral("The marks of shooter %1 are not %2 hits and "
-                                                    "misses.")
-                                   : QStringLiteral("Die Markierungen von Schütze %1 sind nicht "
-                                                    "%2 Treffer und Fehler."))
-                              .arg(line.entry)
-                              .arg(rules.targetsPerRound));
+        const QString notMarks =
+            (english ? QStringLiteral("Start number %1: the marks are not %2 hits and misses.")
+                     : QStringLiteral("Startnummer %1: die Markierungen sind nicht %2 Treffer und "
+                                      "Fehler."))
+                .arg(row->startNumber)
+                .arg(limits.claysPerRound);
+        if (line.marks.contains(QRegularExpression(QStringLiteral("[^01]"))))
+            return refuse(notMarks);
+        const QString refusal = scoreRefusal(limits, roundField(card.round),
+                                             line.marks.count(QLatin1Char('1')), english);
+        if (!refusal.isEmpty())
+            return refuse(QString(refusal).replace(Error::fieldMark(),
+                                                   (english ? QStringLiteral("Start number %1, %2")
+                                                            : QStringLiteral("Startnummer %1, %2"))
+                                                       .arg(row->startNumber)
+                                                       .arg(roundField(card.round))));
+        if (line.marks.size() != limits.claysPerRound)
+            return refuse(notMarks);
         rows.append(*row);
     }
 

@@ -111,10 +111,11 @@ struct Conflict {
 QVector<Conflict> openConflicts(Database& db, qint64 competition);
 
 /// The office's decision on a conflict: keep what is stored, or take the device's version
-/// (stored through the totals rule like a typed value). Runs in one transaction; false when the
+/// (stored through the totals rule like a typed value, and refused with RangeError like one
+/// when the competition can no longer hold it). Runs in one transaction; false when the
 /// conflict is no longer open. The entry whose round changed is in `changedEntry`.
 bool resolveConflict(TDM& tdm, qint64 competition, qint64 conflictId, bool takeDevice,
-                     const QDateTime& now, qint64* changedEntry = nullptr);
+                     const QDateTime& now, bool english, qint64* changedEntry = nullptr);
 
 // --- scorecards ------------------------------------------------------------------------------
 
@@ -133,11 +134,10 @@ struct Scorecard {
     QVector<ScorecardLine> lines;
 };
 
-/// What the competition allows a scorecard to carry.
+/// The competition a scorecard is for. Its rounds and clays per round are read as they are
+/// stored when the scorecard comes, so a change in the office's setup counts at once.
 struct ScorecardRules {
     qint64 competition = 0;
-    int rounds = 0;           ///< ROUNDS of the competition
-    int targetsPerRound = 25; ///< Anzahlwurfscheiben
     bool repeatedSeries = false;
 };
 
@@ -152,8 +152,9 @@ struct ScorecardOutcome {
     QVector<qint64> conflicts; ///< entries whose version waits for the office
 };
 
-/// Checks a scorecard against the competition (squad, round within ROUNDS, one line per shooter
-/// of the squad, marks of the round's length made of '1' and '0') and stores it in one
+/// Checks a scorecard against the competition (squad, one line per shooter of the squad, marks
+/// of '1' and '0' as many as the round's clays, and every round's count through scoreRefusal,
+/// the check of a value typed into the score grid) and stores it in one
 /// transaction: rounds not yet scored take the device's count through the totals rule, a round
 /// the office typed differently, or another device sent differently, or whose row the office is
 /// editing, becomes a conflict; a round the office confirmed refuses the whole scorecard. A

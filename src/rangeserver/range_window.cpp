@@ -309,7 +309,7 @@ void RangeScoringWindow::decideSelectedConflict(bool takeDevice) {
     const qint64 competition = server_.setting().competition;
     qint64 changed = 0;
     range_store::resolveConflict(server_.tdm(), competition, id, takeDevice, server_.now(),
-                                 &changed);
+                                 english_, &changed);
     if (changed)
         ScoreEvents::announce(competition, changed, ScoreSource::Range);
     refresh();

@@ -1,4 +1,5 @@
 #include "data/cursor.h"
+#include "data/errors.h"
 #include "data/tdm.h"
 #include "rangeserver/range_server.h"
 #include "rangeserver/range_store.h"
@@ -55,7 +56,6 @@ protected:
         s.copy.ROUNDS = 4;
         s.copy.SAR.fill(QStringLiteral("321654"));
         s.copy.DATUM[0] = QDate(2026, 6, 13);
-        s.targetsPerRound = 25;
         server = std::make_unique<RangeServer>(*tdm, s);
         server->setClock([this] { return clock; });
     }
@@ -268,6 +268,67 @@ TEST_F(RangeServerTest, AMalformedOrInvalidScorecardChangesNothing) {
     EXPECT_EQ(count("RANGE_MARKS") + count("RANGE_AUDIT") + count("RANGE_CARDS"), 0);
 }
 
+TEST_F(RangeServerTest, AScorecardIsCheckedLikeTypingAgainstTheCompetitionAsItIsStoredNow) {
+    // The server was set up for four rounds of 25; the office changes the setup afterwards.
+    const QString token = pair(QStringLiteral("Stand 1"));
+    const struct {
+        const char* what;
+        QVariant rounds, clays;
+        int entry, round;
+        QString marks;
+        int status;
+        QString answer; ///< the refusal, or the value stored
+    } cases[] = {
+        {"a round the office took away", 3, 25, 0, 4, marks(20), 422,
+         "R4: Runde 4 gibt es nicht, der Wettkampf hat 3 Runden."},
+        {"more hits than a round has clays", 4, 25, 0, 1, marks(30, 50), 422,
+         "Startnummer 1, R1: 30 Treffer sind nicht möglich, eine Runde hat 25 Wurfscheiben."},
+        {"25 marks in a round of 50", 4, 50, 0, 1, marks(20), 422,
+         "Startnummer 1: die Markierungen sind nicht 50 Treffer und Fehler."},
+        {"a round of 50", 4, 50, 1, 1, marks(45, 50), 200, "45"},
+        {"no ROUNDS: all eight, as the score grid takes them", QVariant(), 25, 2, 6, marks(20), 200,
+         "20"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        tdm->db().run("UPDATE C_COMPETE SET ROUNDS = ?, Anzahlwurfscheiben = ?",
+                      {c.rounds, c.clays});
+        const RangeReply r =
+            call("POST", QStringLiteral("/api/scorecard"),
+                 card(QStringLiteral("card-50%1").arg(++n, 2, 10, QLatin1Char('0')), 1, c.round,
+                      {{keys[c.entry], c.marks}}),
+                 token);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        const QString field = QStringLiteral("R%1").arg(c.round);
+        if (c.status == 200)
+            EXPECT_EQ(stored(keys[c.entry], field).toString(), c.answer) << c.what;
+        else {
+            EXPECT_EQ(json(r).value("error").toString(), c.answer) << c.what;
+            EXPECT_EQ(stored(keys[c.entry], field), QVariant()) << c.what;
+        }
+    }
+    EXPECT_EQ(count("RANGE_CARDS"), 2) << "only the stored scorecards are recorded";
+    EXPECT_EQ(count("RANGE_AUDIT"), 2);
+
+    // The page is offered what the server takes.
+    tdm->db().run("UPDATE C_COMPETE SET ROUNDS = 3, Anzahlwurfscheiben = 50");
+    const QJsonObject squad = json(call("GET", QStringLiteral("/api/squad?squad=1"), {}, token));
+    EXPECT_EQ(squad.value("rounds").toArray().size(), 3);
+    EXPECT_EQ(squad.value("targets").toInt(), 50);
+
+    // A device's version the competition can no longer hold is refused to the office as well.
+    typeInOffice(keys[0], 3, 10);
+    call("POST", QStringLiteral("/api/scorecard"),
+         card("card-5101", 1, 3, {{keys[0], marks(40, 50)}}), token);
+    const auto open = range_store::openConflicts(tdm->db(), kCompetition);
+    ASSERT_EQ(open.size(), 1);
+    tdm->db().run("UPDATE C_COMPETE SET Anzahlwurfscheiben = 25");
+    EXPECT_THROW(range_store::resolveConflict(*tdm, kCompetition, open[0].id, true, clock, false),
+                 RangeError);
+    EXPECT_EQ(stored(keys[0], "R3").toInt(), 10);
+    EXPECT_EQ(range_store::openConflicts(tdm->db(), kCompetition).size(), 1);
+}
+
 TEST_F(RangeServerTest, AnOfficeValueOrAnotherDevicesVersionBecomesAConflictUntilDecided) {
     const QString one = pair(QStringLiteral("Stand 1"));
     const QString two = pair(QStringLiteral("Stand 2"));
@@ -314,13 +375,13 @@ TEST_F(RangeServerTest, AnOfficeValueOrAnotherDevicesVersionBecomesAConflictUnti
 
     qint64 changed = 0;
     ASSERT_TRUE(
-        range_store::resolveConflict(*tdm, kCompetition, open[0].id, true, clock, &changed));
+        range_store::resolveConflict(*tdm, kCompetition, open[0].id, true, clock, false, &changed));
     EXPECT_EQ(changed, keys[0]);
     EXPECT_EQ(stored(keys[0], "R1").toInt(), 20);
     EXPECT_EQ(stored(keys[0], "TOTAL").toInt(), 20);
-    ASSERT_TRUE(range_store::resolveConflict(*tdm, kCompetition, open[1].id, false, clock));
+    ASSERT_TRUE(range_store::resolveConflict(*tdm, kCompetition, open[1].id, false, clock, false));
     EXPECT_EQ(stored(keys[2], "R1").toInt(), 18);
-    EXPECT_FALSE(range_store::resolveConflict(*tdm, kCompetition, open[1].id, true, clock))
+    EXPECT_FALSE(range_store::resolveConflict(*tdm, kCompetition, open[1].id, true, clock, false))
         << "a decided conflict stays decided";
     EXPECT_EQ(range_store::openConflicts(tdm->db(), kCompetition).size(), 1); // card-1004's
 }

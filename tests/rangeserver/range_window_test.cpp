@@ -44,7 +44,7 @@ protected:
         device.name = QStringLiteral("Stand 2");
         device.id = range_store::addDevice(tdm->db(), device.name, range_store::newToken(),
                                            QDateTime::currentDateTimeUtc());
-        range_store::receiveScorecard(*tdm, {1, 3, 25, false}, device,
+        range_store::receiveScorecard(*tdm, {1, false}, device,
                                       {QStringLiteral("card-0001"),
                                        1,
                                        1,

@@ -180,7 +180,7 @@ TEST_F(ScoreEntryWindowTest, ScoresFromTheRangeArriveWithoutDisturbingWhatTheOff
     referee.name = QStringLiteral("Stand 3");
     referee.id = range_store::addDevice(tdm().db(), referee.name, range_store::newToken(),
                                         QDateTime::currentDateTimeUtc());
-    const range_store::ScorecardRules rules{1, 5, 25, false};
+    const range_store::ScorecardRules rules{1, false};
     auto send = [&](const char* id, const char* name, int hits) {
         const qint64 entry =
             tdm()
