@@ -231,7 +231,7 @@ bool runDay(const DaySize& size, QTextStream& out) {
 
     timed(QStringLiteral("scoresheets of day 1 to PDF"), [&] {
         const SheetSetting setting =
-            sheetSetting(tdm, c.key, copy, s.name1(), s.name2(), copy.ISSPORTING);
+            sheetSetting(tdm, c.key, copy, s.name1(), s.name2(), copy.ISSPORTING, {});
         QElapsedTimer part;
         part.start();
         const ScoresheetPrint print =

@@ -61,8 +61,8 @@ void BM_AllScoresheetsOfADayToPdf(benchmark::State& state) {
     const QDate day = competitionDays(s.competition()).first().date;
     const QString pdf = c.dir.filePath(QStringLiteral("day.pdf"));
     for (auto _ : state) {
-        const SheetSetting setting =
-            sheetSetting(s.tdm(), s.competitionKey(), s.competition(), s.name1(), s.name2(), false);
+        const SheetSetting setting = sheetSetting(s.tdm(), s.competitionKey(), s.competition(),
+                                                  s.name1(), s.name2(), false, {});
         const ScoresheetPrint print = scoresheetsOfSlots(
             s.tdm(), setting, daySlots(s.tdm(), s.competitionKey(), day), 0, s.reportContext());
         writePdf(print.report, pdf);

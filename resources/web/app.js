@@ -380,6 +380,25 @@ function squadView() {
   return el('div', { class: 'scoring' }, [title, list, confirmBox, bar]);
 }
 
+// --- the link of a scoresheet ------------------------------------------------------------------
+
+// The QR code of a printed scoresheet opens the page with "#squad=3&round=2": once the device
+// is paired, that squad and round open at once. The link is used once, so going back and
+// reloading does not open the squad again.
+function linkedSquad() {
+  const p = new URLSearchParams(location.hash.slice(1));
+  const squad = parseInt(p.get('squad'), 10);
+  const round = parseInt(p.get('round'), 10);
+  return squad > 0 && round > 0 ? { squad, round } : null;
+}
+
+async function openLinked() {
+  const link = linkedSquad();
+  if (!link || !token() || !setup) return;
+  history.replaceState(null, '', location.pathname + location.search);
+  await openSquad(link.squad, link.round);
+}
+
 // --- the page ----------------------------------------------------------------------------------
 
 function render() {
@@ -414,6 +433,7 @@ async function start() {
   }
   if (!localStorage.getItem(LANG)) setLanguage(setup.language);
   show({ name: 'choose' });
+  await openLinked();
   await sendWaiting();
 }
 
@@ -425,6 +445,7 @@ langButton.addEventListener('click', () => {
 });
 
 window.addEventListener('online', sendWaiting);
+window.addEventListener('hashchange', openLinked);
 setInterval(sendWaiting, 5000);
 setLanguage(localStorage.getItem(LANG) ?? (navigator.language?.startsWith('de') ? 'de' : 'en'));
 start();

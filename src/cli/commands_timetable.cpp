@@ -5,6 +5,7 @@
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/tdm.h"
+#include "shell/settings.h"
 #include "timetable/timetable_operations.h"
 #include "timetable/timetable_printouts.h"
 
@@ -190,9 +191,10 @@ int order(Run& run) {
 RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool oneCell) {
     const CompetitionDay day = dayOption(run);
     const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition(), day.date);
-    const SheetSetting setting = sheetSetting(
-        run.tdm(), run.competition(), run.session().competition(), run.session().name1(),
-        run.session().name2(), run.args().has(QStringLiteral("compak")));
+    const SheetSetting setting =
+        sheetSetting(run.tdm(), run.competition(), run.session().competition(),
+                     run.session().name1(), run.session().name2(),
+                     run.args().has(QStringLiteral("compak")), readRangeAddress(run.folder()));
     ScoresheetPrint print;
     if (oneCell) {
         const TimetableSlot slot = slotOption(run, slots);

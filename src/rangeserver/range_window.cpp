@@ -1,11 +1,11 @@
 #include "range_window.h"
 
-#include "qr_code.h"
 #include "range_server.h"
 #include "range_store.h"
 
 #include "data/database.h"
 #include "data/tdm.h"
+#include "reports/qr_code.h"
 #include "scoring/score_events.h"
 #include "widgets/commands.h"
 #include "widgets/prompts.h"

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
+#include <QUrl>
 
 namespace tallyvex {
 
@@ -49,6 +50,15 @@ bool readLivePageOn(const QString& dataFolder) {
     const QString v = ini.value(QStringLiteral("livePage")).toString().trimmed().toLower();
     return !(v == QLatin1String("false") || v == QLatin1String("no") || v == QLatin1String("off") ||
              v == QLatin1String("0"));
+}
+
+QString readRangeAddress(const QString& dataFolder) {
+    QSettings ini(settingsPath(dataFolder), QSettings::IniFormat);
+    const QString text = ini.value(QStringLiteral("rangeAddress")).toString().trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    const bool web =
+        url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    return web && !url.host().isEmpty() ? text : QString();
 }
 
 namespace {

@@ -29,6 +29,12 @@ PublishSettings readPublishSettings(const QString& dataFolder);
 /// on unless the office wrote false, no, off or 0.
 bool readLivePageOn(const QString& dataFolder);
 
+/// The address the referees' devices open for range scoring (key rangeAddress of tallyvex.ini,
+/// for example http://192.168.1.20:8080/, as the range-scoring window shows it). While it is
+/// set, the scoresheets printed from the timetable carry a QR code that opens their squad and
+/// round on a device. Empty when not set, or when it is no http or https address.
+QString readRangeAddress(const QString& dataFolder);
+
 /// The competition the office chose last in the window program (key lastCompetition of
 /// tallyvex.ini); the command-line program works on it unless told another. 0 when none.
 qint64 readLastCompetition(const QString& dataFolder);

@@ -1,5 +1,6 @@
 #include "scoresheet_layouts.h"
 
+#include "reports/qr_code.h"
 #include "reports/report_engine.h"
 
 namespace tallyvex {
@@ -122,6 +123,9 @@ void Scoresheet::build() {
     sheet.add(
         E::label(QStringLiteral("QRLabel3"), pxRect(488, 632, 200, 0), {}, ReportFont::pt(10)));
     sheet.add(E::label(QStringLiteral("Footer"), pxRect(698, 696, 352, 0), {}, ReportFont::pt(10)));
+    // In the white strip right of the remarks and the clay boxes: the one free place on the
+    // sheet, and a phone held over the remarks finds it.
+    sheet.add(E::picture(QStringLiteral("RangeQR"), pxRect(1003, 637, 47, 47)));
     sheet.add(
         E::line(QStringLiteral("compnameAbove"), QPointF(0, px(712)), QPointF(px(1050), px(712))));
     sheet.add(E::label(QStringLiteral("compname"), pxRect(0, 712, 1050, 25), {}, ReportFont::pt(16),
@@ -158,6 +162,9 @@ void Scoresheet::fill(const ScoresheetValues& v, const ReportContext& context) {
     layout_.setText(QStringLiteral("Footer"),
                     QStringLiteral("QUORVANE Tallyvex - ") + context.webAddress);
     layout_.element(QStringLiteral("LOGO")).image = context.logo;
+    // Drawn large and scaled down on the page, so the modules stay sharp at any resolution.
+    layout_.element(QStringLiteral("RangeQR")).image =
+        v.deviceLink.isEmpty() ? QImage() : qrCodeImage(v.deviceLink, 8, QrMedium::Paper);
     applyLanguage(context.english());
     setDividingLines(v.dividingLines);
 }

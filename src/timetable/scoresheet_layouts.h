@@ -22,6 +22,9 @@ struct ScoresheetValues {
     std::array<QString, 6> shooters; ///< `Shooter1` … `Shooter6`
     QString compname;                ///< `compname`: both competition name lines
     bool dividingLines = false;      ///< `DT1` … `DT6`
+    /// The address that opens this squad and round on a referee's device, printed as the QR
+    /// code `RangeQR` beside the remarks; empty: the sheet has no QR code.
+    QString deviceLink;
 };
 
 /// The paper the referee of a range marks by hand: one A4 landscape page for one squad in one
@@ -43,7 +46,7 @@ public:
     const ReportLayout& layout() const { return layout_; }
 
     /// Sets the named fields, the logo, the footer's web address, the captions of the UI
-    /// language and the dividing lines.
+    /// language, the dividing lines and the QR code of the device link.
     void fill(const ScoresheetValues& values, const ReportContext& context);
     /// The sheet's German captions, or their English texts.
     void applyLanguage(bool english);

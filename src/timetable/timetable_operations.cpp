@@ -10,6 +10,7 @@
 #include "data/tdm.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -424,8 +425,10 @@ QString rangeLabel(const CompetitionCopy& copy, int range, bool sporting) {
 }
 
 SheetSetting sheetSetting(TDM& tdm, double competitionKey, const CompetitionCopy& copy,
-                          const QString& name1, const QString& name2, bool sporting) {
+                          const QString& name1, const QString& name2, bool sporting,
+                          const QString& rangeAddress) {
     SheetSetting s;
+    s.rangeAddress = rangeAddress;
     s.competitionKey = competitionKey;
     s.copy = &copy;
     s.competitionName = name1 + QLatin1Char(' ') + name2;
@@ -434,6 +437,12 @@ SheetSetting sheetSetting(TDM& tdm, double competitionKey, const CompetitionCopy
                        {qint64(competitionKey)})) == 50;
     s.sporting = sporting;
     return s;
+}
+
+QString deviceLink(const QString& rangeAddress, int squad, int round) {
+    QUrl url(rangeAddress);
+    url.setFragment(QStringLiteral("squad=%1&round=%2").arg(squad).arg(round));
+    return url.toString();
 }
 
 namespace {
@@ -455,6 +464,8 @@ bool addSheet(TDM& tdm, Scoresheet& sheet, const SheetSetting& setting, const Ti
     v.shooters = order.lines;
     v.compname = setting.competitionName;
     v.dividingLines = setting.sporting || setting.fiftyClays;
+    if (!setting.rangeAddress.isEmpty())
+        v.deviceLink = deviceLink(setting.rangeAddress, cell->squad, cell->round);
     sheet.fill(v, context);
     RenderedReport pages = sheet.render(context);
     if (print.report.pages.empty()) {

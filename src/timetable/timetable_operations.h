@@ -164,9 +164,16 @@ struct SheetSetting {
     QString competitionName;
     bool fiftyClays = false;
     bool sporting = false; ///< the Compak Sporting design
+    /// The address the referees' devices open for range scoring; while set, every sheet
+    /// carries the QR code of its squad and round there. Empty: the sheets have no QR code.
+    QString rangeAddress;
 };
 SheetSetting sheetSetting(TDM& tdm, double competitionKey, const CompetitionCopy& copy,
-                          const QString& name1, const QString& name2, bool sporting);
+                          const QString& name1, const QString& name2, bool sporting,
+                          const QString& rangeAddress);
+/// The address that opens a squad and round on a device: the range address with
+/// "#squad=Q&round=R", which the page reads once it is paired.
+QString deviceLink(const QString& rangeAddress, int squad, int round);
 
 /// The sheet of one cell; no pages when the cell is empty or unreadable.
 ScoresheetPrint scoresheetOfCell(TDM& tdm, const SheetSetting& setting, const TimetableSlot& slot,

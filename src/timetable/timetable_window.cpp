@@ -6,6 +6,7 @@
 #include "reports/print_dialogs.h"
 #include "shell/help_pages.h"
 #include "shell/session.h"
+#include "shell/settings.h"
 #include "shell/wait_window.h"
 #include "timetable_operations.h"
 #include "widgets/command_panel.h"
@@ -355,7 +356,8 @@ void TF_SQUAD::tellUnread(const QVector<UnreadCell>& cells) {
 
 SheetSetting TF_SQUAD::sheetSettingOf(bool sporting) const {
     return sheetSetting(session_.tdm(), session_.competitionKey(), session_.competition(),
-                        session_.name1(), session_.name2(), sporting);
+                        session_.name1(), session_.name2(), sporting,
+                        readRangeAddress(session_.dataFolder()));
 }
 
 void TF_SQUAD::setCell() {
@@ -413,9 +415,7 @@ void TF_SQUAD::printColumn(bool sporting) {
     closeGridEditor();
     grid()->cursor()->post();
     const ReportContext context = session_.reportContext();
-    const SheetSetting setting =
-        sheetSetting(session_.tdm(), session_.competitionKey(), session_.competition(),
-                     session_.name1(), session_.name2(), sporting);
+    const SheetSetting setting = sheetSettingOf(sporting);
     const ScoresheetPrint print = scoresheetsOfSlots(
         session_.tdm(), setting, daySlots(session_.tdm(), session_.competitionKey(), day_), range,
         context);

@@ -1,7 +1,11 @@
 #include "cli_fixture.h"
 #include "xlsx_reader.h"
 
+#include "shell/settings.h"
+
 #include <QDir>
+#include <QProcess>
+#include <QSettings>
 
 namespace tallyvex::test {
 namespace {
@@ -47,6 +51,42 @@ TEST_F(CliPrintoutsTest, TimetablesBackNumbersAndStarterList) {
          "no entry 999"},
         {{"--lang", "EN", "print", "starter-list", "--json", "-"}, 0, "\"Entry list:\"", ""},
     });
+}
+
+// While the office has set the address its referees' devices open, the scoresheets of the
+// timetable carry a QR code that opens their squad and round there: read from the printed
+// picture as a phone reads it.
+TEST_F(CliPrintoutsTest, TimetableScoresheetsCarryTheirSquadsDeviceLinkWhileRangeScoringIsSet) {
+    ASSERT_EQ(cli({"timetable", "set", "--day", "1", "--slot", "1", "--range", "2", "--squad", "3",
+                   "--round", "2"})
+                  .code,
+              0);
+    int run = 0;
+    const auto printedLink = [&](const QStringList& print) {
+        const QString pages = path(QStringLiteral("pages%1").arg(++run));
+        const Result r = cli(QStringList{"print"} + print +
+                             QStringList{"--day", "1", "--range", "2", "--png", pages});
+        EXPECT_EQ(r.code, 0) << r.err;
+        const QString png = QDir(pages).filePath(QDir(pages).entryList({"*.png"}).value(0));
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {"-q", "--raw", png});
+        EXPECT_TRUE(zbar.waitForFinished(30000)) << "zbarimg (zbar-tools) runs";
+        return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+    };
+    const auto setAddress = [&](const QString& address) {
+        QSettings ini(settingsPath(dir.path()), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("rangeAddress"), address);
+    };
+    const QStringList cell{"scoresheet", "--slot", "1"};
+    EXPECT_EQ(printedLink(cell), QString()) << "not set: no QR code";
+    setAddress(QStringLiteral("192.168.1.20:8080"));
+    EXPECT_EQ(printedLink(cell), QString()) << "no web address: no QR code";
+
+    setAddress(QStringLiteral("http://10.1.2.3:8080/"));
+    const QString link = QStringLiteral("http://10.1.2.3:8080/#squad=3&round=2");
+    EXPECT_EQ(printedLink(cell), link);
+    EXPECT_EQ(printedLink(cell + QStringList{"--compak"}), link);
+    EXPECT_EQ(printedLink({"scoresheets"}), link);
 }
 
 // The demo competition has five classes from seven nations.

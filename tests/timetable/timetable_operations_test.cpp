@@ -243,7 +243,7 @@ TEST_F(TimetableTest, BatchPrintsReadableCellsOfAColumnInSlotOrder) {
     CompetitionCopy copy;
     copy.SAR[0] = "123456";
     copy.SAR[1] = "654321";
-    const SheetSetting setting = sheetSetting(tdm(), kKey, copy, "Grand", "Prix", false);
+    const SheetSetting setting = sheetSetting(tdm(), kKey, copy, "Grand", "Prix", false, {});
     ReportContext context;
     context.language = "EN";
     const ScoresheetPrint print = scoresheetsOfSlots(tdm(), setting, slots, 2, context);
@@ -275,6 +275,66 @@ TEST_F(TimetableTest, BatchPrintsReadableCellsOfAColumnInSlotOrder) {
     EXPECT_EQ(scoresheetsOfSlots(tdm(), setting, slots, 0, context).sheets, 4);
     // A single sheet of an unreadable cell prints nothing.
     EXPECT_EQ(scoresheetOfCell(tdm(), setting, slots[2], 2, context).sheets, 0);
+}
+
+// The QR code of the device link takes the free strip beside the remarks: every other item
+// of the sheet prints where it printed without it, in both designs.
+TEST_F(TimetableTest, TheDeviceQrCodeIsAddedBesideTheSheetWithoutMovingAnything) {
+    entry(1, 4, "A");
+    const QDate day(2026, 6, 13);
+    prepareTimetableDay(tdm(), kKey, day, QTime(8, 0), 60);
+    QVector<TimetableSlot> slots = daySlots(tdm(), kKey, day);
+    slots[0].cells[0] = "4:2";
+    CompetitionCopy copy;
+    ReportContext context;
+    const auto itemsOf = [](const RenderedPage& page) {
+        QStringList out;
+        for (const Primitive& p : page.items)
+            std::visit(
+                [&out](const auto& item) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(item)>, LineItem>)
+                        out << QStringLiteral("%1 %2,%3")
+                                   .arg(item.name)
+                                   .arg(item.line.x1())
+                                   .arg(item.line.y1());
+                    else
+                        out << QStringLiteral("%1 %2,%3 %4x%5")
+                                   .arg(item.name)
+                                   .arg(item.box.x())
+                                   .arg(item.box.y())
+                                   .arg(item.box.width())
+                                   .arg(item.box.height());
+                },
+                p);
+        return out;
+    };
+    for (const bool sporting : {false, true}) {
+        SCOPED_TRACE(sporting ? "Compak Sporting" : "standard");
+        const auto sheet = [&](const QString& address) {
+            return scoresheetOfCell(tdm(),
+                                    sheetSetting(tdm(), kKey, copy, "A", "B", sporting, address),
+                                    slots[0], 1, context)
+                .report.pages.at(0);
+        };
+        const RenderedPage plain = sheet({});
+        const RenderedPage served = sheet(QStringLiteral("http://10.1.2.3:8080/"));
+        EXPECT_EQ(plain.image(QStringLiteral("RangeQR")), nullptr);
+        const ImageItem* qr = served.image(QStringLiteral("RangeQR"));
+        ASSERT_NE(qr, nullptr);
+        EXPECT_GE(qr->box.width(), 12.0) << "millimetres: large enough for a phone";
+        QStringList servedItems = itemsOf(served);
+        servedItems.removeIf([](const QString& i) { return i.startsWith("RangeQR "); });
+        EXPECT_EQ(servedItems, itemsOf(plain));
+        for (const Primitive& p : served.items)
+            std::visit(
+                [&](const auto& item) {
+                    if constexpr (!std::is_same_v<std::decay_t<decltype(item)>, LineItem>) {
+                        EXPECT_TRUE(item.name == "RangeQR" || !item.box.intersects(qr->box))
+                            << item.name.toStdString();
+                    }
+                },
+                p);
+    }
 }
 
 TEST_F(TimetableTest, RangeLabelTakesRoundNamesOnTheStandardSheetOnly) {

@@ -237,7 +237,7 @@ TEST_F(TimetablePrintoutTest, SquadsBeyond99AreSetPrintedAndListed) {
     ASSERT_TRUE(unreadCells(day1, 0).isEmpty());
     CompetitionCopy copy;
     copy.SAR.fill(QStringLiteral("123456"));
-    const SheetSetting setting = sheetSetting(tdm(), kKey, copy, "Meisterschaft", "", false);
+    const SheetSetting setting = sheetSetting(tdm(), kKey, copy, "Meisterschaft", "", false, {});
     const ScoresheetPrint sheets = scoresheetsOfSlots(tdm(), setting, day1, 0, context("DE"));
     ASSERT_EQ(sheets.sheets, 3 * kSquads);
     QStringList firstRound;

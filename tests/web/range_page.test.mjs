@@ -214,6 +214,29 @@ test('two devices with different marks for one squad give a conflict and no chan
   await phone.close();
 });
 
+test("a scoresheet's link opens its squad and round once the device is paired", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  let page = await context.newPage();
+  await page.goto(`${base}/#squad=4&round=2`);
+  await page.fill('#code', code);
+  await page.fill('#device-name', 'Stand 5');
+  await page.click('#pair');
+  await page.waitForSelector('#hit');
+  assert.equal(await page.textContent('.squad-head h2'), 'Squad 4 · Round 2');
+  assert.equal(new URL(page.url()).hash, '', 'the link is used once');
+  await page.click('#back');
+  await page.reload();
+  await page.waitForSelector('#open');
+  assert.equal(await page.locator('#hit').count(), 0);
+
+  // A paired device scanning the next sheet opens that squad at once.
+  page = await context.newPage();
+  await page.goto(`${base}/#squad=5&round=3`);
+  await page.waitForSelector('#hit');
+  assert.equal(await page.textContent('.squad-head h2'), 'Squad 5 · Round 3');
+  await context.close();
+});
+
 test('the server ends cleanly and the office finds every round stored once', async () => {
   const { status } = await stopServer();
   assert.equal(status, 0);

@@ -5,13 +5,15 @@
 
 namespace tallyvex {
 
-QImage qrCodeImage(const QString& text, int scale) {
+QImage qrCodeImage(const QString& text, int scale, QrMedium medium) {
     const QByteArray utf8 = text.toUtf8();
+    const bool paper = medium == QrMedium::Paper;
     std::unique_ptr<QRcode, void (*)(QRcode*)> code(
-        QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), QRcode_free);
+        QRcode_encodeString(utf8.constData(), 0, paper ? QR_ECLEVEL_L : QR_ECLEVEL_M, QR_MODE_8, 1),
+        QRcode_free);
     if (!code)
         return {};
-    constexpr int quiet = 4; // the white border readers need around the modules
+    const int quiet = paper ? 2 : 4; // the white border readers need around the modules
     const int size = (code->width + 2 * quiet) * scale;
     QImage image(size, size, QImage::Format_Mono);
     image.fill(1);
