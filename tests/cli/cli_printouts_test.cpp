@@ -146,7 +146,7 @@ TEST_F(CliPrintoutsTest, NamesStoredWithControlCharactersReachTheFilesOnOneLine)
         Database::Options options;
         options.exclusive = false;
         auto db = Database::open(databasePath(dir.path()), options);
-        db->run(QStringLiteral("UPDATE C_COMPDATA SET NACHNAME = 'Mül' || char(0) || 'ler', "
+        db->run(QStringLiteral("UPDATE C_COMPDATA SET NACHNAME = 'Zwöl' || char(0) || 'fling', "
                                "VORNAME = 'An' || char(13, 10) || 'na' || char(27, 127) WHERE "
                                "AUTOINCREASE = ?"),
                 {key});
@@ -169,7 +169,7 @@ TEST_F(CliPrintoutsTest, NamesStoredWithControlCharactersReachTheFilesOnOneLine)
     };
     for (const auto& o : outputs) {
         SCOPED_TRACE(o.what);
-        EXPECT_TRUE(o.text.contains(QStringLiteral("Müller"))) << o.text;
+        EXPECT_TRUE(o.text.contains(QStringLiteral("Zwölfling"))) << o.text;
         EXPECT_TRUE(o.text.contains(QStringLiteral("An  na"))) << o.text;
         QString rest = o.text;
         rest.remove(o.lineEnd);
@@ -182,7 +182,7 @@ TEST_F(CliPrintoutsTest, NamesStoredWithControlCharactersReachTheFilesOnOneLine)
     QStringList names;
     for (const XlsxReader::Cell& cell : book.cells())
         names << cell.value;
-    EXPECT_TRUE(names.contains(QStringLiteral("Müller"))) << names.join(QLatin1Char('|'));
+    EXPECT_TRUE(names.contains(QStringLiteral("Zwölfling"))) << names.join(QLatin1Char('|'));
     EXPECT_TRUE(names.contains(QStringLiteral("An  na"))) << names.join(QLatin1Char('|'));
 }
 
