@@ -237,6 +237,25 @@ test("a scoresheet's link opens its squad and round once the device is paired", 
   await context.close();
 });
 
+test('a round the competition cannot take is refused on the device with the reason', async () => {
+  // The device loaded the squad before the office took the sixth round away.
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await pairDevice(context, 'Stand 6');
+  await page.route('**/api/squad?*', async (route) => {
+    const squad = await (await route.fetch()).json();
+    const last = squad.rounds[squad.rounds.length - 1];
+    squad.rounds.push({ ...last, round: last.round + 1, values: {}, marks: {} });
+    await route.fulfill({ json: squad });
+  });
+  await openTyped(page, 6, 6);
+  await markAll(page);
+  await confirm(page);
+  const answer = await settled(page, 6, 6);
+  assert.match(answer, /Not stored: R6: There is no round 6, the competition has 5 rounds\./);
+  if (SHOTS) await page.screenshot({ path: join(SHOTS, 'range-refused-phone.png') });
+  await context.close();
+});
+
 test('the server ends cleanly and the office finds every round stored once', async () => {
   const { status } = await stopServer();
   assert.equal(status, 0);
