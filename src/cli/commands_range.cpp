@@ -7,6 +7,7 @@
 #include "rangeserver/range_server.h"
 #include "rangeserver/range_store.h"
 #include "results/live_publisher.h"
+#include "scoring/score_checks.h"
 #include "scoring/score_events.h"
 #include "shell/settings.h"
 
@@ -151,9 +152,10 @@ int remove(Run& run) {
 std::pair<int, int> squadAndRound(Run& run) {
     const qint64 squad = keyArgument(run.args().words.value(0), QStringLiteral("SQUAD"));
     const qint64 round = keyArgument(run.args().words.value(1), QStringLiteral("ROUND"));
-    if (squad < 1 || round < 1 || round > run.session().competition().ROUNDS)
-        throw UsageError(QStringLiteral("SQUAD is 1 or more, ROUND 1 to %1.")
-                             .arg(run.session().competition().ROUNDS));
+    // The rounds the score grid and the devices take: a ROUNDS outside 1 to 8 means all eight.
+    const int rounds = scoreLimitsOf(run.tdm().db(), run.competition()).rounds;
+    if (squad < 1 || round < 1 || round > rounds)
+        throw UsageError(QStringLiteral("SQUAD is 1 or more, ROUND 1 to %1.").arg(rounds));
     return {int(squad), int(round)};
 }
 

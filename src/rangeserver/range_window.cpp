@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/tdm.h"
 #include "reports/qr_code.h"
+#include "scoring/score_checks.h"
 #include "scoring/score_events.h"
 #include "widgets/commands.h"
 #include "widgets/prompts.h"
@@ -165,7 +166,6 @@ RangeScoringWindow::RangeScoringWindow(RangeServer& server, Prompts& prompts, bo
     lockSquad_->setRange(1, 9999);
     lockRound_ = new QSpinBox(locksPage);
     lockRound_->setObjectName(QStringLiteral("lockRound"));
-    lockRound_->setRange(1, std::clamp(server_.setting().copy.ROUNDS, 1, 8));
     auto* lock = new QPushButton(tr2("Bestätigen", "Confirm"), locksPage);
     lock->setObjectName(QStringLiteral("lockRound"));
     auto* unlock = new QPushButton(tr2("Wieder öffnen", "Reopen"), locksPage);
@@ -275,6 +275,9 @@ void RangeScoringWindow::refresh() {
                 QString::number(c.hits), local(c.received), c.marks});
     }
 
+    // The rounds the server takes from devices as the setup stands now: a ROUNDS unset or
+    // outside 1 to 8 offers all eight.
+    lockRound_->setRange(1, scoreLimitsOf(db, double(competition)).rounds);
     const auto locks = range_store::lockedRounds(db, competition);
     locks_->setRowCount(int(locks.size()));
     for (int i = 0; i < locks.size(); ++i)

@@ -115,4 +115,15 @@ TEST_F(RangeWindowTest, TheOfficeDecidesConflictsAndRemovesDevices) {
     EXPECT_TRUE(range_store::devices(tdm->db()).isEmpty());
 }
 
+// The fixture's competition has no ROUNDS stored: the server takes all eight rounds from
+// devices, so the office can confirm all eight; a setup stored later counts at the next look.
+TEST_F(RangeWindowTest, TheRoundBoxOffersTheRoundsTheServerTakes) {
+    auto* round = window->findChild<QSpinBox*>(QStringLiteral("lockRound"));
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(round->maximum(), 8);
+    tdm->db().run(QStringLiteral("INSERT INTO C_COMPETE (ROUNDS) VALUES (3)"));
+    window->refresh();
+    EXPECT_EQ(round->maximum(), 3);
+}
+
 } // namespace
