@@ -306,6 +306,43 @@ TEST_F(CliReliabilityTest, BackupAndRestoreKilledAnywhereStrandNothing) {
     }
 }
 
+// A workbook written over the one of an earlier export and killed at any flush or rename: the
+// file under its name is the old workbook or a new one, whole either way, and the next run on
+// the folder leaves nothing half-written beside it.
+TEST_F(CliReliabilityTest, AWorkbookReplacedAndKilledAnywhereIsTheOldOrANewOne) {
+    if (!KillPoints::why().isEmpty())
+        GTEST_SKIP() << KillPoints::why().toStdString();
+    const QString book = path(QStringLiteral("results.xlsx"));
+    ASSERT_EQ(cli({"export", "xlsx", "--out", book}).code, 0);
+    const auto bytesOf = [&book] {
+        QFile f(book);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray old = bytesOf();
+    // A whole workbook is a zip archive that ends with its directory.
+    const auto whole = [](const QByteArray& b) {
+        return b.startsWith("PK\x03\x04") && b.lastIndexOf("PK\x05\x06") >= b.size() - 22;
+    };
+    ASSERT_TRUE(whole(old));
+    int kills = 0;
+    for (const QString call : {"fdatasync", "fsync", "rename"}) {
+        for (int n = 1; n < 20; ++n) {
+            SCOPED_TRACE(call.toStdString() + " #" + std::to_string(n));
+            const KillPoints::Run r = KillPoints::killedAt(
+                QStringLiteral(TALLYVEX_CLI),
+                {"--data-dir", dir.path(), "export", "xlsx", "--out", book}, call, n);
+            if (!r.killed)
+                break;
+            ++kills;
+            const QByteArray now = bytesOf();
+            EXPECT_TRUE(now == old || whole(now)) << "a cut workbook under its name";
+            EXPECT_EQ(inFolder({"entries", "list"}).code, 0);
+            EXPECT_EQ(QDir(dir.path()).entryList({"*.part*"}, QDir::Files), QStringList());
+        }
+    }
+    EXPECT_GT(kills, 0) << "the export was never killed: no flush or rename was seen";
+}
+
 // A folder that a restore of an earlier version left halfway (the database moved aside, the
 // checked copy beside it) is put right by the next start, with a notice: the copy brought in
 // when it is sound, else the database before put back. An empty database is never made.
