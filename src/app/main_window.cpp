@@ -10,6 +10,7 @@
 #include "entries/entry_operations.h"
 #include "masterdata/club_window.h"
 #include "masterdata/shooter_window.h"
+#include "rangeserver/live_feed.h"
 #include "rangeserver/range_server.h"
 #include "rangeserver/range_window.h"
 #include "reports/print_dialogs.h"
@@ -142,6 +143,7 @@ TF_MAIN::TF_MAIN(Session& session, QWidget* parent)
 
 TF_MAIN::~TF_MAIN() {
     // Nothing listens on the range's network once the program ends.
+    liveFeed_.reset();
     rangeServer_.reset();
 }
 
@@ -448,7 +450,13 @@ void TF_MAIN::openRangeScoring() {
         rangeServer_ = std::make_unique<RangeServer>(
             session_.tdm(), rangeSetting(qint64(session_.competitionKey()), session_.competition(),
                                          session_.name1(), session_.name2(), session_.english()));
-    RangeScoringWindow window(*rangeServer_, prompts(), session_.english(), this);
+    // The shooters' live page comes with it, as with tallyvex-cli serve, unless the office
+    // switched it off in the settings.
+    if (!liveFeed_) {
+        liveFeed_ = std::make_unique<LiveFeed>(*rangeServer_);
+        liveFeed_->setEnabled(readLivePageOn(session_.dataFolder()));
+    }
+    RangeScoringWindow window(*rangeServer_, prompts(), session_.english(), this, liveFeed_.get());
     window.exec();
 }
 

@@ -13,6 +13,7 @@ namespace tallyvex {
 
 class CommandPanel;
 class LiveBoardWindow;
+class LiveFeed;
 class LivePublisher;
 class RangeServer;
 class Session;
@@ -73,7 +74,7 @@ public:
     void openBackups();           // PanelBackup
     /// The shooter database opened from another window (the registration) stacks above it.
     void openShooterDatabaseOver(QWidget* opener);
-    void quit();                  // Panel19
+    void quit(); // Panel19
 
     // The language operations of the title bar.
     void image3Click(); // German
@@ -106,6 +107,7 @@ private:
     QPointer<LiveBoardWindow> board_;    ///< the board on the clubhouse screen, while it shows
     LivePublisher* publisher_ = nullptr; ///< while the settings name a folder to publish into
     std::unique_ptr<RangeServer> rangeServer_; ///< made when range scoring is first opened
+    std::unique_ptr<LiveFeed> liveFeed_;       ///< the shooters' /live page on that server
 };
 
 } // namespace tallyvex

@@ -1,5 +1,6 @@
 #include "range_window.h"
 
+#include "live_feed.h"
 #include "range_server.h"
 #include "range_store.h"
 
@@ -81,8 +82,8 @@ QString shooterOf(Database& db, qint64 entry) {
 } // namespace
 
 RangeScoringWindow::RangeScoringWindow(RangeServer& server, Prompts& prompts, bool english,
-                                       QWidget* parent)
-    : QDialog(parent), server_(server), prompts_(prompts), english_(english) {
+                                       QWidget* parent, LiveFeed* live)
+    : QDialog(parent), server_(server), live_(live), prompts_(prompts), english_(english) {
     setObjectName(QStringLiteral("TF_RANGE"));
     setWindowTitle(tr2("Standauswertung", "Range scoring"));
     resize(900, 640);
@@ -248,9 +249,12 @@ void RangeScoringWindow::showServing() {
     QStringList addresses = serverAddresses(server_.port());
     if (addresses.isEmpty())
         addresses << QStringLiteral("http://127.0.0.1:%1/").arg(server_.port());
+    const QString referees = addresses.first();
+    if (live_ && live_->isEnabled())
+        addresses << tr2("Live-Ergebnisse: %1live", "Live results: %1live").arg(referees);
     addresses_->setText(addresses.join(QLatin1Char('\n')));
     code_->setText(server_.pairingCode());
-    qr_->setPixmap(QPixmap::fromImage(qrCodeImage(addresses.first())));
+    qr_->setPixmap(QPixmap::fromImage(qrCodeImage(referees)));
 }
 
 void RangeScoringWindow::refresh() {

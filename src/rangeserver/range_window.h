@@ -10,6 +10,7 @@ class QTableWidget;
 
 namespace tallyvex {
 
+class LiveFeed;
 class RangeServer;
 class Prompts;
 
@@ -17,12 +18,13 @@ class Prompts;
 /// of it. Serving goes on when the window closes, and ends with the program. Shows the
 /// addresses a device opens (with their QR code) and the pairing code, the paired devices with
 /// their removal, the conflicts waiting for a decision, the rounds the office confirmed, and the
-/// audit of what devices changed.
+/// audit of what devices changed. With the live feed on, the address of the shooters' live page
+/// is shown beside the referees' one.
 class RangeScoringWindow final : public QDialog {
     Q_OBJECT
 public:
     RangeScoringWindow(RangeServer& server, Prompts& prompts, bool english,
-                       QWidget* parent = nullptr);
+                       QWidget* parent = nullptr, LiveFeed* live = nullptr);
 
     /// The switch: starts or stops serving on the port of the spin box. A port in use is named
     /// in the message.
@@ -48,6 +50,7 @@ private:
     void showServing();
 
     RangeServer& server_;
+    LiveFeed* live_;
     Prompts& prompts_;
     bool english_;
     QCheckBox* serving_ = nullptr;
