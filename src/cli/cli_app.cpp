@@ -206,6 +206,8 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"flag", {"S1|SF1", "the shoot-off before (S1) or after (SF1) the final"}},
         {"port", {"N", "the port the range-scoring page is served on (default 8080)"}},
         {"bind", {"ADDRESS", "serve on this address of the machine only (default: all)"}},
+        {"every", {"SECONDS", "look for changed standings this often (default 30)"}},
+        {"once", {{}, "write the pages once and end"}},
     };
     return defs;
 }

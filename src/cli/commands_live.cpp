@@ -76,21 +76,23 @@ int publish(Run& run) {
     const PublishedTexts texts{readWebAddress(folder), run.english()};
     const QString log = QDir(folder).filePath(QStringLiteral("qtv.log"));
 
+    const bool once = run.args().has(QStringLiteral("once"));
     std::optional<LiveStandings> last;
     bool failing = false;
     bool waiting = false;
+    // One look at the standings; false when the pages could not be written.
     const auto round = [&] {
         std::optional<LiveStandings> now = readStandings(folder, double(competition));
         if (!now) {
-            if (!waiting)
+            if (!waiting && !once)
                 say(run, QStringLiteral("The data folder is in use; the pages follow when it is "
                                         "free again."));
             waiting = true;
-            return;
+            return true;
         }
         waiting = false;
         if (last && *last == *now && !failing)
-            return;
+            return true;
         try {
             publishLivePages(*now, texts, QDateTime::currentDateTime(), out);
         } catch (const Error& e) {
@@ -101,20 +103,34 @@ int publish(Run& run) {
             }
             failing = true;
             last = std::move(now);
-            return;
+            return false;
         }
         failing = false;
         last = std::move(now);
         say(run, QStringLiteral("Published %1 and %2 in %3")
                      .arg(publishedResultsFileName(), publishedTeamsFileName(),
                           QDir::toNativeSeparators(out)));
+        return true;
     };
-    round();
+    // A folder that cannot take the pages at the start is most likely a wrong --out: the
+    // script hears it at once instead of from a command that runs on for nothing.
+    if (!round())
+        return StorageFailed;
+    if (once && waiting) {
+        run.complain(QStringLiteral("The data folder is in use; nothing was published."));
+        return FolderInUse;
+    }
+    if (once)
+        return Done;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, round);
     timer.start(every * 1000);
     QuitOnSignal quit;
     QCoreApplication::exec();
+    // Ended while the pages could not be written: the script learns that the last standings
+    // are not out.
+    if (failing)
+        return StorageFailed;
     return Done;
 }
 
@@ -126,8 +142,9 @@ std::vector<CommandDef> liveCommands() {
          {},
          {},
          "write the all-classes page and the team page into a folder whenever the standings "
-         "change, checking every --every SECONDS (30), until ended (SIGTERM, Ctrl+C)",
-         {"out", "every"},
+         "change, checking every --every SECONDS (30), until ended (SIGTERM, Ctrl+C); --once "
+         "writes them once and ends",
+         {"out", "every", "once"},
          0,
          0,
          CommandDef::Needs::Nothing,
