@@ -1,7 +1,8 @@
 // Live results of a 1,000-entry competition in ten classes with teams of four: the live
-// standings computed after one stored score (budget 5 ms), the published all-classes and team
-// pages written after it (budget 200 ms), and the standings pushed to 50 open live pages on
-// loopback (budget 100 ms from the stored score).
+// standings brought up to date after one stored score (budget 5 ms; beside them the standings
+// read in full), the published all-classes and team pages written after it (budget 200 ms),
+// and the standings pushed to 50 open live pages on loopback (budget 100 ms from the stored
+// score).
 
 #include "bench_competition.h"
 
@@ -44,18 +45,36 @@ Competition& competition() {
     return c;
 }
 
+/// What the board, the live page and the published pages do after a stored score: the kept
+/// standings brought up to date (budget 5 ms).
 void BM_LiveStandingsAfterOneScore(benchmark::State& state) {
     Competition& c = competition();
+    LiveStandingsKeeper keeper(c.tdm->db(), c.key);
+    keeper.current();
+    const qint64 fullReadsBefore = keeper.fullReads();
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.storeOneScore(++i);
         state.ResumeTiming();
+        const LiveStandings& s = keeper.current();
+        benchmark::DoNotOptimize(s.classes.size());
+    }
+    // 0 when every score was taken in without reading the standings in full.
+    state.counters["fullReads"] = double(keeper.fullReads() - fullReadsBefore);
+}
+BENCHMARK(BM_LiveStandingsAfterOneScore)->Unit(benchmark::kMillisecond);
+
+/// The standings read and ranked in full, as after a change other than a score (and as the
+/// command line's publish reads them): for comparison.
+void BM_LiveStandingsReadInFull(benchmark::State& state) {
+    Competition& c = competition();
+    for (auto _ : state) {
         const LiveStandings s = computeLiveStandings(c.tdm->db(), c.key);
         benchmark::DoNotOptimize(s.classes.size());
     }
 }
-BENCHMARK(BM_LiveStandingsAfterOneScore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveStandingsReadInFull)->Unit(benchmark::kMillisecond);
 
 /// The all-classes page and the team page written into a folder after one stored score.
 void BM_PublishPages(benchmark::State& state) {

@@ -556,7 +556,12 @@ void TF_MAIN::openBackups() {
 
 void TF_MAIN::quit() {
     // Devices stop writing before the last store and the backup of the end.
+    liveFeed_.reset();
     rangeServer_.reset();
+    // The board and the published pages follow the database's rows: they end before it closes.
+    delete board_.data();
+    delete publisher_;
+    publisher_ = nullptr;
     if (session_.hasDataModule()) {
         // Stored first, so that the backup of the end holds what was typed last.
         session_.tdm().closeAll();

@@ -235,6 +235,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const Options& opt
     // Also the commits and rollbacks SQLite ends a transaction with by itself, after an error.
     sqlite3_commit_hook(raw, &Database::committed, db.get());
     sqlite3_rollback_hook(raw, &Database::rolledBack, db.get());
+    sqlite3_update_hook(raw, &Database::rowWritten, db.get());
     sqlite3_extended_result_codes(raw, 0);
     sqlite3_busy_timeout(raw, options.busyTimeoutMs);
     registerCollations(raw);
@@ -433,6 +434,26 @@ void Database::rolledBack(void* self) {
     auto* db = static_cast<Database*>(self);
     ++db->transactionEnds_;
     ++db->rollbacks_;
+}
+
+void Database::rowWritten(void* self, int op, const char*, const char* table, long long rowid) {
+    auto* db = static_cast<Database*>(self);
+    if (db->rowWatchers_.empty())
+        return;
+    const RowChange change = op == SQLITE_INSERT   ? RowChange::Inserted
+                             : op == SQLITE_DELETE ? RowChange::Deleted
+                                                   : RowChange::Updated;
+    for (const auto& [number, watcher] : db->rowWatchers_)
+        watcher(table, rowid, change);
+}
+
+int Database::watchRows(RowWatcher watcher) {
+    rowWatchers_.emplace_back(nextRowWatcher_, std::move(watcher));
+    return nextRowWatcher_++;
+}
+
+void Database::stopWatchingRows(int number) {
+    std::erase_if(rowWatchers_, [number](const auto& w) { return w.first == number; });
 }
 
 void Database::begin() {

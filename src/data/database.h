@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -76,6 +78,17 @@ public:
     /// or come back, without any cursor having written them.
     qint64 rollbackCount() const { return rollbacks_; }
 
+    /// What a write did to a row, as a watcher of the rows hears it.
+    enum class RowChange { Inserted, Updated, Deleted };
+    using RowWatcher = std::function<void(const char* table, qint64 rowid, RowChange change)>;
+    /// Tells the watcher of every row this program writes, as it is written: also rows a
+    /// transaction later rolls back (the rollback itself tells nothing; see rollbackCount()), and
+    /// rows written by the sort-key triggers. Not told: rows a DELETE without WHERE empties from a
+    /// table without delete triggers, which SQLite drops page by page. A watcher only takes
+    /// note; it must not use the database while it is told. Returns the watcher's number.
+    int watchRows(RowWatcher watcher);
+    void stopWatchingRows(int number);
+
     int schemaVersion() const;
     static int currentSchemaVersion();
 
@@ -99,6 +112,8 @@ private:
     void prepareSchema();
     static int committed(void* self);
     static void rolledBack(void* self);
+    static void rowWritten(void* self, int op, const char* database, const char* table,
+                           long long rowid);
 
     QString path_;
     sqlite3* db_ = nullptr;
@@ -106,6 +121,8 @@ private:
     int depth_ = 0;
     qint64 transactionEnds_ = 0;
     qint64 rollbacks_ = 0;
+    std::vector<std::pair<int, RowWatcher>> rowWatchers_;
+    int nextRowWatcher_ = 1;
 };
 
 /// Runs a walk over many rows as one transaction: everything is stored on commit(), nothing if

@@ -135,12 +135,17 @@ void LiveFeed::setEnabled(bool on) {
 }
 
 QByteArray LiveFeed::currentJson() {
-    Database& db = server_.tdm().db();
-    if (db.generation() != jsonGeneration_) {
-        jsonGeneration_ = db.generation();
+    const qint64 competition = server_.setting().competition;
+    if (!keeper_ || keeperCompetition_ != competition) {
+        keeper_ = std::make_unique<LiveStandingsKeeper>(server_.tdm().db(), double(competition));
+        keeperCompetition_ = competition;
+        jsonRevision_ = -1;
+    }
+    const LiveStandings& standings = keeper_->current();
+    if (keeper_->revision() != jsonRevision_) {
+        jsonRevision_ = keeper_->revision();
         ++version_;
-        json_ = liveStandingsJson(computeLiveStandings(db, double(server_.setting().competition)),
-                                  version_, server_.setting().english);
+        json_ = liveStandingsJson(standings, version_, server_.setting().english);
     }
     return json_;
 }

@@ -11,6 +11,7 @@ class QWebSocket;
 namespace tallyvex {
 
 class RangeServer;
+class LiveStandingsKeeper;
 struct LiveStandings;
 
 /// The standings as the live page reads them: the classes with their entries in place order
@@ -51,7 +52,9 @@ private:
     int maxClients_ = 48;
     qint64 version_ = 0;
     QByteArray json_;
-    qint64 jsonGeneration_ = -1;
+    std::unique_ptr<LiveStandingsKeeper> keeper_; ///< of the competition served
+    qint64 keeperCompetition_ = 0;
+    qint64 jsonRevision_ = -1;
     QTimer pushSoon_;
     std::vector<std::unique_ptr<QWebSocket>> sockets_;
 };

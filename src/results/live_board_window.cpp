@@ -87,7 +87,7 @@ QStringList headerOf(const Columns& cols, bool english) {
 LiveBoardWindow::LiveBoardWindow(Database& db, double competitionKey,
                                  const LiveBoardOptions& options, bool english, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), db_(db), key_(competitionKey),
-      options_(options), english_(english) {
+      keeper_(db, competitionKey), options_(options), english_(english) {
     setObjectName(QStringLiteral("TF_LIVE"));
     setWindowTitle(english ? QStringLiteral("Live results") : QStringLiteral("Live-Ergebnisse"));
     // A board on the clubhouse screen must never take the keyboard from the office.
@@ -146,7 +146,7 @@ LiveBoardWindow::LiveBoardWindow(Database& db, double competitionKey,
             });
 
     generation_ = db_.generation();
-    standings_ = computeLiveStandings(db_, key_);
+    standings_ = keeper_.current();
     name1_->setText(standings_.name1);
     name2_->setText(standings_.name2);
     showClass(0);
@@ -195,7 +195,7 @@ void LiveBoardWindow::scheduleRefresh() {
 void LiveBoardWindow::refresh() {
     const QString shown = shownClass();
     generation_ = db_.generation();
-    LiveStandings fresh = computeLiveStandings(db_, key_);
+    LiveStandings fresh = keeper_.current();
     const QDateTime until = QDateTime::currentDateTimeUtc().addSecs(options_.markSeconds);
     for (const qint64 key : changedEntries(standings_, fresh))
         markedUntil_.insert(key, until);

@@ -61,6 +61,7 @@ private:
 
     Database& db_;
     double key_;
+    LiveStandingsKeeper keeper_;
     LiveBoardOptions options_;
     bool english_;
     LiveStandings standings_;

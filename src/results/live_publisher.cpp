@@ -70,8 +70,9 @@ void publishLivePages(const LiveStandings& standings, const PublishedTexts& text
 
 LivePublisher::LivePublisher(Database& db, double competitionKey, QString folder, int everySeconds,
                              PublishedTexts texts, QObject* parent)
-    : QObject(parent), db_(db), key_(competitionKey), folder_(std::move(folder)),
-      everyMs_(std::max(0, everySeconds) * 1000), texts_(std::move(texts)) {
+    : QObject(parent), key_(competitionKey), keeper_(db, competitionKey),
+      folder_(std::move(folder)), everyMs_(std::max(0, everySeconds) * 1000),
+      texts_(std::move(texts)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &LivePublisher::publishNow);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
@@ -90,8 +91,7 @@ void LivePublisher::scoreStored(qint64 competitionKey) {
 bool LivePublisher::publishNow() {
     since_.start();
     try {
-        publishLivePages(computeLiveStandings(db_, key_), texts_, QDateTime::currentDateTime(),
-                         folder_);
+        publishLivePages(keeper_.current(), texts_, QDateTime::currentDateTime(), folder_);
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const Error*>(&e);
         lastError_ = error ? error->kind() + QStringLiteral(" ==> ") + error->message()

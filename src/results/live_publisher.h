@@ -1,5 +1,7 @@
 #pragma once
 
+#include "live_standings.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,7 +11,6 @@
 namespace tallyvex {
 
 class Database;
-struct LiveStandings;
 
 /// The names the published pages carry in the office's folder: fixed, so that a web server
 /// copying the folder always finds the newest standings under the same address.
@@ -50,8 +51,8 @@ Q_SIGNALS:
 private:
     void scoreStored(qint64 competitionKey);
 
-    Database& db_;
     double key_;
+    LiveStandingsKeeper keeper_;
     QString folder_;
     int everyMs_;
     PublishedTexts texts_;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace tallyvex {
@@ -24,8 +25,10 @@ struct LiveEntry {
     QString shooterId;               ///< VBN
     std::array<LiveValue, 8> rounds; ///< R1..R8
     LiveValue penalty, shootOff, final, finalShootOff;
-    qint64 total = 0;  ///< TOTAL; empty or below 0 counts as 0, as in the results window
-    qint64 total3 = 0; ///< TOTAL3, the final's total, counted the same way
+    qint64 total = 0;       ///< TOTAL; empty or below 0 counts as 0, as in the results window
+    qint64 total3 = 0;      ///< TOTAL3, the final's total, counted the same way
+    qint64 total4 = 0;      ///< TOTAL4, with the shoot-off after the final: a tie-break
+    LiveValue penaltyRound; ///< ABZUGWO, the round the penalty was given in (for the teams)
 
     bool operator==(const LiveEntry&) const = default;
 };
@@ -73,6 +76,40 @@ struct LiveStandings {
 
 /// Reads the competition's entries and teams and ranks them in memory.
 LiveStandings computeLiveStandings(Database& db, double competitionKey);
+
+/// The standings of one competition kept in memory while they are shown, and brought up to
+/// date from the rows written since: a stored score reads that entry's row alone and moves it
+/// to its new place in its class (and sums its teams again), so that the standings follow each
+/// score at once however many entries the competition holds. Anything else the standings
+/// depend on (an entry registered, deleted or moved to another class, the competition, the
+/// teams, the class list, a rollback) has them read again in full. Always equal to what
+/// computeLiveStandings reads at the same moment.
+class LiveStandingsKeeper final {
+public:
+    LiveStandingsKeeper(Database& db, double competitionKey);
+    ~LiveStandingsKeeper();
+    LiveStandingsKeeper(const LiveStandingsKeeper&) = delete;
+    LiveStandingsKeeper& operator=(const LiveStandingsKeeper&) = delete;
+
+    /// The standings as they are stored now.
+    const LiveStandings& current();
+    /// Moves on whenever current() gives other standings than before.
+    qint64 revision() const { return revision_; }
+    /// How many times the standings were read in full (for the benchmark and the tests).
+    qint64 fullReads() const { return fullReads_; }
+
+private:
+    struct State;
+    friend LiveStandings computeLiveStandings(Database& db, double competitionKey);
+    void rowWritten(const char* table, qint64 rowid, bool insertedOrDeleted);
+
+    Database& db_;
+    double key_;
+    int watcher_ = 0;
+    std::unique_ptr<State> state_;
+    qint64 revision_ = 0;
+    qint64 fullReads_ = 0;
+};
 
 /// The entries whose results differ between two standings (a new round, penalty, shoot-off or
 /// final): the rows a board marks as just changed. A row that only moved because another

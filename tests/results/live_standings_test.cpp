@@ -1,6 +1,7 @@
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/tdm.h"
+#include "entries/demo_data.h"
 #include "results/live_standings.h"
 #include "results/result_operations.h"
 #include "session_fixture.h"
@@ -195,6 +196,155 @@ TEST_F(LiveStandingsTest, TeamsRankAsTheTeamEvaluationDoes) {
     EXPECT_EQ(live.teams[0].members.size(), 3);
     // B's penalty lies in a round not counted: 41, ahead of A's 40.
     EXPECT_EQ(live.teams[1].members[0].surname, "B");
+}
+
+} // namespace
+
+namespace {
+
+/// The demo competition (with the one of the year before beside it), its standings kept while
+/// the office works on it.
+class LiveStandingsKeeperTest : public LiveStandingsTest {
+protected:
+    void SetUp() override {
+        LiveStandingsTest::SetUp();
+        DemoOptions options;
+        options.earlierCompetition = true;
+        const DemoSummary demo = fillDemoData(tdm(), options);
+        key = demo.competitionKey;
+        earlier = demo.earlierCompetitionKey;
+    }
+
+    Database& db() { return tdm().db(); }
+    /// The entry at that place of the first class.
+    qint64 atPlace(int place) {
+        const LiveStandings s = computeLiveStandings(db(), key);
+        return s.classes[0].entries[place - 1].key;
+    }
+    qint64 teamMember() {
+        return db()
+            .scalar("SELECT Shooter FROM C_TEAMS2 WHERE INOREF IN "
+                    "(SELECT LFN FROM C_TEAM WHERE INOREF = ?) LIMIT 1",
+                    {key})
+            .toLongLong();
+    }
+    void score(qint64 entry, const char* assignments) {
+        db().run(QStringLiteral("UPDATE C_COMPDATA SET %1 WHERE AUTOINCREASE = ?")
+                     .arg(QLatin1String(assignments)),
+                 {entry});
+    }
+
+    double key = 0;
+    double earlier = 0;
+    std::unique_ptr<LiveStandingsKeeper> keeper;
+};
+
+// After every kind of change the kept standings are what a full read gives at that moment;
+// scores are taken in row by row, without reading everything again.
+TEST_F(LiveStandingsKeeperTest, TheKeptStandingsEqualAFullReadAfterEveryKindOfChange) {
+    struct Step {
+        const char* what;
+        bool scoreOnly; ///< taken in without a full read
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"the last of a class shoots a full fourth round and moves up", true,
+         [&] {
+             const LiveStandings s = computeLiveStandings(db(), key);
+             score(s.classes[0].entries.last().key, "R4 = 25, TOTAL = TOTAL + 25");
+         }},
+        {"two entries tie in every result: the surname decides", true,
+         [&] {
+             db().run("UPDATE C_COMPDATA SET (R1, R2, R3, R4, R5, TOTAL) = (SELECT R1, R2, R3, "
+                      "R4, R5, TOTAL FROM C_COMPDATA WHERE AUTOINCREASE = ?) "
+                      "WHERE AUTOINCREASE = ?",
+                      {atPlace(1), atPlace(3)});
+         }},
+        {"the second of the two renamed: now the surname puts it first", true,
+         [&] {
+             Cursor& c = tdm().T_CD();
+             c.open();
+             ASSERT_TRUE(c.locate(QStringLiteral("AUTOINCREASE"), atPlace(2)));
+             c.edit();
+             c.setValue(QStringLiteral("NACHNAME"), QStringLiteral("Aaberg"));
+             c.post();
+         }},
+        {"a penalty in a counted round on a team member", true,
+         [&] { score(teamMember(), "ABZUG = 3, ABZUGWO = 1, TOTAL = TOTAL - 3"); }},
+        {"a shoot-off and a final", true,
+         [&] {
+             score(atPlace(2), "STECHEN = 5, FINALE = 20, TOTAL3 = TOTAL + 20");
+             score(atPlace(4), "STECHEN = 4");
+         }},
+        {"a round emptied again", true, [&] { score(atPlace(1), "R1 = NULL, TOTAL = R2 + R3"); }},
+        {"a scorecard of six in one transaction", true,
+         [&] {
+             Transaction tx(db());
+             db().run("UPDATE C_COMPDATA SET R4 = 20, TOTAL = TOTAL + 20 WHERE INOREF = ? AND "
+                      "ROTTE = 2",
+                      {key});
+             tx.commit();
+         }},
+        {"an entry of the other competition", true,
+         [&] { db().run("UPDATE C_COMPDATA SET R1 = 0, TOTAL = 0 WHERE INOREF = ?", {earlier}); }},
+        {"a score stored and rolled back", false,
+         [&] {
+             Transaction tx(db());
+             score(atPlace(6), "R5 = 25, TOTAL = TOTAL + 25");
+         }},
+        {"the standings read while a score is open, then rolled back", false,
+         [&] {
+             Transaction tx(db());
+             score(atPlace(6), "R5 = 25, TOTAL = TOTAL + 25");
+             EXPECT_EQ(keeper->current(), computeLiveStandings(db(), key));
+         }},
+        {"an entry moved to another class", false,
+         [&] {
+             db().run("UPDATE C_COMPDATA SET Klasse = 'Senioren' WHERE AUTOINCREASE = ?",
+                      {atPlace(1)});
+         }},
+        {"an entry registered", false,
+         [&] {
+             db().run("INSERT INTO C_COMPDATA (INOREF, NACHNAME, Klasse, R1, TOTAL) "
+                      "VALUES (?, 'Neu', 'Gäste', 25, 25)",
+                      {key});
+         }},
+        {"an entry deleted", false,
+         [&] { db().run("DELETE FROM C_COMPDATA WHERE AUTOINCREASE = ?", {atPlace(2)}); }},
+        {"a member taken out of a team", false,
+         [&] { db().run("DELETE FROM C_TEAMS2 WHERE Shooter = ?", {teamMember()}); }},
+        {"the competition counts two rounds for the teams", false,
+         [&] { db().run("UPDATE C_COMPETE SET TEAMCOUNT = 2 WHERE LFN = ?", {key}); }},
+        {"every entry walked over", false,
+         [&] {
+             db().run("UPDATE C_COMPDATA SET R5 = 10, TOTAL = TOTAL + 10 WHERE INOREF = ?", {key});
+         }},
+        {"every team member emptied at once", false, [&] { db().run("DELETE FROM C_TEAMS2"); }},
+        {"repeated series", false,
+         [&] { db().run("UPDATE C_COMPETE SET REDO = 1 WHERE LFN = ?", {key}); }},
+        {"a series stored under repeated series", true,
+         [&] { score(atPlace(1), "R1 = 1, TOTAL = 1"); }},
+    };
+    keeper = std::make_unique<LiveStandingsKeeper>(db(), key);
+    ASSERT_EQ(keeper->current(), computeLiveStandings(db(), key));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const qint64 fullReads = keeper->fullReads();
+        const qint64 revision = keeper->revision();
+        step.change();
+        const LiveStandings& kept = keeper->current();
+        EXPECT_EQ(liveOrder(kept).join('\n').toStdString(),
+                  liveOrder(computeLiveStandings(db(), key)).join('\n').toStdString());
+        EXPECT_EQ(kept, computeLiveStandings(db(), key));
+        if (step.scoreOnly) {
+            EXPECT_EQ(keeper->fullReads(), fullReads);
+        }
+        // Asked again with nothing written, the standings stand as they are.
+        const qint64 now = keeper->revision();
+        keeper->current();
+        EXPECT_EQ(keeper->revision(), now);
+        EXPECT_GE(now, revision);
+    }
 }
 
 } // namespace
