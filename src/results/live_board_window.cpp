@@ -124,8 +124,6 @@ LiveBoardWindow::LiveBoardWindow(Database& db, double competitionKey,
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    table_->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #203858; color: white; border: 0; }"));
     layout->addWidget(table_, 1);
 
     pageTimer_ = new QTimer(this);
@@ -304,7 +302,12 @@ void LiveBoardWindow::resizeEvent(QResizeEvent* event) {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(px);
     table_->setFont(f);
-    table_->horizontalHeader()->setFont(f);
+    // The style sheet decides the titles' type, not setFont: their size goes in it, so that the
+    // titles read from across the room like the rows.
+    table_->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: #203858; color: white; border: 0; "
+                       "font-family: Arial; font-size: %1px; }")
+            .arg(px * 4 / 5));
     table_->verticalHeader()->setDefaultSectionSize(px * 3 / 2);
     QFont title = f;
     title.setBold(true);
