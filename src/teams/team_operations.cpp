@@ -282,16 +282,19 @@ void formDemoTeams(TDM& tdm, double competitionKey) {
     Database& db = tdm.db();
     // The entries by their shooter's club, clubs with the most entries first; the team takes
     // the club's country and the state of a member from that country.
+    // The clubs' entries are counted once, not once an entry: counting per entry grew with
+    // the square of the field.
     Statement& byClub = db.prepare(QStringLiteral(
+        "WITH n AS (SELECT s2.\"WK_VEREIN\" AS club, COUNT(*) AS entries FROM \"C_COMPDATA\" e2 "
+        "JOIN \"C_SHOOTERS\" s2 ON s2.\"Autoincrease\" = e2.\"SHOOTER\" WHERE e2.\"INOREF\" = ? "
+        "GROUP BY s2.\"WK_VEREIN\") "
         "SELECT s.\"WK_VEREIN\", e.\"AUTOINCREASE\", e.\"LLANDK\", e.\"LBK\", "
         "COALESCE(v.\"Abkuerzung\", '') FROM \"C_COMPDATA\" e JOIN \"C_SHOOTERS\" s ON "
-        "s.\"Autoincrease\" = e.\"SHOOTER\" LEFT JOIN \"C_Vereine\" v ON v.\"Vereinsname\" = "
-        "s.\"WK_VEREIN\" WHERE e.\"INOREF\" = ? AND COALESCE(s.\"WK_VEREIN\", '') <> '' AND "
-        "COALESCE(e.\"MANSCHAFT\", 0) < 1 ORDER BY (SELECT COUNT(*) FROM \"C_COMPDATA\" e2 JOIN "
-        "\"C_SHOOTERS\" s2 ON s2.\"Autoincrease\" = e2.\"SHOOTER\" WHERE e2.\"INOREF\" = "
-        "e.\"INOREF\" AND s2.\"WK_VEREIN\" = s.\"WK_VEREIN\") DESC, s.\"WK_VEREIN\", "
-        "e.\"NACHNAME\", e.\"AUTOINCREASE\""));
-    byClub.bindAll({competitionKey});
+        "s.\"Autoincrease\" = e.\"SHOOTER\" JOIN n ON n.club = s.\"WK_VEREIN\" LEFT JOIN "
+        "\"C_Vereine\" v ON v.\"Vereinsname\" = s.\"WK_VEREIN\" WHERE e.\"INOREF\" = ? AND "
+        "COALESCE(s.\"WK_VEREIN\", '') <> '' AND COALESCE(e.\"MANSCHAFT\", 0) < 1 ORDER BY "
+        "n.entries DESC, s.\"WK_VEREIN\", e.\"NACHNAME\", e.\"AUTOINCREASE\""));
+    byClub.bindAll({competitionKey, competitionKey});
     struct Team {
         QString club, country, state;
         QList<qint64> entries;
