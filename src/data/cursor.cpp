@@ -761,6 +761,20 @@ void Cursor::remove() {
     changed();
 }
 
+qint64 Cursor::numberRows(const QString& field) {
+    requireOpen();
+    catchUp();
+    fieldIndexOrThrow(field);
+    storePendingEdit();
+    const auto sql = orderSql();
+    const SqlPart scope = sql->scope(linkValue());
+    const qint64 written = db_.run(sql->numberRows(field, scope.text), scope.params);
+    resetRows();
+    goFirst();
+    changed();
+    return written;
+}
+
 void Cursor::refresh() {
     requireOpen();
     catchUp();

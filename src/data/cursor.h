@@ -122,6 +122,11 @@ public:
     void setValue(const QString& field, const QVariant& value);
     void setValue(int fieldIndex, const QVariant& value);
 
+    /// Gives the field of every row in view its position in the current order, 1..N, by one
+    /// statement that writes only the rows whose value differs; returns how many it wrote.
+    /// Stores a pending edit first; the cursor stands on its first row afterwards.
+    qint64 numberRows(const QString& field);
+
     /// Re-reads rows and order; the current row stays current when it still passes the filter.
     void refresh();
     /// Empties the whole table; its numbering starts again at 1.

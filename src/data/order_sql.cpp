@@ -120,19 +120,34 @@ QString OrderSql::selectIds(const QString& scope, const QString& cut, bool rever
     return select(QStringLiteral("rowid"), scope, cut, reversed);
 }
 
-QString OrderSql::select(const QString& columns, const QString& scope, const QString& cut,
-                         bool reversed) const {
+QString OrderSql::orderBy(bool reversed) const {
     QStringList order;
     const bool desc = index_ && index_->descending;
     for (const auto& k : keys_)
         order << k + ((desc != reversed) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     order << (reversed ? QStringLiteral("rowid DESC") : QStringLiteral("rowid ASC"));
+    return order.join(QStringLiteral(", "));
+}
+
+QString OrderSql::select(const QString& columns, const QString& scope, const QString& cut,
+                         bool reversed) const {
     QString text =
         QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(columns, sql::ident(table_.name), scope);
     if (!cut.isEmpty())
         text += QStringLiteral(" AND (") + cut + QLatin1Char(')');
-    return text + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) +
+    return text + QStringLiteral(" ORDER BY ") + orderBy(reversed) +
            QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+QString OrderSql::numberRows(const QString& field, const QString& scope) const {
+    // UPDATE ... FROM computes the positions of every row before it writes the first one, so
+    // numbering an order by the number itself cannot move rows under the numbering.
+    const QString table = sql::ident(table_.name);
+    const QString target = sql::ident(field);
+    return QStringLiteral("UPDATE %1 SET %2 = o.n FROM (SELECT rowid AS id, row_number() OVER "
+                          "(ORDER BY %3) AS n FROM %1 WHERE (%4)) AS o WHERE %1.rowid = o.id "
+                          "AND %1.%2 IS NOT o.n")
+        .arg(table, target, orderBy(false), scope);
 }
 
 QString OrderSql::countRows(const QString& scope, const QString& cut) const {

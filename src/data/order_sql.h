@@ -64,6 +64,10 @@ public:
     /// The same, with the row id only: read from the stored index alone.
     QString selectIds(const QString& scope, const QString& cut, bool reversed) const;
     QString countRows(const QString& scope, const QString& cut) const;
+    /// An UPDATE giving the field of every row of the scope its position in the order,
+    /// counted from 1, and writing only the rows whose value differs. The positions are taken
+    /// from the order as it stands before the first row is written.
+    QString numberRows(const QString& field, const QString& scope) const;
     /// One row by its id (the only placeholder), within the scope given, or anywhere.
     QString selectRowById(const QString& scope = {}) const;
     /// Rows by their ids, a fixed number of placeholders (unused ones bound to -1).
@@ -86,6 +90,7 @@ private:
     SqlPart cut(bool after, const RowKey& row, qsizetype fromKey) const;
     QString select(const QString& columns, const QString& scope, const QString& cut,
                    bool reversed) const;
+    QString orderBy(bool reversed) const;
 
     const TableDef& table_;
     const IndexDef* index_;

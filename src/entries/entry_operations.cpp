@@ -137,55 +137,10 @@ void updateRowsInChunks(Database& db, const QString& update, const QVariant& val
 int renumberEntries(Cursor& entries) {
     ControlsHeld held(entries);
     entries.post();
-    const int numberField = entries.table().fieldIndex(kNumber);
-    const int n = entries.recordCount();
-
-    // The order is read completely before anything is written, so numbering by the running
-    // number itself cannot move rows under the walk.
-    QVector<qint64> rowIds;
-    QVector<qint64> oldNumbers;
-    rowIds.reserve(n);
-    oldNumbers.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        rowIds << entries.rowIdAt(i);
-        const QVariant v = entries.valueAt(i, numberField);
-        oldNumbers << (v.isNull() ? -1 : v.toLongLong());
-    }
-
-    // A registration or a deletion moves every number after it by the same step: the rows
-    // moving by one step are written together, so a long list costs a few statements, not one
-    // a row. Rows that had no number get theirs one by one.
-    QVector<qint64> unnumbered;
-    QVariantList numbers;
-    QMap<qint64, QVector<qint64>> rowsOfStep;
-    for (int i = 0; i < n; ++i) {
-        if (oldNumbers[i] == i + 1)
-            continue;
-        if (oldNumbers[i] < 0) {
-            unnumbered << rowIds[i];
-            numbers << qint64(i + 1);
-        } else {
-            rowsOfStep[i + 1 - oldNumbers[i]] << rowIds[i];
-        }
-    }
-    if (!rowsOfStep.isEmpty()) {
-        Database& db = entries.database();
-        Transaction tx(db);
-        for (auto it = rowsOfStep.cbegin(); it != rowsOfStep.cend(); ++it)
-            updateRowsInChunks(
-                db,
-                QStringLiteral("UPDATE \"%1\" SET \"%2\" = \"%2\" + ? WHERE rowid IN (%3)")
-                    .arg(entries.table().name, kNumber, QStringLiteral("%1")),
-                it.key(), it.value());
-        storeFieldOfRows(entries, kNumber, unnumbered, numbers);
-        tx.commit();
-    } else {
-        storeFieldOfRows(entries, kNumber, unnumbered, numbers);
-    }
-
-    entries.first();
-    entries.refresh();
-    return n;
+    // One statement in the database: a registration moves only the numbers after the new
+    // entry, and only those are written; the list is not read into the program for it.
+    entries.numberRows(kNumber);
+    return entries.recordCount();
 }
 
 void storeFieldOfRows(Cursor& entries, const QString& field, const QVector<qint64>& rowIds,
