@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -183,8 +184,8 @@ public:
     ReportBand& addBand(ReportBand::Kind kind, double height, const QString& name = {});
     ReportBand* band(ReportBand::Kind kind);
     ReportBand* band(const QString& name);
-    std::vector<ReportBand>& bands() { return bands_; }
-    const std::vector<ReportBand>& bands() const { return bands_; }
+    std::deque<ReportBand>& bands() { return bands_; }
+    const std::deque<ReportBand>& bands() const { return bands_; }
     /// An element anywhere in the layout; throws std::out_of_range for an unknown name, so a
     /// printout that fills a misspelt field fails loudly rather than printing a blank.
     ReportElement& element(const QString& name);
@@ -196,7 +197,9 @@ public:
 private:
     QString className_;
     QString name_;
-    std::vector<ReportBand> bands_;
+    // A band stays where it is while more are added: a layout fills the bands it holds by
+    // reference after adding the next ones (the column heads beside the detail line).
+    std::deque<ReportBand> bands_;
 };
 
 } // namespace tallyvex

@@ -135,6 +135,10 @@ TEST_F(ShooterHistoryTest, ThePrintoutListsTheCompetitionsAndTheDisciplines) {
                                  "Bauer Eva (SG Au)", "110 94"})
             EXPECT_TRUE(json.contains(text)) << language << " " << text;
         EXPECT_TRUE(json.contains(en ? "Shooter history" : "Schützenhistorie")) << language;
+        // The column heads above the competitions, and the heads of the disciplines.
+        for (const char* head : {en ? "\"Competition\"" : "\"Wettkampf\"",
+                                 en ? "\"Last five\"" : "\"Letzte fünf\""})
+            EXPECT_TRUE(json.contains(head)) << language << " " << head;
     }
 }
 

@@ -120,6 +120,24 @@ TEST(ReportEngine, BandTallerThanThePagePrintsOncePerPageAndEnds) {
     EXPECT_EQ(report.pages[2].text("Value")->text, "3");
 }
 
+// A layout fills its column heads beside the detail line, holding both bands at once: the
+// heads added after more bands exist must still print.
+TEST(ReportEngine, ABandFilledAfterMoreBandsWereAddedPrintsWhatItWasGiven) {
+    ReportLayout layout("THEAD", "HEAD");
+    ReportBand& header = layout.addBand(Kind::ColumnHeader, 5);
+    ReportBand& detail = layout.addBand(Kind::Detail, 5);
+    for (int i = 0; i < 8; ++i)
+        layout.addBand(Kind::Summary, 1, QStringLiteral("Spare%1").arg(i));
+    header.add(E::label("Head", mmRect(0, 0, 20, 5), QStringLiteral("Name")));
+    detail.add(E::fieldText("Value", mmRect(0, 0, 20, 5), "N"));
+    ListRows rows = numberedRows(2);
+    const RenderedReport report = renderReport(layout, &rows, fixedTime());
+    ASSERT_EQ(report.pages.size(), 1u);
+    ASSERT_NE(report.pages[0].text("Head"), nullptr);
+    EXPECT_EQ(report.pages[0].text("Head")->text, QStringLiteral("Name"));
+    EXPECT_EQ(textsOf(report.pages[0], "Value"), (QStringList{"1", "2"}));
+}
+
 // The address labels: A4 portrait without top and bottom margin, 8 mm left and right, three
 // columns of 60.6 mm, 6 mm apart, labels 37 mm high.
 TEST(ReportEngine, LabelsFillColumnsTopToBottomThenTheNextPage) {
