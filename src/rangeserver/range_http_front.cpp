@@ -2,8 +2,8 @@
 
 #include "range_server.h"
 
+#include <QHash>
 #include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTcpSocket>
@@ -77,6 +77,48 @@ private:
     qint64 received_ = 0;
 };
 
+QByteArray statusLine(int status) {
+    static const QHash<int, QByteArray> reasons{
+        {200, "OK"},
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {404, "Not Found"},
+        {405, "Method Not Allowed"},
+        {413, "Payload Too Large"},
+        {415, "Unsupported Media Type"},
+        {422, "Unprocessable Entity"},
+        {423, "Locked"},
+        {429, "Too Many Requests"},
+        {500, "Internal Server Error"},
+        {503, "Service Unavailable"},
+    };
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasons.value(status, "Status") +
+           "\r\n";
+}
+
+/// The reply as it goes over the wire, written once it is committed (the responder of the HTTP
+/// server lives only while its request is handled).
+QByteArray responseBytes(const RangeReply& reply) {
+    QByteArray out = statusLine(reply.status);
+    auto header = [&out](const QByteArray& name, const QByteArray& value) {
+        out += name + ": " + value + "\r\n";
+    };
+    header("Content-Type", reply.contentType);
+    header("Content-Length", QByteArray::number(reply.body.size()));
+    // The page and its answers stay on the device that asked: no caching on the way, no
+    // framing by other pages, no guessing of types, no scripts from elsewhere.
+    header("Cache-Control", "no-store");
+    header("X-Content-Type-Options", "nosniff");
+    header("X-Frame-Options", "DENY");
+    header("Referrer-Policy", "no-referrer");
+    header("Content-Security-Policy",
+           "default-src 'self'; connect-src 'self' ws: wss:; img-src 'self' data:; "
+           "frame-ancestors 'none'");
+    for (const auto& [name, value] : reply.headers)
+        header(name, value);
+    return out + "\r\n" + reply.body;
+}
+
 } // namespace
 
 RangeListener::RangeListener(RangeServer& server, QObject* parent)
@@ -117,25 +159,22 @@ bool RangeHttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket
     r.remote = request.remoteAddress();
     for (const auto& [name, value] : request.headers())
         r.headers.insert(name.toLower(), value);
-    const RangeReply reply = server_.answer(std::move(r));
-
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
-    responder.writeHeader("Content-Type", reply.contentType);
-    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-    // The page and its answers stay on the device that asked: no caching on the way, no
-    // framing by other pages, no guessing of types, no scripts from elsewhere.
-    responder.writeHeader("Cache-Control", "no-store");
-    responder.writeHeader("X-Content-Type-Options", "nosniff");
-    responder.writeHeader("X-Frame-Options", "DENY");
-    responder.writeHeader("Referrer-Policy", "no-referrer");
-    responder.writeHeader("Content-Security-Policy",
-                          "default-src 'self'; connect-src 'self' ws: wss:; img-src 'self' data:; "
-                          "frame-ancestors 'none'");
-    for (const auto& [name, value] : reply.headers)
-        responder.writeHeader(name, value);
-    responder.writeBody(reply.body);
+    // Answered once the requests that are already in have been read too.
+    if (waiting_.isEmpty())
+        QMetaObject::invokeMethod(this, &RangeHttpFront::answerWaiting, Qt::QueuedConnection);
+    waiting_.append({socket, std::move(r)});
     return true;
+}
+
+void RangeHttpFront::answerWaiting() {
+    const QVector<Waiting> batch = std::exchange(waiting_, {});
+    QVector<RangeRequest> requests;
+    for (const Waiting& w : batch)
+        requests.append(w.request);
+    const QVector<RangeReply> replies = server_.answerTogether(std::move(requests));
+    for (qsizetype i = 0; i < batch.size(); ++i)
+        if (QTcpSocket* socket = batch[i].socket; socket && socket->isOpen())
+            socket->write(responseBytes(replies[i]));
 }
 
 void RangeHttpFront::missingHandler(const QHttpServerRequest&, QTcpSocket*) {

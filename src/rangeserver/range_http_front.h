@@ -1,11 +1,13 @@
 #pragma once
 
+#include "range_server.h"
+
 #include <QAbstractHttpServer>
+#include <QPointer>
 #include <QTcpServer>
+#include <QVector>
 
 namespace tallyvex {
-
-class RangeServer;
 
 /// Accepts connections for the range server and keeps each within the server's limits: a
 /// bounded number of connections, a header and body of bounded size, and a request that must
@@ -25,8 +27,11 @@ private:
     int connections_ = 0;
 };
 
-/// The HTTP side of the range server: parses requests (Qt's HTTP server) and hands each to the
-/// server's route table. WebSocket upgrades arrive as newWebSocketConnection.
+/// The HTTP side of the range server: parses requests (Qt's HTTP server) and hands them to the
+/// server's route table. Requests that arrive together (many ranges confirming at once) are
+/// answered together, after one commit: the disk is synced once for all of them instead of
+/// once a scorecard, which is what a scorecard mostly costs. WebSocket upgrades arrive as
+/// newWebSocketConnection.
 class RangeHttpFront final : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -37,7 +42,14 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
+    struct Waiting {
+        QPointer<QTcpSocket> socket;
+        RangeRequest request;
+    };
+    void answerWaiting();
+
     RangeServer& server_;
+    QVector<Waiting> waiting_;
 };
 
 } // namespace tallyvex

@@ -214,6 +214,45 @@ RangeReply RangeServer::answer(RangeRequest request) {
     }
 }
 
+QVector<RangeReply> RangeServer::answerTogether(QVector<RangeRequest> requests) {
+    QVector<RangeReply> replies;
+    // Reading the page or a squad stores nothing and needs no commit.
+    const bool writes = std::any_of(requests.cbegin(), requests.cend(),
+                                    [](const RangeRequest& r) { return r.method == "POST"; });
+    if (!writes) {
+        for (RangeRequest& r : requests)
+            replies.append(answer(std::move(r)));
+        return replies;
+    }
+    together_ = true;
+    try {
+        Transaction tx(tdm_.db());
+        for (RangeRequest& r : requests)
+            replies.append(answer(std::move(r)));
+        tx.commit();
+    } catch (const std::exception& e) {
+        qWarning("range server: %lld requests not stored: %s", qint64(requests.size()), e.what());
+        replies = QVector<RangeReply>(requests.size(),
+                                      RangeReply::error(500, QStringLiteral("not stored")));
+        notices_ = {};
+    }
+    together_ = false;
+    tellWindows();
+    return replies;
+}
+
+void RangeServer::tellWindows() {
+    if (together_)
+        return;
+    const Notices n = std::exchange(notices_, {});
+    for (qint64 entry : n.stored)
+        ScoreEvents::announce(setting_.competition, entry, ScoreSource::Range);
+    if (n.conflicts)
+        Q_EMIT conflictsChanged();
+    if (n.devices)
+        Q_EMIT devicesChanged();
+}
+
 void RangeServer::addOwnRoutes() {
     addRoute("GET", QStringLiteral("/"), Access::Public, [this](const RangeRequest&) {
         return staticFile(QStringLiteral(":/web/index.html"), "text/html; charset=utf-8");
@@ -275,7 +314,8 @@ RangeReply RangeServer::pair(const RangeRequest& request) {
     tries_.remove(who);
     const QString token = range_store::newToken();
     const qint64 id = range_store::addDevice(tdm_.db(), *name, token, t);
-    Q_EMIT devicesChanged();
+    notices_.devices = true;
+    tellWindows();
     return RangeReply::json(compact({{QStringLiteral("token"), token},
                                      {QStringLiteral("device"), id},
                                      {QStringLiteral("name"), *name}}));
@@ -437,11 +477,10 @@ RangeReply RangeServer::scorecardReply(const RangeRequest& request) {
         return a;
     };
     if (!out.duplicate) {
-        for (qint64 entry : out.stored)
-            ScoreEvents::announce(setting_.competition, entry, ScoreSource::Range);
-        if (!out.conflicts.isEmpty())
-            Q_EMIT conflictsChanged();
-        Q_EMIT devicesChanged();
+        notices_.stored += out.stored;
+        notices_.conflicts = notices_.conflicts || !out.conflicts.isEmpty();
+        notices_.devices = true;
+        tellWindows();
     }
     return RangeReply::json(compact({{QStringLiteral("card"), card.id},
                                      {QStringLiteral("duplicate"), out.duplicate},

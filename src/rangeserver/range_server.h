@@ -121,6 +121,12 @@ public:
     /// Answers one request as if it had come over the network (the route table, the token check
     /// and the limits on the body included). Used by the HTTP front and by tests.
     RangeReply answer(RangeRequest request);
+    /// Answers requests that arrived together, in their order, in one transaction: each
+    /// scorecard is still stored or refused whole (a savepoint of its own), and all of them
+    /// reach the disk with one commit before any answer goes out. When that commit fails,
+    /// nothing of them is stored and every one of them is answered "not stored", so that the
+    /// devices send again. The windows hear of what was stored after the commit.
+    QVector<RangeReply> answerTogether(QVector<RangeRequest> requests);
 
 Q_SIGNALS:
     void pairingCodeChanged(const QString& code);
@@ -150,6 +156,9 @@ private:
     RangeReply scorecardReply(const RangeRequest& request);
     RangeReply staticFile(const QString& resource, const QByteArray& type) const;
     ScoreLimits scoreLimits();
+    /// Tells the windows what was stored and changed: at once, or after the commit of the
+    /// requests answered together, then once for all of them.
+    void tellWindows();
 
     TDM& tdm_;
     RangeSetting setting_;
@@ -162,6 +171,14 @@ private:
     QString code_;
     QDateTime codeExpires_;
     QHash<QString, Tries> tries_;
+    /// What the windows are to hear of once it is committed.
+    struct Notices {
+        QVector<qint64> stored; ///< entries whose round took a device's value
+        bool conflicts = false;
+        bool devices = false;
+    };
+    Notices notices_;
+    bool together_ = false; ///< answering requests that share one commit
 };
 
 /// The plain refusal of a wrong pairing code and of a token the server does not know: the two

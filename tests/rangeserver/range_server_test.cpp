@@ -236,6 +236,43 @@ TEST_F(RangeServerTest, AScorecardGoesThroughTheTotalsRuleOnceEvenWhenSentTwice)
     EXPECT_EQ(audit[0].newValue, QStringLiteral("23"));
 }
 
+// Scorecards that arrive together are committed together, each still stored or refused whole,
+// and the windows hear of them once the commit is done.
+TEST_F(RangeServerTest, ScorecardsArrivingTogetherShareOneCommitAndAreHeardAfterIt) {
+    const QString one = pair(QStringLiteral("Stand 1"));
+    const QString two = pair(QStringLiteral("Stand 2"));
+    QVector<int> depthWhenHeard;
+    QObject listener;
+    QObject::connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, &listener,
+                     [&] { depthWhenHeard << tdm->db().transactionDepth(); });
+    QSignalSpy devicesChanged(server.get(), &RangeServer::devicesChanged);
+    auto request = [](const QString& token, const QByteArray& body) {
+        RangeRequest r;
+        r.method = "POST";
+        r.path = QStringLiteral("/api/scorecard");
+        r.body = body;
+        r.headers.insert("content-type", "application/json");
+        r.headers.insert("authorization", "Bearer " + token.toLatin1());
+        return r;
+    };
+    const QVector<RangeReply> replies = server->answerTogether({
+        request(one, card("card-0001", 1, 1, {{keys[0], marks(21)}, {keys[1], marks(22)}})),
+        // Berger's line has a mark too many: this scorecard alone is refused.
+        request(two, card("card-0002", 1, 2, {{keys[0], marks(20)}, {keys[2], marks(20, 26)}})),
+        request(two, card("card-0003", 2, 1, {{keys[3], marks(24)}})),
+    });
+    ASSERT_EQ(replies.size(), 3);
+    EXPECT_EQ(replies[0].status, 200) << replies[0].body.constData();
+    EXPECT_EQ(replies[1].status, 422) << replies[1].body.constData();
+    EXPECT_EQ(replies[2].status, 200) << replies[2].body.constData();
+    EXPECT_EQ(stored(keys[0], "R1 || '/' || quote(R2) || '/' || TOTAL").toString(),
+              QStringLiteral("21/NULL/21"));
+    EXPECT_EQ(stored(keys[3], "TOTAL").toInt(), 24);
+    EXPECT_EQ(count("RANGE_CARDS"), 2);
+    EXPECT_EQ(depthWhenHeard, (QVector<int>{0, 0, 0}));
+    EXPECT_EQ(devicesChanged.size(), 1);
+}
+
 TEST_F(RangeServerTest, AMalformedOrInvalidScorecardChangesNothing) {
     const QString token = pair(QStringLiteral("Stand 1"));
     const struct {
