@@ -56,11 +56,15 @@ struct Figures {
     }
 };
 
-void report(const char* what, const Figures& f) {
+/// Prints the figures and, when there is one, the budget of their 99th percentile.
+void report(const char* what, const Figures& f, double budgetMs = 0) {
     std::printf("%-44s n=%5zu  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms", what, f.ms.size(),
                 f.percentile(0.5), f.percentile(0.99), f.percentile(1.0));
     if (f.late || f.failed)
         std::printf("  late %d  failed %d", f.late, f.failed);
+    if (budgetMs > 0)
+        std::printf("  (budget p99 %.0f ms: %s)", budgetMs,
+                    f.percentile(0.99) < budgetMs ? "met" : "MISSED");
     std::printf("\n");
 }
 
@@ -226,13 +230,17 @@ int main(int argc, char** argv) {
                          if (source == ScoreSource::Range && pendingSince < 0)
                              pendingSince = sinceStart.nsecsElapsed();
                      });
-    QObject::connect(&window.scores(), &Cursor::rowsChanged, [&] {
+    // The grid shows arrivals by reading their rows again in place, or all rows when they may
+    // have moved.
+    auto shown = [&] {
         if (pendingSince >= 0 && !window.scores().isEmpty() &&
             window.scores().state() == Cursor::State::Browse) {
             gridLag.ms.push_back(double(sinceStart.nsecsElapsed() - pendingSince) / 1e6);
             pendingSince = -1;
         }
-    });
+    };
+    QObject::connect(&window.scores(), &Cursor::rowsChanged, shown);
+    QObject::connect(&window.scores(), &Cursor::rowValuesChanged, shown);
 
     // The office types round 4 shooter by shooter, four values a second, while the load runs.
     DataGrid* grid = window.grid();
@@ -278,9 +286,13 @@ int main(int argc, char** argv) {
     std::printf("range scoring, %d devices, one six-shooter scorecard a second each, %d s, "
                 "score grid open\n",
                 kDevices, seconds);
-    report("scorecard: confirm -> stored (answer)", scorecards);
+    report("scorecard: confirm -> stored (answer)", scorecards, 200);
     report("grid: stored -> read again and shown", gridLag);
-    report("office: type a round value and Enter", typing);
+    // From confirming to the office's grid: at most the two 99th percentiles together.
+    const double both = scorecards.percentile(0.99) + gridLag.percentile(0.99);
+    std::printf("%-44s p99 at most %.2f ms  (budget p99 200 ms: %s)\n",
+                "confirm -> shown in the grid", both, both < 200 ? "met" : "MISSED");
+    report("office: type a round value and Enter", typing, 16);
     session.setCloseAllowed(true);
     return 0;
 }

@@ -782,6 +782,37 @@ void Cursor::refresh() {
     requery(true);
 }
 
+void Cursor::rowsStoredElsewhere(const QVector<qint64>& rowIds, const QStringList& fields) {
+    requireOpen();
+    catchUp();
+    if (state_ != State::Browse)
+        return;
+    const auto sql = orderSql();
+    const bool rowsMayMove = std::any_of(fields.cbegin(), fields.cend(), [&](const QString& f) {
+        const int i = table_->fieldIndex(f);
+        return i < 0 || sql->writeMayMove(i) || sql->writeMayHide(i);
+    });
+    if (rowsMayMove) {
+        requery(true);
+        return;
+    }
+    // The values held are read again once looked at, as the database has moved on; the current
+    // row's too.
+    if (rowIds.contains(currentId_))
+        currentLoaded_ = false;
+    if (disabled_ > 0)
+        pending_ = true;
+    else
+        Q_EMIT rowValuesChanged(rowIds);
+}
+
+int Cursor::positionOfFetched(qint64 rowid) {
+    requireOpen();
+    catchUp();
+    const int i = rows_.indexOf(rowid);
+    return i < 0 ? -1 : rows_.countedStart() + i;
+}
+
 void Cursor::emptyTable() {
     if (state_ == State::Edit || state_ == State::Insert)
         cancel();

@@ -129,6 +129,13 @@ public:
 
     /// Re-reads rows and order; the current row stays current when it still passes the filter.
     void refresh();
+    /// Another writer stored these fields of these rows (scores from the range). When none of
+    /// the fields orders or filters the rows, the rows stay where they are and only their values
+    /// are read again (rowValuesChanged); otherwise the rows are read again as by refresh().
+    /// Only in browse mode: a row being edited is left alone until it is stored.
+    void rowsStoredElsewhere(const QVector<qint64>& rowIds, const QStringList& fields);
+    /// Position of the row in the current order when it is among the rows fetched; -1 when not.
+    int positionOfFetched(qint64 rowid);
     /// Empties the whole table; its numbering starts again at 1.
     void emptyTable();
 
@@ -153,6 +160,8 @@ public:
 Q_SIGNALS:
     /// The rows, their order or their values changed: views re-read.
     void rowsChanged();
+    /// Values of these rows changed, their places did not: views re-read those rows.
+    void rowValuesChanged(const QVector<qint64>& rowIds);
     /// Another row became current.
     void currentChanged();
     void stateChanged();

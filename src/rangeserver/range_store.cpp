@@ -118,6 +118,21 @@ Marks marksFrom(Statement& s) {
     return m;
 }
 
+/// The marks behind the rounds' values that pass the condition, oldest first.
+QVector<Marks> currentMarksWhere(Database& db, const QString& condition,
+                                 const QVariantList& params) {
+    Statement& s = db.prepare(
+        QStringLiteral("SELECT ID, ENTRY, ROUND, MARKS, HITS, DEVICE, DEVICENAME, RECEIVED FROM "
+                       "RANGE_MARKS WHERE %1 AND CURRENT = 1 ORDER BY ID")
+            .arg(condition));
+    s.bindAll(params);
+    QVector<Marks> list;
+    while (s.step())
+        list.append(marksFrom(s));
+    s.reset();
+    return list;
+}
+
 QJsonArray keysJson(const QVector<qint64>& keys) {
     QJsonArray a;
     for (qint64 k : keys)
@@ -267,19 +282,16 @@ std::optional<Marks> currentMarks(Database& db, qint64 competition, qint64 entry
 }
 
 QVector<Marks> currentMarksOf(Database& db, qint64 competition) {
-    QVector<Marks> list;
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
                                  "name = 'RANGE_MARKS'"))
             .toLongLong() == 0)
-        return list;
-    Statement& s = db.prepare(QStringLiteral(
-        "SELECT ID, ENTRY, ROUND, MARKS, HITS, DEVICE, DEVICENAME, RECEIVED FROM RANGE_MARKS "
-        "WHERE COMPETITION = ? AND CURRENT = 1 ORDER BY ID"));
-    s.bindAll({competition});
-    while (s.step())
-        list.append(marksFrom(s));
-    s.reset();
-    return list;
+        return {};
+    return currentMarksWhere(db, QStringLiteral("COMPETITION = ?"), {competition});
+}
+
+QVector<Marks> currentMarksOfEntry(Database& db, qint64 competition, qint64 entry) {
+    return currentMarksWhere(db, QStringLiteral("COMPETITION = ? AND ENTRY = ?"),
+                             {competition, entry});
 }
 
 QVector<AuditRow> auditRows(Database& db, qint64 competition) {

@@ -75,6 +75,8 @@ std::optional<Marks> currentMarks(Database& db, qint64 competition, qint64 entry
 /// Every round of the competition whose value came from the range, with its marks. Reads
 /// nothing (and creates nothing) in a database the range server never served.
 QVector<Marks> currentMarksOf(Database& db, qint64 competition);
+/// The rounds of one entry whose value came from the range, with their marks.
+QVector<Marks> currentMarksOfEntry(Database& db, qint64 competition, qint64 entry);
 
 struct AuditRow {
     qint64 id = 0;

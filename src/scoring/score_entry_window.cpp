@@ -99,6 +99,19 @@ QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits, Curs
 
 constexpr int kColumnsKeptInSight = 4; // NUMBER, NACHNAME, VORNAME, STARTNUMMER
 
+/// What a scorecard from the range changes in an entry: a round and the totals the rule makes.
+const QStringList& fieldsFromTheRange() {
+    static const QStringList changed = [] {
+        QStringList f;
+        for (int round = 1; round <= 8; ++round)
+            f << QStringLiteral("R%1").arg(round);
+        namespace e = fields::entry;
+        f << QString(e::TOTAL) << QString(e::TOTAL2) << QString(e::TOTAL3) << QString(e::TOTAL4);
+        return f;
+    }();
+    return changed;
+}
+
 ScoreLimits limitsOf(Session& session) {
     return scoreLimitsOf(session.tdm().db(), session.competitionKey());
 }
@@ -172,7 +185,7 @@ void TF_EDIT::followEdits() {
 void TF_EDIT::followRange() {
     DataGrid* g = grid();
     arrivals_.setSingleShot(true);
-    arrivals_.setInterval(100);
+    arrivals_.setInterval(0);
     connect(&arrivals_, &QTimer::timeout, this, [this] { showArrivals(); });
     // Text typed into a cell editor puts the row under the office's hands before it reaches
     // the row.
@@ -191,11 +204,14 @@ void TF_EDIT::followRange() {
          range_store::currentMarksOf(t44_->database(), qint64(session_.competitionKey())))
         rangeMarks_.insert({m.entry, m.round}, m);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
-            [this](qint64 competition, qint64, ScoreSource source) {
-                // Scores from many ranges at once are read in one go, a moment later, so the
-                // office's typing does not wait for a re-read per scorecard.
-                if (source == ScoreSource::Range &&
-                    competition == qint64(session_.competitionKey()) && !arrivals_.isActive())
+            [this](qint64 competition, qint64 entry, ScoreSource source) {
+                // The scorecards the server commits together are announced together: they are
+                // shown in one go once the announcements are over.
+                if (source != ScoreSource::Range ||
+                    competition != qint64(session_.competitionKey()))
+                    return;
+                arrived_.insert(entry);
+                if (!arrivals_.isActive())
                     arrivals_.start();
             });
     // An edit given up with Escape ends the wait as well as one that is stored.
@@ -226,14 +242,24 @@ void TF_EDIT::showArrivals() {
         arrivalsWaiting_ = true;
         return;
     }
-    const bool editorWasOpen = cellEditor() != nullptr;
     arrivalsWaiting_ = false;
-    rangeMarks_.clear();
-    for (const auto& m :
-         range_store::currentMarksOf(t44_->database(), qint64(session_.competitionKey())))
-        rangeMarks_.insert({m.entry, m.round}, m);
-    // The current row and cell stay where the office left them.
-    t44_->refresh();
+    const QSet<qint64> arrived = std::exchange(arrived_, {});
+    if (arrived.isEmpty())
+        return;
+    // Only the rows that arrived are read again, in their places: the office's current cell,
+    // its open editor and the rest of the list stay as they are.
+    const QVector<qint64> entries(arrived.cbegin(), arrived.cend());
+    for (qint64 entry : entries) {
+        for (int round = 1; round <= 8; ++round)
+            rangeMarks_.remove({entry, round});
+        for (const auto& m : range_store::currentMarksOfEntry(
+                 t44_->database(), qint64(session_.competitionKey()), entry))
+            rangeMarks_.insert({m.entry, m.round}, m);
+    }
+    const bool editorWasOpen = cellEditor() != nullptr;
+    t44_->rowsStoredElsewhere(entries, fieldsFromTheRange());
+    // Listed by a total, the rows are read again in their new order: the current row and cell
+    // stay where the office left them.
     grid()->syncFromCursor();
     if (editorWasOpen && !cellEditor())
         grid()->edit(grid()->currentIndex());

@@ -4,6 +4,7 @@
 #include "widgets/list_window.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 
 #include <array>
@@ -56,8 +57,8 @@ private:
     void moveDown();
     void followEdits();
     void followRange();
-    /// Reads the rows again after scores arrived from the range, unless the office is typing:
-    /// then once the edit is stored or dropped.
+    /// Shows the scores that arrived from the range in their rows, unless the office is
+    /// typing: then once the edit is stored or dropped.
     void showArrivals();
     QWidget* cellEditor() const;
     /// Something is typed into the open cell editor and not yet handed to the row.
@@ -77,7 +78,8 @@ private:
     qint64 editedEntry_ = 0; ///< the entry whose row is open for editing, 0 when none
     qint64 generationAtEdit_ = 0;
     bool arrivalsWaiting_ = false;
-    QTimer arrivals_; ///< gathers the scores that arrive together into one re-read
+    QSet<qint64> arrived_; ///< entries with scores from the range not shown yet
+    QTimer arrivals_;      ///< gathers the scores that arrive together into one update
     int editProbe_ = 0;
     QHash<QPair<qint64, int>, range_store::Marks> rangeMarks_; ///< by entry and round
 };

@@ -12,11 +12,14 @@ CursorTableModel::CursorTableModel(QObject* parent) : QAbstractTableModel(parent
 
 void CursorTableModel::setCursor(Cursor* cursor) {
     beginResetModel();
-    for (auto* c : {&rowsConn_, &currentConn_, &stateConn_, &fieldConn_, &destroyedConn_})
+    for (auto* c :
+         {&rowsConn_, &rowValuesConn_, &currentConn_, &stateConn_, &fieldConn_, &destroyedConn_})
         disconnect(*c);
     cursor_ = cursor;
     if (cursor) {
         rowsConn_ = connect(cursor, &Cursor::rowsChanged, this, &CursorTableModel::reread);
+        rowValuesConn_ =
+            connect(cursor, &Cursor::rowValuesChanged, this, &CursorTableModel::rereadRows);
         currentConn_ =
             connect(cursor, &Cursor::currentChanged, this, &CursorTableModel::cursorMoved);
         stateConn_ =
@@ -294,6 +297,17 @@ void CursorTableModel::reread() {
     endResetModel();
     lastCurrent_ = currentRow();
     Q_EMIT cursorRowChanged(lastCurrent_);
+}
+
+void CursorTableModel::rereadRows(const QVector<qint64>& rowIds) {
+    // Only the rows that changed, and without a reset: the view keeps its current cell, its
+    // open editor and its scroll position, and repaints what is in sight of them.
+    if (!cursorUsable() || columns_.isEmpty())
+        return;
+    const int last = int(columns_.size()) - 1;
+    for (qint64 id : rowIds)
+        if (const int row = cursor_->positionOfFetched(id); row >= 0)
+            Q_EMIT dataChanged(index(row, 0), index(row, last));
 }
 
 void CursorTableModel::cursorMoved() {

@@ -117,6 +117,7 @@ Q_SIGNALS:
 
 private:
     void reread();
+    void rereadRows(const QVector<qint64>& rowIds);
     void mapFields();
     void cursorMoved();
     void cursorStateChanged();
@@ -137,7 +138,8 @@ private:
     int lastCurrent_ = -1;
     Cursor::State lastState_ = Cursor::State::Inactive;
     QPointer<QWidget> errorParent_;
-    QMetaObject::Connection rowsConn_, currentConn_, stateConn_, fieldConn_, destroyedConn_;
+    QMetaObject::Connection rowsConn_, rowValuesConn_, currentConn_, stateConn_, fieldConn_,
+        destroyedConn_;
 };
 
 } // namespace tallyvex

@@ -343,6 +343,35 @@ TEST_F(CursorTest, TwoCursorsSeeEachOthersChangesAfterARefresh) {
     EXPECT_EQ(a.asInt(QStringLiteral("Altervon")), 18);
 }
 
+// Scores stored by another writer: rows listed by name keep their places and only the values
+// are read again; rows listed by the changed field are read again in their new order.
+TEST_F(CursorTest, RowsStoredElsewhereKeepTheirPlacesUnlessTheOrderDependsOnThem) {
+    Cursor c(*db, QStringLiteral("C_COMPDATA"));
+    c.open();
+    for (const char* n : {"Adam", "Berg", "Conrad"})
+        add(c, {{"NACHNAME", n}, {"INOREF", 1}});
+    c.setIndexName(QStringLiteral("I_N"));
+    c.first(); // Adam
+    QSignalSpy rows(&c, &Cursor::rowsChanged);
+    QSignalSpy values(&c, &Cursor::rowValuesChanged);
+    db->run(QStringLiteral("UPDATE C_COMPDATA SET R1 = 20"));
+    const QVector<qint64> all{1, 2, 3};
+    c.rowsStoredElsewhere(all, {QStringLiteral("R1")});
+    EXPECT_EQ(rows.size(), 0);
+    ASSERT_EQ(values.size(), 1);
+    EXPECT_EQ(values[0][0].value<QVector<qint64>>(), all);
+    EXPECT_EQ(c.positionOfFetched(2), 1);
+    EXPECT_EQ(c.asInt(QStringLiteral("R1")), 20) << "the current row's values are read again";
+    EXPECT_EQ(c.valueAt(2, c.table().fieldIndex(QStringLiteral("R1"))).toInt(), 20);
+
+    db->run(QStringLiteral("UPDATE C_COMPDATA SET NACHNAME = 'Aaron' WHERE rowid = 3"));
+    c.rowsStoredElsewhere({3}, {QStringLiteral("NACHNAME")});
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(c.recNo(), 1) << "the current row stays current in its new place";
+    EXPECT_EQ(c.valueAt(0, c.table().fieldIndex(QStringLiteral("NACHNAME"))).toString(),
+              QStringLiteral("Aaron"));
+}
+
 TEST_F(CursorTest, MemberRowsFollowTheCurrentTeamAndCarryItsKey) {
     TDM dm(Database::open(dir.filePath(QStringLiteral("teams.db"))));
     Cursor& teams = dm.T_TEAMS();

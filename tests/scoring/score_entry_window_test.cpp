@@ -230,6 +230,19 @@ TEST_F(ScoreEntryWindowTest, ScoresFromTheRangeArriveWithoutDisturbingWhatTheOff
     EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(2, column("R2")));
     EXPECT_NE(grid()->indexWidget(grid()->currentIndex()), nullptr) << "and types on";
     EXPECT_EQ(officeStores.last()[2].value<ScoreSource>(), ScoreSource::Office);
+
+    // With nothing typed into the open cell, the referee's correction shows at once, in its
+    // row: the office's cell keeps the very editor it had.
+    QWidget* waiting = grid()->indexWidget(grid()->currentIndex());
+    EXPECT_EQ(send("card-0003", "Albers", 17).stored.size(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(albers.data().toString(), QStringLiteral("17"));
+    EXPECT_EQ(grid()->model()->index(0, column("TOTAL")).data().toString(), QStringLiteral("17"));
+    EXPECT_TRUE(albers.data(Qt::ToolTipRole)
+                    .toString()
+                    .endsWith(QString(17, QLatin1Char('X')) + QStringLiteral("00000000")));
+    EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(2, column("R2")));
+    EXPECT_EQ(grid()->indexWidget(grid()->currentIndex()), waiting);
 }
 
 // A shoot-off after the final on an entry without a final would rank it above every total.
