@@ -116,6 +116,26 @@ TEST_F(DatabaseTest, ADamagedOrNewerDatabaseIsRefusedAndLeftAlone) {
     expectRefused(path(), QStringLiteral("newer version"));
 }
 
+TEST_F(DatabaseTest, AFileOfTwoDigitSquadsIsCarriedOverWithItsCellsAsWritten) {
+    // A file written before cells held squads above 99: opening it takes it to the current
+    // version (which an older program refuses), and its cells stay exactly as typed.
+    db->run(QStringLiteral("INSERT INTO C_SQUADTIMING (WETTKAMPF, S1, S2, S12) VALUES "
+                           "(1, '99:8', '7:1', '')"));
+    db.reset();
+    sqlite3* raw = nullptr;
+    sqlite3_open(path().toUtf8().constData(), &raw);
+    sqlite3_exec(raw, "PRAGMA user_version=2", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+
+    db = Database::open(path());
+    EXPECT_GT(Database::currentSchemaVersion(), 2);
+    EXPECT_EQ(db->schemaVersion(), Database::currentSchemaVersion());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT S1 || '|' || S2 || '|' || S12 FROM "
+                                        "C_SQUADTIMING"))
+                  .toString(),
+              QStringLiteral("99:8|7:1|"));
+}
+
 TEST_F(DatabaseTest, ADatabaseInUseByAnotherProgramGivesAClearError) {
     db.reset();
     int ready[2];

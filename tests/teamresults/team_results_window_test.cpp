@@ -1,6 +1,7 @@
 #include "data/cursor.h"
 #include "fake_print_dialogs.h"
 #include "recording_prompts.h"
+#include "shell/wait_window.h"
 #include "team_fixture.h"
 #include "teamresults/team_ranking.h"
 #include "teamresults/team_results_window.h"
@@ -8,6 +9,7 @@
 #include "widgets/data_grid.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,7 +62,19 @@ TEST_F(TeamResultsWindowTest, ResultCommandsAppearAfterTheEvaluation) {
         EXPECT_FALSE(visible(name)) << name;
     EXPECT_FALSE(window->filterGroup()->isVisible());
 
+    // While the evaluation works the office sees the wait window and the hourglass; both are
+    // gone when it is done.
+    bool busyWhileWorking = false;
+    const auto watch = QObject::connect(&window->ranking().teams(), &Cursor::rowsChanged, [&] {
+        const QCursor* shown = QApplication::overrideCursor();
+        busyWhileWorking = busyWhileWorking || (shown && shown->shape() == Qt::WaitCursor &&
+                                                session->waitWindow().depth() > 0);
+    });
     window->panel("PStart")->click();
+    QObject::disconnect(watch);
+    EXPECT_TRUE(busyWhileWorking);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(session->waitWindow().depth(), 0);
     EXPECT_FALSE(visible("PStart"));
     EXPECT_TRUE(visible("PDruck") && visible("PHtml") && window->filterGroup()->isVisible());
     EXPECT_EQ(window->roundsLabel()->text(), "Wertung über:3 Runden");
