@@ -11,7 +11,9 @@ QString numbered(const char* prefix, int i) {
     return QString::fromLatin1(prefix) + QString::number(i);
 }
 
-CompetitionCopy readSetup(const Cursor& c) {
+} // namespace
+
+CompetitionCopy readCompetitionSetup(const Cursor& c) {
     CompetitionCopy k;
     k.ROUNDS = int(c.asInt(fields::competition::ROUNDS));
     for (int i = 1; i <= 8; ++i)
@@ -41,7 +43,6 @@ CompetitionCopy readSetup(const Cursor& c) {
     k.JURY = c.asString(QStringLiteral("JURY"));
     return k;
 }
-} // namespace
 
 OpenCompetition readOpenCompetition(const Cursor& c, const QString& language,
                                     const QString& currency) {
@@ -58,7 +59,7 @@ OpenCompetition readOpenCompetition(const Cursor& c, const QString& language,
     open.name1 = c.asString(fields::competition::BEZEICHNUNG1);
     open.name2 = c.asString(fields::competition::BEZEICHNUNG2);
     open.mode = c.asString(fields::competition::MODE);
-    open.setup = readSetup(c);
+    open.setup = readCompetitionSetup(c);
     open.currency = currency;
     open.language = language;
     return open;

@@ -26,6 +26,9 @@ struct OpenCompetition {
     bool english() const { return language == QLatin1String("EN"); }
 };
 
+/// The setup copy of the competition on the cursor's current row, every field of it.
+CompetitionCopy readCompetitionSetup(const Cursor& competitions);
+
 /// Reads the competition on the cursor's current row (the row as stored, or the edit buffer
 /// while editing). An empty ROUNDS raises ConversionError naming the competition: its setup
 /// is not finished.
