@@ -42,17 +42,19 @@ struct Competition {
         const DemoSummary s =
             fillDemoData(session->tdm(), DemoOptions{10, entries * 6 / 5, entries, 1});
         key = s.competitionKey;
-        session->setCompetitionKey(key);
-        session->competition().klasse = {"Herren",   "Damen",     "Junioren",
-                                         "Senioren", "Veteranen", "Jugend"};
-        session->competition().ng = {60, 50, 35, 55, 45, 25};
+        session->setCompetitionKey(qint64(key));
+        session->setupToChange().klasse = {"Herren",   "Damen",     "Junioren",
+                                           "Senioren", "Veteranen", "Jugend"};
+        session->setupToChange().ng = {60, 50, 35, 55, 45, 25};
         Database& db = session->tdm().db();
         for (qint64 k = 1; k <= entries * 6 / 5; ++k)
             if (!shooterIsRegistered(db, key, double(k)))
                 freeShooters.push_back(k);
     }
 
-    Cursor& entries() { return prepareEntryList(session->tdm(), session->competitionKey()); }
+    Cursor& entries() {
+        return prepareEntryList(session->tdm(), double(session->competitionKey().value()));
+    }
 };
 
 /// The competition of that many entries, made once.

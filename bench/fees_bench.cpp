@@ -33,10 +33,10 @@ struct Competition {
         const DemoSummary s =
             fillDemoData(session->tdm(), DemoOptions{10, entries + 200, entries, 1});
         key = s.competitionKey;
-        session->setCompetitionKey(key);
-        session->competition().klasse = {"Herren",   "Damen",     "Junioren",
-                                         "Senioren", "Veteranen", "Jugend"};
-        session->competition().ng = {60, 50, 35, 55, 45, 25};
+        session->setCompetitionKey(qint64(key));
+        session->setupToChange().klasse = {"Herren",   "Damen",     "Junioren",
+                                           "Senioren", "Veteranen", "Jugend"};
+        session->setupToChange().ng = {60, 50, 35, 55, 45, 25};
     }
     Cursor& entries() { return prepareEntryList(session->tdm(), key); }
     /// Every other run charges other fees, so that each walk writes every fee.

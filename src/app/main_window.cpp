@@ -272,7 +272,7 @@ void TF_MAIN::setSelectionState() {
 void TF_MAIN::setChosenState() {
     // Leaving the selection without a competition (an empty list, no row taken) leaves the
     // competition commands off and the selection open for another try.
-    if (!session_.hasCompetition() || session_.competitionKey() < 1) {
+    if (!session_.hasCompetition() || !session_.competitionKey().isValid()) {
         command(QStringLiteral("Panel6"))->setUsable(true);
         name1_->setText(session_.inLanguage(QStringLiteral("nicht ausgewählt"),
                                             QStringLiteral("not selected")));
@@ -284,7 +284,7 @@ void TF_MAIN::setChosenState() {
     // The command-line program works on the competition chosen here unless told another. The
     // choice is kept in the settings file; failing to write it costs the office nothing here.
     try {
-        storeLastCompetition(session_.dataFolder(), qint64(session_.competitionKey()));
+        storeLastCompetition(session_.dataFolder(), session_.competitionKey().value());
     } catch (const std::exception& e) {
         qWarning("Tallyvex: %s", e.what());
     }
@@ -303,9 +303,9 @@ void TF_MAIN::startPublishing() {
     const PublishSettings settings = readPublishSettings(session_.dataFolder());
     if (settings.folder.isEmpty() || publisher_)
         return;
-    publisher_ =
-        new LivePublisher(session_.tdm().db(), session_.competitionKey(), settings.folder,
-                          settings.everySeconds, {session_.webAddress(), session_.english()}, this);
+    publisher_ = new LivePublisher(session_.tdm().db(), double(session_.competitionKey().value()),
+                                   settings.folder, settings.everySeconds,
+                                   {session_.webAddress(), session_.english()}, this);
     connect(publisher_, &LivePublisher::failed, this, [this](const QString& message) {
         const QString text =
             session_.inLanguage(QStringLiteral("Die Ergebnisseiten konnten nicht "
@@ -348,9 +348,10 @@ void TF_MAIN::showStep() {
 
     QCoreApplication::processEvents();
     applyCaptions();
-    session_.setFinalBackNumberMode(false);
-    CompetitionCopy& copy = session_.competition();
-    copy.ISSPORTING = copy.ISISSF = copy.REPLAY = copy.REDO = false;
+    if (session_.hasCompetition()) {
+        CompetitionCopy& copy = session_.setupToChange();
+        copy.ISSPORTING = copy.ISISSF = copy.REPLAY = copy.REDO = false;
+    }
 }
 
 void TF_MAIN::applyCaptions() {
@@ -359,7 +360,7 @@ void TF_MAIN::applyCaptions() {
     label7_->setText(en ? QStringLiteral("Competition selected:")
                         : QStringLiteral("Ausgewählter Wettkampf:"));
     // A selection left with key 0 has chosen nothing either: the label still says so.
-    if (!session_.hasCompetition() || session_.competitionKey() < 1)
+    if (!session_.hasCompetition() || !session_.competitionKey().isValid())
         name1_->setText(en ? QStringLiteral("not selected") : QStringLiteral("nicht ausgewählt"));
     for (auto* panel : std::as_const(commands_))
         if (panel->objectName() != QLatin1String("Panel55"))
@@ -415,7 +416,7 @@ void TF_MAIN::selectCompetition() {
 void TF_MAIN::editCompetitionSetup() {
     // Never edit whatever row the cursor stands on: only the current competition's.
     if (!competition_store::prepareCompetitionSetup(session_.tdm(),
-                                                    qint64(session_.competitionKey()))) {
+                                                    session_.competitionKey().value())) {
         prompts().inform(this, competition_store::noLongerStoredMessage(session_.english()));
         return;
     }
@@ -429,7 +430,7 @@ void TF_MAIN::openEntryList() {
     // The entry cursor shows the current competition in last-name order; the list window
     // hides the wait window once it has numbered the entries.
     WaitGuard wait(session_.waitWindow(), session_.language());
-    prepareEntryList(session_.tdm(), session_.competitionKey());
+    prepareEntryList(session_.tdm(), double(session_.competitionKey().value()));
     TF_I_LIST list(session_, this);
     list.setShooterDatabaseWindow([this](QWidget* opener) { openShooterDatabaseOver(opener); });
     list.prepare();
@@ -439,7 +440,9 @@ void TF_MAIN::openEntryList() {
 
 void TF_MAIN::openScoreEntry() {
     // The window's own cursor: the competition's entries in start-number order.
-    TF_EDIT window(session_, prepareScoreEntry(session_.tdm(), session_.competitionKey()), this);
+    TF_EDIT window(session_,
+                   prepareScoreEntry(session_.tdm(), double(session_.competitionKey().value())),
+                   this);
     window.exec();
 }
 
@@ -448,7 +451,7 @@ void TF_MAIN::openRangeScoring() {
     // office works in other windows and ends with the program.
     if (!rangeServer_)
         rangeServer_ = std::make_unique<RangeServer>(
-            session_.tdm(), rangeSetting(qint64(session_.competitionKey()), session_.competition(),
+            session_.tdm(), rangeSetting(session_.competitionKey().value(), session_.competition(),
                                          session_.name1(), session_.name2(), session_.english()));
     // The shooters' live page comes with it, as with tallyvex-cli serve, unless the office
     // switched it off in the settings.
@@ -463,7 +466,8 @@ void TF_MAIN::openRangeScoring() {
 void TF_MAIN::openIndividualResults() {
     // The window's own cursor, ranked: tie-break key, totals cleaned, a pass in result order.
     TF_ERG window(session_,
-                  prepareIndividualResults(session_.tdm(), session_.competitionKey(),
+                  prepareIndividualResults(session_.tdm(),
+                                           double(session_.competitionKey().value()),
                                            session_.competition().REDO),
                   this);
     window.exec();
@@ -471,7 +475,7 @@ void TF_MAIN::openIndividualResults() {
 
 // The board is no modal window: the office goes on typing scores while it shows them.
 void TF_MAIN::openLiveBoard() {
-    const double key = session_.competitionKey();
+    const double key = double(session_.competitionKey().value());
     const QStringList classes = classesInRankingOrder(session_.tdm().db(), key);
     LiveBoardOptions options;
     if (!askLiveBoardOptions(classes, session_.english(), options, this))
@@ -496,7 +500,7 @@ void TF_MAIN::openTeamResults() {
 void TF_MAIN::printClassStatistics() {
     WaitGuard wait(session_.waitWindow(), session_.language());
     const ClassStatistics statistics =
-        computeClassStatistics(session_.tdm().db(), qint64(session_.competitionKey()));
+        computeClassStatistics(session_.tdm().db(), session_.competitionKey().value());
     const ReportContext context = session_.reportContext();
     const RenderedReport report = renderClassStatistics(statistics, context);
     wait.release();
@@ -506,7 +510,7 @@ void TF_MAIN::printClassStatistics() {
 void TF_MAIN::printNationStatistics() {
     WaitGuard wait(session_.waitWindow(), session_.language());
     const NationStatistics statistics =
-        computeNationStatistics(session_.tdm().db(), qint64(session_.competitionKey()));
+        computeNationStatistics(session_.tdm().db(), session_.competitionKey().value());
     const ReportContext context = session_.reportContext();
     const RenderedReport report = renderNationStatistics(statistics, context);
     wait.release();

@@ -42,7 +42,7 @@ QString Run::format() const {
 }
 
 double Run::takeCompetition(qint64 key) {
-    if (session_.hasCompetition() && qint64(session_.competitionKey()) == key)
+    if (session_.hasCompetition() && session_.competitionKey() == key)
         return double(key);
     Cursor& competitions = tdm().T_COMPETITION();
     if (!competitions.isOpen())

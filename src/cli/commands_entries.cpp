@@ -50,7 +50,7 @@ int registerShooter(Run& run) {
                                             "Schlüssel %1."),
                              QStringLiteral("The shooter database has no shooter with the key %1."))
                           .arg(shooterKey));
-    const double competition = run.session().competitionKey();
+    const double competition = double(run.session().competitionKey().value());
     if (shooterIsRegistered(run.tdm().db(), competition, double(shooterKey)))
         throw Refusal(alreadyRegisteredMessage(run.english()));
 

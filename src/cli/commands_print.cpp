@@ -136,7 +136,6 @@ RenderedReport shootOffSheet(Run& run) {
 RenderedReport finalBackNumbers(Run& run) {
     auto ranking = rankedEntries(run);
     const ReportContext context = printContext(run);
-    const FinalBackNumberModeOn finalMode(run.session());
     return renderFinalistBackNumbers(ranking->entries(), context);
 }
 

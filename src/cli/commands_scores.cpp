@@ -51,7 +51,7 @@ QString roundsLine(const Cursor& entry) {
 
 /// Tells the process's listeners about the stored score once the command's transaction is in.
 void announceAfterCommit(Run& run, const Cursor& entry) {
-    const qint64 competition = qint64(run.session().competitionKey());
+    const qint64 competition = run.session().competitionKey().value();
     const qint64 key = entry.asInt(fields::entry::AUTOINCREASE);
     run.afterCommit(
         [competition, key] { ScoreEvents::announce(competition, key, ScoreSource::Office); });
@@ -78,7 +78,8 @@ int set(Run& run) {
     // Every change runs the totals rule at once, in the order given, as typing into the grid;
     // the first value the competition cannot hold refuses the whole command.
     TotalsOnChange rule(*t44);
-    const ScoreLimits limits = scoreLimitsOf(run.tdm().db(), run.session().competitionKey());
+    const ScoreLimits limits =
+        scoreLimitsOf(run.tdm().db(), double(run.session().competitionKey().value()));
     t44->edit();
     for (const auto& [field, value] : assignments(words)) {
         if (!isScoreEntryField(field))
@@ -111,7 +112,8 @@ int series(Run& run) {
                              QStringLiteral("Series are taken only in a competition with "
                                             "repeated series; here: scores set ENTRY R1=...")));
     const SeriesInput in = readSeries(
-        words, scoreLimitsOf(run.tdm().db(), run.session().competitionKey()), run.english());
+        words, scoreLimitsOf(run.tdm().db(), double(run.session().competitionKey().value())),
+        run.english());
     if (in.badField >= 0 && in.refusal == seriesInputError())
         throw Refusal(
             in.refusal +

@@ -217,8 +217,8 @@ void TF_COMPSELECT::takeCompetition(bool closeAnyway) {
     if (key < 1 && !closeAnyway)
         return;
     const bool hadCompetition = session_.hasCompetition();
-    const double before = session_.competitionKey();
-    session_.setCompetitionKey(double(key));
+    const CompetitionKey before = session_.competitionKey();
+    session_.setCompetitionKey(key);
     if (key >= 1) {
         try {
             selectionCopy(c, session_);
@@ -240,7 +240,7 @@ void TF_COMPSELECT::takeCompetition(bool closeAnyway) {
 void TF_COMPSELECT::newCompetition() {
     Cursor& c = competitions();
     const qint64 key = competition_store::createCompetition(c);
-    session_.setCompetitionKey(double(key));
+    session_.setCompetitionKey(key);
     keyBeforeFailedTake_.reset();
     {
         CursorOpenForScope classes(session_.tdm().T_CLASSES());
@@ -269,9 +269,9 @@ void TF_COMPSELECT::deleteCompetition() {
     backUpBefore(session_, this, occasion::DeleteCompetition);
     const qint64 gone = competition_store::deleteCompetition(c);
     // A competition made current in this window and deleted again is current no more.
-    if (gone >= 1 && qint64(session_.competitionKey()) == gone)
+    if (gone >= 1 && session_.competitionKey() == gone)
         session_.setCompetitionKey(0);
-    if (keyBeforeFailedTake_ && qint64(*keyBeforeFailedTake_) == gone)
+    if (keyBeforeFailedTake_ && *keyBeforeFailedTake_ == gone)
         keyBeforeFailedTake_ = 0;
 }
 

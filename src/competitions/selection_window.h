@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "widgets/full_size_window.h"
 
 #include <functional>
@@ -65,7 +66,7 @@ private:
     CommandPanel* helpPanel_ = nullptr;
     SetupWindow setupWindow_;
     // The key whose setup the session copy holds, while a failed take left another key current.
-    std::optional<double> keyBeforeFailedTake_;
+    std::optional<CompetitionKey> keyBeforeFailedTake_;
 };
 
 } // namespace tallyvex

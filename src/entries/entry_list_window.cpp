@@ -388,7 +388,7 @@ void TF_I_LIST::registerShooter() {
         showCount(true);
         return;
     }
-    const double key = session_.competitionKey();
+    const double key = double(session_.competitionKey().value());
     if (shooterIsRegistered(tdm.db(), key, double(shooterKey))) {
         shooters.close();
         prompts().inform(this, alreadyRegisteredMessage(session_.english()));

@@ -43,8 +43,7 @@ RenderedReport renderFinalSheets(const std::vector<ScoresheetValues>& sheets,
 /// further finalists wear their place. Computed here only: no place is written.
 std::vector<BackNumber> finalistBackNumbers(Cursor& entries);
 
-/// Prints the finalists' back numbers in the final back-number layout; the caller holds the
-/// session's final back-number mode on meanwhile (FinalBackNumberModeOn).
+/// Prints the finalists' back numbers in the final back-number layout.
 RenderedReport renderFinalistBackNumbers(Cursor& entries, const ReportContext& context);
 
 } // namespace tallyvex

@@ -62,13 +62,13 @@ void TF_ERG::printSheet(int sheet) {
     Cursor& entries = ranking_->entries();
     const FinalSheet which = FinalSheet(sheet);
     const RenderedReport sheets = renderFinalSheets(
-        finalSheetValues(entries, which, session_.name1(),
-                         fiftyClaysPerRound(session_.tdm().db(), session_.competitionKey())),
+        finalSheetValues(
+            entries, which, session_.name1(),
+            fiftyClaysPerRound(session_.tdm().db(), double(session_.competitionKey().value()))),
         context);
     printDialogs().showPreview(sheets, context, this);
     if (which != FinalSheet::Final)
         return;
-    const FinalBackNumberModeOn finalMode(session_);
     const RenderedReport numbers = renderFinalistBackNumbers(entries, context);
     printDialogs().showPreview(numbers, context, this);
 }

@@ -113,7 +113,7 @@ const QStringList& fieldsFromTheRange() {
 }
 
 ScoreLimits limitsOf(Session& session) {
-    return scoreLimitsOf(session.tdm().db(), session.competitionKey());
+    return scoreLimitsOf(session.tdm().db(), double(session.competitionKey().value()));
 }
 
 } // namespace
@@ -176,7 +176,7 @@ void TF_EDIT::followEdits() {
                 QTimer::singleShot(0, this, [this] { showArrivals(); });
             if (t44_->database().generation() != generationAtEdit_ &&
                 t44_->database().transactionDepth() == 0)
-                ScoreEvents::announce(qint64(session_.competitionKey()), entry,
+                ScoreEvents::announce(session_.competitionKey().value(), entry,
                                       ScoreSource::Office);
         }
     });
@@ -201,14 +201,14 @@ void TF_EDIT::followRange() {
             };
     g->setColumns(columns);
     for (const auto& m :
-         range_store::currentMarksOf(t44_->database(), qint64(session_.competitionKey())))
+         range_store::currentMarksOf(t44_->database(), session_.competitionKey().value()))
         rangeMarks_.insert({m.entry, m.round}, m);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
             [this](qint64 competition, qint64 entry, ScoreSource source) {
                 // The scorecards the server commits together are announced together: they are
                 // shown in one go once the announcements are over.
                 if (source != ScoreSource::Range ||
-                    competition != qint64(session_.competitionKey()))
+                    competition != session_.competitionKey().value())
                     return;
                 arrived_.insert(entry);
                 if (!arrivals_.isActive())
@@ -253,7 +253,7 @@ void TF_EDIT::showArrivals() {
         for (int round = 1; round <= 8; ++round)
             rangeMarks_.remove({entry, round});
         for (const auto& m : range_store::currentMarksOfEntry(
-                 t44_->database(), qint64(session_.competitionKey()), entry))
+                 t44_->database(), session_.competitionKey().value(), entry))
             rangeMarks_.insert({m.entry, m.round}, m);
     }
     const bool editorWasOpen = cellEditor() != nullptr;

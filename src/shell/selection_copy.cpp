@@ -1,7 +1,6 @@
 #include "selection_copy.h"
 
 #include "data/cursor.h"
-#include "data/errors.h"
 #include "data/field_names.h"
 #include "data/open_competition.h"
 #include "shell/session_state.h"
@@ -13,24 +12,16 @@ bool selectionCopy(Cursor& c, SessionState& session) {
     if (c.currentRowId() == 0)
         return false;
 
-    session.setCompetitionKey(double(c.asInt(fields::competition::LFN)));
-    if (c.isNull(fields::competition::ROUNDS)) {
+    session.setCompetitionKey(c.asInt(fields::competition::LFN));
+    std::optional<OpenCompetition> open;
+    try {
+        open = readOpenCompetition(c, session.language(), session.currency());
+    } catch (...) {
         session.announceCompetition();
-        throw ConversionError(
-            inMessageLanguage(QStringLiteral("Das Feld '{field}' des Wettkampfs %1 ist leer: "
-                                             "\"\" ist keine gültige ganze Zahl."),
-                              QStringLiteral("The field '{field}' of the competition %1 is "
-                                             "empty: \"\" is no valid whole number."))
-                .arg(c.asInt(fields::competition::LFN)),
-            QString(fields::competition::ROUNDS));
+        throw;
     }
-    session.competition() = readCompetitionSetup(c);
-    session.setNameLines(c.asString(QStringLiteral("BEZEICHNUNG1")),
-                         c.asString(QStringLiteral("BEZEICHNUNG2")),
-                         c.asString(QStringLiteral("MODE")));
-
     c.post();
-    session.announceCompetition();
+    session.setOpenCompetition(std::move(*open));
     return true;
 }
 

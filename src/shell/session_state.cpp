@@ -44,23 +44,61 @@ void SessionState::setLanguage(const QString& language) {
     if (lang == language_)
         return;
     language_ = lang;
+    if (open_)
+        open_->language = lang;
     setMessageLanguage(language_);
     Q_EMIT languageChanged(language_);
 }
 
-void SessionState::setCompetitionKey(double key) {
-    competitionKey_ = key;
-    hasCompetition_ = true;
+void SessionState::setCompetitionKey(CompetitionKey key) {
+    if (!open_) {
+        open_.emplace();
+        open_->language = language_;
+        open_->currency = currency_;
+    }
+    open_->key = key;
 }
 
-QString SessionState::competitionFilter() const {
-    return QStringLiteral("INOREF='%1'").arg(qint64(competitionKey_));
+void SessionState::setOpenCompetition(OpenCompetition competition) {
+    competition.language = language_;
+    competition.currency = currency_;
+    open_ = std::move(competition);
+    announceCompetition();
 }
 
-void SessionState::setNameLines(const QString& name1, const QString& name2, const QString& mode) {
-    name1_ = name1;
-    name2_ = name2;
-    mode_ = mode;
+namespace {
+const OpenCompetition& noCompetition() {
+    static const OpenCompetition none;
+    return none;
+}
+} // namespace
+
+const CompetitionCopy& SessionState::competition() const {
+    return (open_ ? *open_ : noCompetition()).setup;
+}
+
+CompetitionCopy& SessionState::setupToChange() {
+    if (!open_)
+        throw StorageError(QStringLiteral("No competition is open."));
+    return open_->setup;
+}
+
+const QString& SessionState::name1() const {
+    return (open_ ? *open_ : noCompetition()).name1;
+}
+
+const QString& SessionState::name2() const {
+    return (open_ ? *open_ : noCompetition()).name2;
+}
+
+const QString& SessionState::mode() const {
+    return (open_ ? *open_ : noCompetition()).mode;
+}
+
+void SessionState::setCurrency(const QString& currency) {
+    currency_ = currency;
+    if (open_)
+        open_->currency = currency;
 }
 
 void SessionState::announceCompetition() {
@@ -107,8 +145,8 @@ ReportContext SessionState::reportContext() const {
     c.logo = logo_;
     c.confirmation = confirmation_;
     c.banner = productBanner_;
-    c.nameLine1 = name1_;
-    c.nameLine2 = name2_;
+    c.nameLine1 = name1();
+    c.nameLine2 = name2();
     c.webAddress = webAddress_;
     c.pdfFolder = dataFile(QStringLiteral("pdf"));
     return c;

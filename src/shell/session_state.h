@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/competition_copy.h"
 #include "data/errors.h"
+#include "data/open_competition.h"
 #include "reports/report_context.h"
 
 #include <QDate>
@@ -11,6 +11,7 @@
 #include <QTime>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tallyvex {
@@ -47,24 +48,32 @@ public:
         return english() ? englishText : german;
     }
 
-    // The current competition.
-    double competitionKey() const { return competitionKey_; }
-    bool hasCompetition() const { return hasCompetition_; }
-    void setCompetitionKey(double key);
-    /// "INOREF='12'": the filter of every per-competition cursor.
-    QString competitionFilter() const;
-    CompetitionCopy& competition() { return copy_; }
-    const CompetitionCopy& competition() const { return copy_; }
-    /// BEZEICHNUNG1, BEZEICHNUNG2 and MODE of the current competition.
-    const QString& name1() const { return name1_; }
-    const QString& name2() const { return name2_; }
-    const QString& mode() const { return mode_; }
-    void setNameLines(const QString& name1, const QString& name2, const QString& mode);
-    /// Tells the views that the competition copy changed.
+    /// The competition the office works on; none until one is chosen.
+    const std::optional<OpenCompetition>& openCompetition() const { return open_; }
+    bool hasCompetition() const { return open_.has_value(); }
+    /// The key of the open competition; 0 while none is chosen.
+    CompetitionKey competitionKey() const { return open_ ? open_->key : CompetitionKey(); }
+    /// Takes a competition's key. The selection takes it before it reads the setup; when that
+    /// read fails, the name lines and the setup of the competition open before stay (0: the
+    /// selection ended without one).
+    void setCompetitionKey(CompetitionKey key);
+    /// Opens the competition (as readOpenCompetition read it) in the session's language and
+    /// currency, and tells the views.
+    void setOpenCompetition(OpenCompetition competition);
+    /// The setup copy, the name lines and the discipline of the open competition; empty while
+    /// none is open.
+    const CompetitionCopy& competition() const;
+    /// The setup copy of the open competition to change in place; raises StorageError while
+    /// none is open.
+    CompetitionCopy& setupToChange();
+    const QString& name1() const;
+    const QString& name2() const;
+    const QString& mode() const;
+    /// Tells the views that the open competition changed.
     void announceCompetition();
 
     const QString& currency() const { return currency_; }
-    void setCurrency(const QString& currency) { currency_ = currency; }
+    void setCurrency(const QString& currency);
 
     int entryCount() const { return entryCount_; }
     void setEntryCount(int count) { entryCount_ = count; }
@@ -72,10 +81,6 @@ public:
     /// -1 asks the shooter database to start a new shooter; afterwards the key of its shooter.
     int shooterHandOverKey() const { return shooterHandOverKey_; }
     void setShooterHandOverKey(int key) { shooterHandOverKey_ = key; }
-
-    /// On while the back numbers of the finalists are printed (see FinalBackNumberModeOn).
-    bool finalBackNumberMode() const { return finalBackNumberMode_; }
-    void setFinalBackNumberMode(bool on) { finalBackNumberMode_ = on; }
 
     const QString& webAddress() const { return webAddress_; }
     void setWebAddress(const QString& text);
@@ -103,31 +108,12 @@ private:
     QString dataFolder_;
     std::unique_ptr<TDM> tdm_;
     QString language_ = QStringLiteral("DE");
-    double competitionKey_ = 0;
-    bool hasCompetition_ = false;
-    CompetitionCopy copy_;
-    QString name1_, name2_, mode_;
+    std::optional<OpenCompetition> open_;
     QString currency_;
     int entryCount_ = 0;
     int shooterHandOverKey_ = 0;
-    bool finalBackNumberMode_ = false;
     QString webAddress_;
     QImage logo_, confirmation_, productBanner_;
-};
-
-/// Switches the final back-number mode on for a scope; it is off again at the end, also when
-/// printing fails.
-class FinalBackNumberModeOn final {
-public:
-    explicit FinalBackNumberModeOn(SessionState& session) : session_(session) {
-        session_.setFinalBackNumberMode(true);
-    }
-    ~FinalBackNumberModeOn() { session_.setFinalBackNumberMode(false); }
-    FinalBackNumberModeOn(const FinalBackNumberModeOn&) = delete;
-    FinalBackNumberModeOn& operator=(const FinalBackNumberModeOn&) = delete;
-
-private:
-    SessionState& session_;
 };
 
 } // namespace tallyvex

@@ -240,7 +240,9 @@ void TF_ERGT::closeCommand() {
 }
 
 void openTeamResultsWindow(Session& session, QWidget* parent) {
-    TF_ERGT window(session, prepareTeamResults(session.tdm(), session.competitionKey()), parent);
+    TF_ERGT window(session,
+                   prepareTeamResults(session.tdm(), double(session.competitionKey().value())),
+                   parent);
     window.exec();
 }
 

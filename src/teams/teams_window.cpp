@@ -265,8 +265,9 @@ void TF_TEAMS::closeCommand() {
 }
 
 void openTeamsWindow(Session& session, QWidget* parent) {
-    TF_TEAMS window(session, prepareTeamAdministration(session.tdm(), session.competitionKey()),
-                    parent);
+    TF_TEAMS window(
+        session, prepareTeamAdministration(session.tdm(), double(session.competitionKey().value())),
+        parent);
     window.exec();
 }
 

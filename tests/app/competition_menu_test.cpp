@@ -61,7 +61,7 @@ TEST_F(CompetitionMenuTest, ANewKugelCompetitionSetUpInTheSelectionHidesItsComma
     ASSERT_TRUE(setupDone);
     EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
     EXPECT_TRUE(window->competitionChosen());
-    EXPECT_EQ(session->competitionKey(), 1.0);
+    EXPECT_EQ(session->competitionKey(), 1);
     EXPECT_EQ(readLastCompetition(dir.path()), 1) << "the command line works on it next";
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("L_NAME1"))->text(),
               QStringLiteral("Kugelcup"));

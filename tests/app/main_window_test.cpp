@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, RedoCompetitionHidesStatisticsTeamsAndTimetable) {
     window->showStep();
     window->setSelectionWindow([&] {
         session->setCompetitionKey(1);
-        session->competition().REDO = true;
+        session->setupToChange().REDO = true;
     });
     window->selectCompetition();
     QStringList h = hidden();
@@ -208,10 +208,11 @@ TEST_F(MainWindowTest, LanguageChoiceIsStoredAndAppliedAtTheNextStart) {
 TEST_F(MainWindowTest, CompetitionNameFollowsTheSessionInEitherLanguage) {
     window->show();
     window->showStep();
-    session->setCompetitionKey(3);
-    session->setNameLines(QStringLiteral("Grand Prix"), QStringLiteral("Trap"),
-                          QStringLiteral("Trap"));
-    session->announceCompetition();
+    OpenCompetition open;
+    open.key = 3;
+    open.name1 = QStringLiteral("Grand Prix");
+    open.name2 = open.mode = QStringLiteral("Trap");
+    session->setOpenCompetition(open);
     EXPECT_EQ(label("L_NAME1"), QStringLiteral("Grand Prix"));
     EXPECT_EQ(label("L_NAME2"), QStringLiteral("Trap"));
     // Switching language keeps the chosen competition's name.

@@ -64,7 +64,7 @@ protected:
     /// Chooses the competition and switches serving on in the range-scoring window; the
     /// address label as the office saw it.
     QString serveFromTheWindow(TF_MAIN& window) {
-        window.setSelectionWindow([this] { session->setCompetitionKey(double(key)); });
+        window.setSelectionWindow([this] { session->setCompetitionKey(key); });
         window.command(QStringLiteral("Panel6"))->click();
         {
             QTcpServer probe;

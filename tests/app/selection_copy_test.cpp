@@ -46,8 +46,9 @@ TEST_F(SelectionCopyTest, CopiesTheCurrentCompetition) {
 
     ASSERT_TRUE(selectionCopy(c, *session));
     const CompetitionCopy& k = session->competition();
-    EXPECT_EQ(session->competitionKey(), double(key));
-    EXPECT_EQ(session->competitionFilter(), QStringLiteral("INOREF='%1'").arg(key));
+    EXPECT_EQ(session->competitionKey(), key);
+    EXPECT_EQ(competitionFilter(session->competitionKey()).toText(),
+              Filter::parse(QStringLiteral("INOREF='%1'").arg(key)).toText());
     EXPECT_EQ(session->name1(), QStringLiteral("Grand Prix"));
     EXPECT_EQ(session->name2(), QStringLiteral("Kreismeisterschaft"));
     EXPECT_EQ(session->mode(), QStringLiteral("Trap"));
@@ -107,7 +108,7 @@ TEST_F(SelectionCopyTest, EmptyRoundsFailsAfterTheKeyWasTaken) {
     } catch (const ConversionError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("ROUNDS"))) << e.message().toStdString();
     }
-    EXPECT_EQ(session->competitionKey(), double(key));
+    EXPECT_EQ(session->competitionKey(), key);
     // Everything after the key keeps the earlier values.
     EXPECT_EQ(session->competition().ROUNDS, 3);
     EXPECT_EQ(session->name1(), QStringLiteral("Erster"));

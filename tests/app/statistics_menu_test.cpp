@@ -29,7 +29,7 @@ TEST_F(StatisticsMenuTest, TheStatisticsCommandsPreviewTheChosenCompetition) {
            {key});
     db.run("INSERT INTO C_COMPDATA (INOREF, NACHNAME, Klasse, LLANDK, R1) VALUES "
            "(99, 'Fremd', 'Herren', 'ITA', 25)");
-    window.setSelectionWindow([&] { session->setCompetitionKey(key); });
+    window.setSelectionWindow([&] { session->setCompetitionKey(qint64(key)); });
     window.command("Panel6")->click();
 
     window.command("Panel2")->click();

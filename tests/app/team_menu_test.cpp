@@ -26,7 +26,7 @@ TEST_F(TeamMenuTest, TheTeamCommandsOpenTheTeamWindows) {
     db.run("INSERT INTO C_COMPETE (ROUNDS, TEAMCOUNT) VALUES (3, 3)");
     const double key = double(db.lastInsertRowId());
     db.run("INSERT INTO C_TEAM (INOREF, TEAMNAME) VALUES (?, 'Adler')", {key});
-    window.setSelectionWindow([&] { session->setCompetitionKey(key); });
+    window.setSelectionWindow([&] { session->setCompetitionKey(qint64(key)); });
     window.command("Panel6")->click();
 
     int teams = -1;

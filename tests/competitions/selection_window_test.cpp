@@ -93,7 +93,7 @@ TEST_F(SelectionWindowTest, TakingACompetitionCopiesItAndClosesTheList) {
     ASSERT_TRUE(panel("Panel4")->isUsable());
     panel("Panel4")->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(session->competitionKey(), 2.0);
+    EXPECT_EQ(session->competitionKey(), 2);
     EXPECT_EQ(session->competition().ROUNDS, 8);
     EXPECT_TRUE(session->competition().ISSPORTING);
     EXPECT_EQ(session->name1(), QStringLiteral("Landesmeisterschaft"));
@@ -112,14 +112,14 @@ TEST_F(SelectionWindowTest, DoubleClickTakesTheRowAndAnEmptyRoundsKeepsTheWindow
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("ConversionError ==> ")))
         << shown[0].toStdString();
-    EXPECT_EQ(session->competitionKey(), 3.0) << "the key is taken before the copy fails";
+    EXPECT_EQ(session->competitionKey(), 3) << "the key is taken before the copy fails";
     EXPECT_TRUE(c.isOpen());
 
     c.first();
     const QRect r = window->grid()->visualRect(window->grid()->model()->index(0, 2));
     QTest::mouseDClick(window->grid()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(session->competitionKey(), 1.0);
+    EXPECT_EQ(session->competitionKey(), 1);
 }
 
 // The keyboard alone: the arrow keys point at a competition as a click does, Enter takes it.
@@ -132,7 +132,7 @@ TEST_F(SelectionWindowTest, ArrowKeysPointAtACompetitionAndEnterTakesIt) {
     EXPECT_TRUE(panel("Panel5")->isUsable());
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(session->competitionKey(), 2.0);
+    EXPECT_EQ(session->competitionKey(), 2);
 }
 
 TEST_F(SelectionWindowTest, AnEmptyListLetsPanel4CloseWithKeyZero) {
@@ -147,7 +147,7 @@ TEST_F(SelectionWindowTest, AnEmptyListLetsPanel4CloseWithKeyZero) {
     ASSERT_TRUE(panel("Panel4")->isUsable());
     panel("Panel4")->click();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(session->competitionKey(), 0.0);
+    EXPECT_EQ(session->competitionKey(), 0);
     EXPECT_TRUE(shown.isEmpty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(SelectionWindowTest, ANewCompetitionIsCurrentAsSoonAsItsSetupCloses) {
     EXPECT_TRUE(sawClasses) << "the class lists need C_Classes";
     EXPECT_FALSE(tdm().T_CLASSES().isOpen()) << "closed again after the setup";
     EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
-    EXPECT_EQ(session->competitionKey(), 3.0);
+    EXPECT_EQ(session->competitionKey(), 3);
     EXPECT_EQ(session->competition().ROUNDS, 6);
     EXPECT_EQ(session->name1(), QStringLiteral("Herbstcup"));
     EXPECT_EQ(stored(3, "BEZEICHNUNG1").toString(), QStringLiteral("Herbstcup"));
@@ -206,7 +206,7 @@ TEST_F(SelectionWindowTest, DeletingAsksInTheLanguageAndLeavesTheEntries) {
     // The next competition gets a key of its own, so the old entries stay out of sight.
     window->setSetupWindow([] {});
     panel("Panel3")->click();
-    EXPECT_EQ(session->competitionKey(), 3.0);
+    EXPECT_EQ(session->competitionKey(), 3);
 
     session->setLanguage(QStringLiteral("EN"));
     window->closeWindow();
@@ -246,15 +246,15 @@ TEST_F(SelectionWindowTest, LeavingAfterAFailedTakeKeepsTheKeyOfTheCopiedCompeti
         session->setCloseAllowed(true);
     });
     panel("Panel3")->click();
-    ASSERT_EQ(session->competitionKey(), 4.0);
+    ASSERT_EQ(session->competitionKey(), 4);
 
     clickRow(2); // "Ohne Runden"
     panel("Panel4")->click();
     ASSERT_TRUE(window->isVisible());
-    EXPECT_EQ(session->competitionKey(), 3.0) << "the key is taken before the copy fails";
+    EXPECT_EQ(session->competitionKey(), 3) << "the key is taken before the copy fails";
     window->close();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(session->competitionKey(), 4.0) << "the key of the copy the session holds";
+    EXPECT_EQ(session->competitionKey(), 4) << "the key of the copy the session holds";
     EXPECT_EQ(session->competition().ROUNDS, 6);
 }
 
@@ -262,9 +262,9 @@ TEST_F(SelectionWindowTest, DeletingTheCompetitionJustMadeLeavesNoneCurrent) {
     open();
     window->setSetupWindow([] {});
     panel("Panel3")->click();
-    ASSERT_EQ(session->competitionKey(), 3.0);
+    ASSERT_EQ(session->competitionKey(), 3);
     panel("Panel5")->click();
-    EXPECT_EQ(session->competitionKey(), 0.0);
+    EXPECT_EQ(session->competitionKey(), 0);
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT COUNT(*) FROM C_COMPETE")).toInt(), 2);
 }
 

@@ -230,7 +230,7 @@ TEST_F(SetupWindowTest, AnEmptyRoundsKeepsTheWindowOpenWithTheEditsStored) {
     EXPECT_TRUE(control("ROUNDS")->hasFocus());
     EXPECT_EQ(stored(1, "BEZEICHNUNG1").toString(), QStringLiteral("Herbstcup"));
     EXPECT_TRUE(stored(1, "ROUNDS").isNull());
-    EXPECT_EQ(session->competitionKey(), 1.0);
+    EXPECT_EQ(session->competitionKey(), 1);
     // Other means of closing are refused meanwhile.
     window->close();
     EXPECT_TRUE(window->isVisible());

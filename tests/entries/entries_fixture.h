@@ -20,8 +20,8 @@ protected:
         SessionTest::SetUp();
         competitionA = addCompetition(QStringLiteral("Frühjahrspokal"));
         competitionB = addCompetition(QStringLiteral("Herbstpokal"));
-        session->setCompetitionKey(competitionA);
-        CompetitionCopy& copy = session->competition();
+        session->setCompetitionKey(qint64(competitionA));
+        CompetitionCopy& copy = session->setupToChange();
         copy.klasse = {QStringLiteral("Herren"),
                        QStringLiteral("Damen"),
                        QStringLiteral("Junioren"),
@@ -71,7 +71,9 @@ protected:
     }
 
     /// The shared entry cursor as the main window prepares it for the entry list.
-    Cursor& preparedEntries() { return prepareEntryList(tdm(), session->competitionKey()); }
+    Cursor& preparedEntries() {
+        return prepareEntryList(tdm(), double(session->competitionKey().value()));
+    }
 
     /// "field=value" of every visible row, in the cursor's order, for one field pair.
     static QStringList rows(Cursor& c, const char* a, const char* b) {

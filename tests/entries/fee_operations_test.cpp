@@ -38,7 +38,7 @@ class FeeTest : public EntriesTest {
 protected:
     void SetUp() override {
         EntriesTest::SetUp();
-        CompetitionCopy& copy = session->competition();
+        CompetitionCopy& copy = session->setupToChange();
         copy.klasse = {QStringLiteral("Junioren"),
                        QStringLiteral("Allgemein"),
                        QString(),
@@ -132,7 +132,7 @@ TEST_F(FeeTest, TeamsAddTheirFeeButNotTheirCountAndAnEmptyClassIsAGroup) {
 TEST_F(FeeTest, EveryClassCountsInTheTotalHoweverManyThereAre) {
     // 25 classes, the first six with fees from the competition, the others without a fee line
     // and so keeping the 7 they were charged; every class has two entries.
-    CompetitionCopy& copy = session->competition();
+    CompetitionCopy& copy = session->setupToChange();
     for (int i = 0; i < 6; ++i) {
         copy.klasse[size_t(i)] = QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'));
         copy.ng[size_t(i)] = 10 * (i + 1);

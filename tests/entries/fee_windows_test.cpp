@@ -165,7 +165,7 @@ TEST_F(FeeWindowTest, SplitWindowPreviewsThenStoresAndCancelChangesNothing) {
 }
 
 TEST_F(FeeWindowTest, FeeTabShowsSixClassRowsAndCountsEveryClassInTheTotal) {
-    CompetitionCopy& copy = session->competition();
+    CompetitionCopy& copy = session->setupToChange();
     copy.klasse = {QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3"),
                    QStringLiteral("K4"), QStringLiteral("K5"), QStringLiteral("K6")};
     copy.ng = {10, 10, 10, 10, 10, 10};
@@ -251,7 +251,7 @@ TEST_F(FeeWindowTest, ASplitOverFinalResultsAsksFirst) {
 
 // The split classes have no fee line in the setup: the fee tab must show what was paid.
 TEST_F(FeeWindowTest, FeeTabAfterAClassSplitKeepsWhatTheShootersPaid) {
-    CompetitionCopy& copy = session->competition();
+    CompetitionCopy& copy = session->setupToChange();
     copy.klasse = {QStringLiteral("Herren"), QStringLiteral("Damen"), {}, {}, {}, {}};
     copy.ng = {50, 40, 0, 0, 0, 0};
     const char* names[] = {"A", "B", "C", "D"};

@@ -138,7 +138,6 @@ TEST_F(FinalSheetTest, FinalistsWearTheirPlaceInReverseAndNoPlaceIsWritten) {
             if (t->name == QLatin1String("SquadCaption") || t->name == QLatin1String("Number"))
                 printed << t->text;
         EXPECT_EQ(printed, QStringList({c.numbers.front(), "FINALE"}));
-        EXPECT_FALSE(session->finalBackNumberMode());
         EXPECT_EQ(storedPlaces(), places);
     }
 }

@@ -191,7 +191,9 @@ TEST_F(ResultsWindowTest, TheWorkbookHoldsTheRowsShownAndOpensOnTheDesktop) {
     Q_EMIT classes->activated(2); // Damen
     Cursor& c = window->ranking().entries();
     c.moveTo(1);
-    session->setNameLines(QStringLiteral("Pokal/Herbst"), {}, {});
+    OpenCompetition named = *session->openCompetition();
+    named.name1 = QStringLiteral("Pokal/Herbst");
+    session->setOpenCompetition(named);
     RecordingPrompts office;
     window->panel(QStringLiteral("PExcel"))->click();
     EXPECT_EQ(c.asString("NACHNAME"), QStringLiteral("Adler"));
@@ -288,7 +290,6 @@ TEST_F(ResultsWindowTest, TheSheetSubmenuPrintsTheSheetsAndTheFinalistsBackNumbe
     // The final: its sheet, then the back numbers.
     sheets->findChild<QAction*>(QStringLiteral("Final"))->trigger();
     EXPECT_EQ(dialogs.previews, 3);
-    EXPECT_FALSE(session->finalBackNumberMode());
     EXPECT_EQ(tdm().db().scalar("SELECT group_concat(PLATZIERUNG) FROM C_COMPDATA ORDER BY rowid"),
               places);
 }

@@ -51,7 +51,7 @@ protected:
     }
     void open() {
         window = std::make_unique<TF_EDIT>(
-            *session, prepareScoreEntry(tdm(), session->competitionKey()), nullptr);
+            *session, prepareScoreEntry(tdm(), double(session->competitionKey().value())), nullptr);
         window->show();
         QApplication::processEvents();
     }
@@ -94,8 +94,8 @@ protected:
 
 TEST_F(ScoreEntryWindowTest, CaptionsInBothLanguagesAndSportingRoundNames) {
     session->setLanguage(QStringLiteral("EN"));
-    session->competition().ISSPORTING = true;
-    session->competition().R = {"Tor", "Hochhaus", "", "", "", "", "", ""};
+    session->setupToChange().ISSPORTING = true;
+    session->setupToChange().R = {"Tor", "Hochhaus", "", "", "", "", "", ""};
     open();
     auto title = [this](const char* field) {
         return grid()->model()->headerData(column(field), Qt::Horizontal).toString();
@@ -108,7 +108,7 @@ TEST_F(ScoreEntryWindowTest, CaptionsInBothLanguagesAndSportingRoundNames) {
 
     window.reset();
     session->setLanguage(QStringLiteral("DE"));
-    session->competition().ISSPORTING = false;
+    session->setupToChange().ISSPORTING = false;
     open();
     EXPECT_EQ(window->banner()->text(), QStringLiteral("ERGEBNISSE ERFASSEN"));
     EXPECT_EQ(title("STARTNUMMER"), QStringLiteral("Startno.:"));
@@ -298,7 +298,7 @@ TEST_F(ScoreEntryWindowTest, TitlesChooseTheirOrderOrOnlyRefresh) {
 }
 
 TEST_F(ScoreEntryWindowTest, SeriesPanelOfACompetitionWithRepeatedSeries) {
-    session->competition().REDO = true;
+    session->setupToChange().REDO = true;
     tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET R1 = 8, R2 = 0, TOTAL = 50"));
     open();
     EXPECT_FALSE(grid()->editing());

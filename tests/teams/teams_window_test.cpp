@@ -20,7 +20,7 @@ class TeamsWindowTest : public TeamTest {
 protected:
     void open(const QString& language = QStringLiteral("DE")) {
         session->setLanguage(language);
-        session->setCompetitionKey(competition);
+        session->setCompetitionKey(qint64(competition));
         window = std::make_unique<TF_TEAMS>(*session, prepareTeamAdministration(tdm(), competition),
                                             nullptr);
         window->show();

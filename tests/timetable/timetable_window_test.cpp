@@ -56,7 +56,7 @@ protected:
         auto comp = tdm().privateCursor(QStringLiteral("C_COMPETE"), QStringLiteral("c"));
         add(*comp, {{"BEZEICHNUNG1", "Pokal"}, {"ROUNDS", 5}, {"Anzahlwurfscheiben", 25}});
         session->setCompetitionKey(1);
-        CompetitionCopy& copy = session->competition();
+        CompetitionCopy& copy = session->setupToChange();
         copy.DATUM = {QDate(2026, 6, 13), QDate(), QDate(2026, 6, 15), QDate()};
         copy.Zeit = {QTime(8, 0), QTime(8, 0), QTime(9, 0), QTime(8, 0)};
         copy.Rundendauer = 60;
