@@ -9,6 +9,7 @@
 // only to the loopback address; it stops by itself.
 
 #include "data/cursor.h"
+#include "data/quiet_checkpoints.h"
 #include "data/tdm.h"
 #include "entries/demo_data.h"
 #include "rangeserver/range_server.h"
@@ -179,6 +180,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+
+    // The log file goes into the database file at quiet moments, as in the window program.
+    QuietCheckpoints checkpoints([&session] { return &session.tdm().db(); });
 
     // The office's score grid, open on the competition, showing what the devices send.
     TF_EDIT window(session, prepareScoreEntry(session.tdm(), demo.competitionKey), nullptr);

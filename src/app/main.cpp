@@ -3,6 +3,7 @@
 #include "app/termination.h"
 #include "data/backups.h"
 #include "data/cursor_guards.h"
+#include "data/quiet_checkpoints.h"
 #include "data/tdm.h"
 #include "entries/demo_data.h"
 #include "shell/automatic_backups.h"
@@ -18,7 +19,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -156,14 +156,11 @@ int main(int argc, char** argv) {
     QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
                      &TF_MAIN::bringToFront);
 
-    // The log file is copied into the database file while the office is idle too.
-    QTimer idleCheckpoint;
-    idleCheckpoint.setInterval(5000);
-    QObject::connect(&idleCheckpoint, &QTimer::timeout, &session, [&session] {
-        if (session.hasDataModule())
-            session.tdm().db().checkpoint();
+    // The log file is copied into the database file at quiet moments, never at a commit: the
+    // office's typing and the devices' scorecards wait for one trip to the disk only.
+    QuietCheckpoints checkpoints([&session]() -> Database* {
+        return session.hasDataModule() ? &session.tdm().db() : nullptr;
     });
-    idleCheckpoint.start();
 
     window.show();
     try {

@@ -2,6 +2,7 @@
 #include "listing.h"
 #include "quit_on_signal.h"
 
+#include "data/quiet_checkpoints.h"
 #include "data/tdm.h"
 #include "rangeserver/live_feed.h"
 #include "rangeserver/range_server.h"
@@ -100,6 +101,8 @@ int serve(Run& run) {
                                              QStringLiteral("Score from the range: entry %1"))
                                           .arg(entry));
                      });
+    // As in the window program: the log file goes into DBX.db at quiet moments.
+    QuietCheckpoints checkpoints([&run]() -> Database* { return &run.tdm().db(); });
     QuitOnSignal quit;
     QCoreApplication::exec();
     server.stop();

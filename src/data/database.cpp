@@ -474,9 +474,9 @@ void Database::commit() {
         ++transactionEnds_;
     }
     --depth_;
-    // A finished walk goes into the database file at once.
-    if (depth_ == 0)
-        checkpoint();
+    // The commit itself is durable: the log file beside DBX.db is on the disk. Copying the log
+    // into DBX.db waits for a quiet moment (QuietCheckpoints), so that neither the office's
+    // typing nor a device's scorecard waits for a second trip to the disk.
 }
 
 void Database::checkpoint(bool emptyTheLog) noexcept {

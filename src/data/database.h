@@ -96,9 +96,10 @@ public:
     [[noreturn]] void fail(const QString& context, int code) const;
 
     /// Copies what the log file holds into the database file, so that DBX.db alone holds every
-    /// stored change (for anyone who copies or backs up the file). Cheap when the log holds
-    /// nothing new; a failure is left for the next time. `emptyTheLog` also empties the log
-    /// file (at the end of the run).
+    /// stored change (for anyone who copies or backs up the file). A commit does not do it: a
+    /// committed change is safe in the log file, and the next open reads it from there. Cheap
+    /// when the log holds nothing new; a failure is left for the next time. `emptyTheLog` also
+    /// empties the log file (at the end of the run).
     void checkpoint(bool emptyTheLog = false) noexcept;
 
     /// Transactions nest: the outermost is a real transaction, inner ones savepoints.

@@ -161,6 +161,9 @@ CheckReport checkDatabase(Database& db, bool repair) {
 }
 
 void backupDatabase(Database& db, const QString& target) {
+    // The copy reads through the connection and holds everything either way; DBX.db itself is
+    // brought up to date too, at a moment the office counts on its data being in the file.
+    db.checkpoint();
     const QString part = partPath(target);
     // SQLite writes the copy with a journal of its own beside it; neither may outlive the run,
     // also when an earlier run was ended halfway.

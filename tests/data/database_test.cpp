@@ -204,6 +204,37 @@ TEST_F(DatabaseTest, AWalkKilledHalfwayLeavesTheOldValuesEverywhere) {
         10000);
 }
 
+// Killed before its data reached DBX.db itself, a program leaves them in the log file beside
+// it, every commit whole: the next open reads them from there.
+TEST_F(DatabaseTest, CommitsOfAKilledProgramAreFoundByTheNextOpen) {
+    db.reset();
+    int committed[2];
+    ASSERT_EQ(pipe(committed), 0);
+    const QString p = path();
+    const pid_t pid = child([&] {
+        auto own = Database::open(p);
+        own->run(QStringLiteral("INSERT INTO C_Classes (Klasse) VALUES ('Herren')"));
+        Transaction tx(*own);
+        own->run(QStringLiteral("INSERT INTO C_Classes (Klasse) VALUES ('Damen')"));
+        tx.commit();
+        own->begin();
+        own->run(QStringLiteral("INSERT INTO C_Classes (Klasse) VALUES ('Junioren')"));
+        const char ok = 'x';
+        (void)!write(committed[1], &ok, 1);
+        pause(); // killed here, with two commits in the log file and a third under way
+    });
+    char c;
+    ASSERT_EQ(read(committed[0], &c, 1), 1);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(QFile::exists(p + QStringLiteral("-wal")));
+
+    db = Database::open(p);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT group_concat(Klasse, ',') FROM C_Classes")).toString(),
+        QStringLiteral("Herren,Damen"));
+}
+
 TEST_F(DatabaseTest, TransactionGuardRollsBackWhenLeftByAnError) {
     Cursor c(*db, QStringLiteral("C_Classes"));
     c.open();
