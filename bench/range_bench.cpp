@@ -6,7 +6,8 @@
 //   budget: under 200 ms at the 99th percentile);
 // - typing a round value and Enter in the score-entry window meanwhile (the budget: 16 ms).
 // The load is bounded: 24 devices, one scorecard a second each, for --seconds (default 120),
-// only to the loopback address; it stops by itself.
+// only to the loopback address; it stops by itself. With --range-window the office also has the
+// range window open, which follows the devices and the audit.
 
 #include "data/cursor.h"
 #include "data/quiet_checkpoints.h"
@@ -14,11 +15,13 @@
 #include "entries/demo_data.h"
 #include "rangeserver/range_server.h"
 #include "rangeserver/range_store.h"
+#include "rangeserver/range_window.h"
 #include "scoring/score_entry_window.h"
 #include "scoring/score_events.h"
 #include "scoring/score_operations.h"
 #include "shell/session.h"
 #include "widgets/data_grid.h"
+#include "widgets/prompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -161,9 +164,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int seconds = 120;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--seconds")
+    bool rangeWindow = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--seconds" && i + 1 < argc)
             seconds = std::clamp(QByteArray(argv[i + 1]).toInt(), 5, 120);
+        // The office's range window open beside the grid, following devices and audit.
+        if (QByteArray(argv[i]) == "--range-window")
+            rangeWindow = true;
+    }
 
     QTemporaryDir dir;
     Session session(dir.path());
@@ -188,6 +196,11 @@ int main(int argc, char** argv) {
     TF_EDIT window(session, prepareScoreEntry(session.tdm(), demo.competitionKey), nullptr);
     window.resize(1400, 900);
     window.show();
+    std::unique_ptr<RangeScoringWindow> rangeScoring;
+    if (rangeWindow) {
+        rangeScoring = std::make_unique<RangeScoringWindow>(server, prompts(), false);
+        rangeScoring->show();
+    }
     QApplication::processEvents();
 
     // The devices: squads 1 .. 24 of six shooters each.
@@ -288,8 +301,8 @@ int main(int argc, char** argv) {
     clients.wait();
 
     std::printf("range scoring, %d devices, one six-shooter scorecard a second each, %d s, "
-                "score grid open\n",
-                kDevices, seconds);
+                "score grid open%s\n",
+                kDevices, seconds, rangeWindow ? ", range window open" : "");
     report("scorecard: confirm -> stored (answer)", scorecards, 200);
     report("grid: stored -> read again and shown", gridLag);
     // From confirming to the office's grid: at most the two 99th percentiles together.

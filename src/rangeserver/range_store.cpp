@@ -294,11 +294,11 @@ QVector<Marks> currentMarksOfEntry(Database& db, qint64 competition, qint64 entr
                              {competition, entry});
 }
 
-QVector<AuditRow> auditRows(Database& db, qint64 competition) {
-    Statement& s = db.prepare(
-        QStringLiteral("SELECT ID, TIME, DEVICE, DEVICENAME, ENTRY, ROUND, WHAT, OLDVALUE, "
-                       "NEWVALUE FROM RANGE_AUDIT WHERE COMPETITION = ? ORDER BY ID"));
-    s.bindAll({competition});
+QVector<AuditRow> auditRows(Database& db, qint64 competition, qint64 after) {
+    Statement& s = db.prepare(QStringLiteral(
+        "SELECT ID, TIME, DEVICE, DEVICENAME, ENTRY, ROUND, WHAT, OLDVALUE, NEWVALUE FROM "
+        "RANGE_AUDIT WHERE ID > ? AND COMPETITION = ? ORDER BY ID"));
+    s.bindAll({after, competition});
     QVector<AuditRow> rows;
     while (s.step())
         rows.append({s.columnInt64(0), fromStamp(s.column(1)), s.columnInt64(2),

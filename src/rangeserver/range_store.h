@@ -89,7 +89,9 @@ struct AuditRow {
     QString oldValue;
     QString newValue;
 };
-QVector<AuditRow> auditRows(Database& db, qint64 competition);
+/// The audit of the competition in the order it was written; with `after`, only the rows
+/// written after the row of that id (what a window showing the others lacks).
+QVector<AuditRow> auditRows(Database& db, qint64 competition, qint64 after = 0);
 /// The audit as CSV for the office's records: a header line, one line per change.
 QString auditCsv(const QVector<AuditRow>& rows);
 

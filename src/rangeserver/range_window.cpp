@@ -289,16 +289,30 @@ void RangeScoringWindow::refresh() {
                {QString::number(locks[i].squad), QString::number(locks[i].round),
                 local(locks[i].locked)});
 
-    const auto audit = range_store::auditRows(db, competition);
-    audit_->setRowCount(int(audit.size()));
-    for (int i = 0; i < audit.size(); ++i) {
-        // The newest first: the office looks for what just came in.
-        const auto& a = audit[audit.size() - 1 - i];
-        setRow(audit_, i, a.id,
+    showNewAudit();
+    showServing();
+}
+
+void RangeScoringWindow::showNewAudit() {
+    Database& db = server_.tdm().db();
+    const qint64 competition = server_.setting().competition;
+    // The audit only grows while a competition is open: what came since the last look is added
+    // on top, and the rows shown (and the one the office selected) stay as they are. Another
+    // competition, or rows gone (a restored backup), are shown afresh.
+    if (competition != auditCompetition_ ||
+        db.scalar(QStringLiteral("SELECT max(ID) FROM RANGE_AUDIT")).toLongLong() < auditShown_) {
+        audit_->setRowCount(0);
+        auditCompetition_ = competition;
+        auditShown_ = 0;
+    }
+    // The newest first: the office looks for what just came in.
+    for (const auto& a : range_store::auditRows(db, competition, auditShown_)) {
+        audit_->insertRow(0);
+        setRow(audit_, 0, a.id,
                {local(a.time), a.deviceName, shooterOf(db, a.entry), QString::number(a.round),
                 a.what, a.oldValue, a.newValue});
+        auditShown_ = a.id;
     }
-    showServing();
 }
 
 void RangeScoringWindow::removeSelectedDevice() {

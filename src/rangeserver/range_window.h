@@ -48,6 +48,8 @@ public:
 private:
     QString tr2(const char* german, const char* english) const;
     void showServing();
+    /// Adds the audit rows written since the last look.
+    void showNewAudit();
 
     RangeServer& server_;
     LiveFeed* live_;
@@ -64,6 +66,8 @@ private:
     QTableWidget* audit_ = nullptr;
     QSpinBox* lockSquad_ = nullptr;
     QSpinBox* lockRound_ = nullptr;
+    qint64 auditCompetition_ = 0; ///< the competition whose audit is shown
+    qint64 auditShown_ = 0;       ///< the id of the newest audit row shown
 };
 
 } // namespace tallyvex

@@ -115,6 +115,49 @@ TEST_F(RangeWindowTest, TheOfficeDecidesConflictsAndRemovesDevices) {
     EXPECT_TRUE(range_store::devices(tdm->db()).isEmpty());
 }
 
+// What devices change comes in on top of the audit, each row once, without a re-read that
+// would move the office's selection onto another row.
+TEST_F(RangeWindowTest, NewAuditRowsComeInOnTopAndTheSelectedRowStaysSelected) {
+    const range_store::Device device = range_store::devices(tdm->db()).first();
+    const auto score = [&](int round) {
+        range_store::receiveScorecard(
+            *tdm, {1, false}, device,
+            {QStringLiteral("card-%1").arg(round, 4, 10, QLatin1Char('0')),
+             1,
+             round,
+             {{entry, QString(20, '1') + QStringLiteral("00000")}}},
+            QDateTime::currentDateTimeUtc(), true);
+        window->refresh();
+    };
+    const auto shownKeys = [&] {
+        QVector<qint64> keys;
+        for (int row = 0; row < window->auditTable()->rowCount(); ++row)
+            keys << window->auditTable()->item(row, 0)->data(Qt::UserRole).toLongLong();
+        return keys;
+    };
+    const auto storedKeys = [&] {
+        QVector<qint64> keys;
+        for (const auto& a : range_store::auditRows(tdm->db(), 1))
+            keys.prepend(a.id);
+        return keys;
+    };
+    QTableWidget* audit = window->auditTable();
+    score(2);
+    ASSERT_GT(audit->rowCount(), 0);
+    EXPECT_EQ(audit->item(0, 3)->text(), QStringLiteral("2"));
+    audit->selectRow(0);
+    const qint64 selected = shownKeys().first();
+
+    score(3);
+    EXPECT_EQ(audit->item(0, 3)->text(), QStringLiteral("3"));
+    EXPECT_EQ(shownKeys(), storedKeys());
+    const auto rows = audit->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(audit->item(rows.first().row(), 0)->data(Qt::UserRole).toLongLong(), selected);
+    window->refresh(); // nothing new: nothing added
+    EXPECT_EQ(shownKeys(), storedKeys());
+}
+
 // The fixture's competition has no ROUNDS stored: the server takes all eight rounds from
 // devices, so the office can confirm all eight; a setup stored later counts at the next look.
 TEST_F(RangeWindowTest, TheRoundBoxOffersTheRoundsTheServerTakes) {
