@@ -17,7 +17,7 @@ namespace tallyvex::bench {
 struct ThousandEntries {
     QTemporaryDir dir;
     std::unique_ptr<TDM> tdm;
-    double key = 0;
+    CompetitionKey key;
 
     ThousandEntries() {
         tdm = TDM::open(dir.filePath(QStringLiteral("DBX.db")));
@@ -39,7 +39,7 @@ inline void spreadOverTenClasses(Database& db) {
 
 /// Replaces the teams of the competition by `count` teams of four entries each, "Team 1" …,
 /// alternately of the classes Damen and Herren, the members taken in entry order.
-inline void formTeamsOfFour(Database& db, double competitionKey, int count) {
+inline void formTeamsOfFour(Database& db, CompetitionKey competitionKey, int count) {
     Transaction tx(db);
     db.run(QStringLiteral("DELETE FROM C_TEAM"));
     db.run(QStringLiteral("DELETE FROM C_TEAMS2"));

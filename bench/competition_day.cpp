@@ -81,7 +81,7 @@ struct Step {
 struct Competition {
     QTemporaryDir dir;
     SessionState session;
-    double key = 0;
+    CompetitionKey key;
 
     explicit Competition(const DaySize& size) : session(dir.path()) {
         session.setDataModule(TDM::open(dir.filePath(QStringLiteral("DBX.db"))));
@@ -124,7 +124,7 @@ struct Competition {
 
 /// Lays out every squad's rounds into the slots of the days, twelve ranges a slot, round by
 /// round and squad by squad, going on to the next day when a day is full.
-int placeRounds(TDM& tdm, double key, const QVector<CompetitionDay>& days, int minutes,
+int placeRounds(TDM& tdm, CompetitionKey key, const QVector<CompetitionDay>& days, int minutes,
                 const QVector<int>& squads, int rounds) {
     QVector<TimetableSlot> slots;
     for (const CompetitionDay& day : days) {
@@ -147,7 +147,7 @@ int placeRounds(TDM& tdm, double key, const QVector<CompetitionDay>& days, int m
 /// entries by plain SQL, each its own transaction, on the same disk. `sameChange`: a round and
 /// the total, as a typed value writes them (the same rows of the same indexes); otherwise one
 /// field that no order holds. The rows are put back afterwards (not timed).
-qint64 plainCommitsMs(Database& db, double key, int count, bool sameChange) {
+qint64 plainCommitsMs(Database& db, CompetitionKey key, int count, bool sameChange) {
     QVector<qint64> rows;
     Statement& ids =
         db.prepare(QStringLiteral("SELECT rowid FROM C_COMPDATA WHERE INOREF = ? ORDER BY rowid"));
@@ -324,9 +324,9 @@ bool runDay(const DaySize& size, QTextStream& out) {
     });
 
     timed(QStringLiteral("class and nation statistics"), [&] {
-        const ClassStatistics classes = computeClassStatistics(tdm.db(), qint64(c.key));
+        const ClassStatistics classes = computeClassStatistics(tdm.db(), c.key.value());
         const RenderedReport first = renderClassStatistics(classes, context);
-        const NationStatistics nations = computeNationStatistics(tdm.db(), qint64(c.key));
+        const NationStatistics nations = computeNationStatistics(tdm.db(), c.key.value());
         const RenderedReport second = renderNationStatistics(nations, context);
         return QStringLiteral("%1 + %2 pages").arg(first.pages.size()).arg(second.pages.size());
     });

@@ -33,7 +33,7 @@ namespace {
 struct Competition {
     QTemporaryDir dir;
     std::unique_ptr<Session> session;
-    double key = 0;
+    CompetitionKey key;
     std::vector<qint64> freeShooters; // shooters without an entry
 
     explicit Competition(int entries) {
@@ -42,7 +42,7 @@ struct Competition {
         const DemoSummary s =
             fillDemoData(session->tdm(), DemoOptions{10, entries * 6 / 5, entries, 1});
         key = s.competitionKey;
-        session->setCompetitionKey(qint64(key));
+        session->setCompetitionKey(key);
         session->setupToChange().klasse = {"Herren",   "Damen",     "Junioren",
                                            "Senioren", "Veteranen", "Jugend"};
         session->setupToChange().ng = {60, 50, 35, 55, 45, 25};
@@ -52,9 +52,7 @@ struct Competition {
                 freeShooters.push_back(k);
     }
 
-    Cursor& entries() {
-        return prepareEntryList(session->tdm(), double(session->competitionKey().value()));
-    }
+    Cursor& entries() { return prepareEntryList(session->tdm(), session->competitionKey()); }
 };
 
 /// The competition of that many entries, made once.

@@ -25,7 +25,7 @@ namespace {
 struct Competition {
     QTemporaryDir dir;
     std::unique_ptr<SessionState> session;
-    double key = 0;
+    CompetitionKey key;
 
     explicit Competition(int entries) {
         session = std::make_unique<SessionState>(dir.path());
@@ -33,7 +33,7 @@ struct Competition {
         const DemoSummary s =
             fillDemoData(session->tdm(), DemoOptions{10, entries + 200, entries, 1});
         key = s.competitionKey;
-        session->setCompetitionKey(qint64(key));
+        session->setCompetitionKey(key);
         session->setupToChange().klasse = {"Herren",   "Damen",     "Junioren",
                                            "Senioren", "Veteranen", "Jugend"};
         session->setupToChange().ng = {60, 50, 35, 55, 45, 25};

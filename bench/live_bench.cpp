@@ -95,7 +95,7 @@ BENCHMARK(BM_PublishPages)->Unit(benchmark::kMillisecond);
 /// standings received by all of them.
 void BM_PushToFiftyPages(benchmark::State& state) {
     Competition& c = competition();
-    RangeServer server(*c.tdm, rangeSetting(qint64(c.key), {}, {}, {}, false));
+    RangeServer server(*c.tdm, rangeSetting(c.key.value(), {}, {}, {}, false));
     RangeLimits limits = server.limits();
     limits.maxConnections = 128;
     server.setLimits(limits);
@@ -132,7 +132,7 @@ void BM_PushToFiftyPages(benchmark::State& state) {
         received = 0;
         c.storeOneScore(++i);
         state.ResumeTiming();
-        ScoreEvents::announce(qint64(c.key), 1, ScoreSource::Office);
+        ScoreEvents::announce(c.key.value(), 1, ScoreSource::Office);
         if (!waitFor(pages)) {
             state.SkipWithError("not every page got the update");
             return;

@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
     Session session(dir.path());
     session.setDataModule(TDM::open(dir.filePath(QStringLiteral("DBX.db"))));
     const DemoSummary demo = fillDemoData(session.tdm(), DemoOptions{10, 1200, 1000, 1});
-    session.setCompetitionKey(qint64(demo.competitionKey));
-    const qint64 competition = qint64(demo.competitionKey);
+    session.setCompetitionKey(demo.competitionKey);
+    const qint64 competition = demo.competitionKey.value();
     CompetitionCopy copy;
     copy.ROUNDS = 5;
     copy.SAR.fill(QStringLiteral("123456"));

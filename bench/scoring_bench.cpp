@@ -30,7 +30,7 @@ struct Competition {
         session = std::make_unique<Session>(dir.path());
         session->setDataModule(TDM::open(dir.filePath(QStringLiteral("DBX.db"))));
         const DemoSummary s = fillDemoData(session->tdm(), DemoOptions{10, 1200, 1000, 1});
-        session->setCompetitionKey(qint64(s.competitionKey));
+        session->setCompetitionKey(s.competitionKey);
     }
 };
 
@@ -41,8 +41,7 @@ Competition& competition() {
 
 void BM_TypeRoundAndEnterWindow(benchmark::State& state) {
     Competition& c = competition();
-    TF_EDIT window(*c.session,
-                   prepareScoreEntry(c.session->tdm(), double(c.session->competitionKey().value())),
+    TF_EDIT window(*c.session, prepareScoreEntry(c.session->tdm(), c.session->competitionKey()),
                    nullptr);
     window.resize(1400, 900);
     window.show();
@@ -81,7 +80,7 @@ BENCHMARK(BM_TypeRoundAndEnterWindow)->Unit(benchmark::kMillisecond);
 
 void BM_TypeRoundAndStoreCursor(benchmark::State& state) {
     Competition& c = competition();
-    auto t44 = prepareScoreEntry(c.session->tdm(), double(c.session->competitionKey().value()));
+    auto t44 = prepareScoreEntry(c.session->tdm(), c.session->competitionKey());
     TotalsOnChange rule(*t44);
     const int rows = t44->recordCount();
     int row = 0;

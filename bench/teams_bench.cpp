@@ -26,7 +26,7 @@ namespace {
 struct Competition {
     QTemporaryDir dir;
     std::unique_ptr<TDM> tdm;
-    double key = 0;
+    CompetitionKey key;
 
     Competition() {
         tdm = TDM::open(dir.filePath(QStringLiteral("DBX.db")));

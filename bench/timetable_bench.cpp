@@ -61,11 +61,10 @@ void BM_AllScoresheetsOfADayToPdf(benchmark::State& state) {
     const QDate day = competitionDays(s.competition()).first().date;
     const QString pdf = c.dir.filePath(QStringLiteral("day.pdf"));
     for (auto _ : state) {
-        const SheetSetting setting = sheetSetting(s.tdm(), double(s.competitionKey().value()),
-                                                  s.competition(), s.name1(), s.name2(), false, {});
+        const SheetSetting setting = sheetSetting(s.tdm(), s.competitionKey(), s.competition(),
+                                                  s.name1(), s.name2(), false, {});
         const ScoresheetPrint print = scoresheetsOfSlots(
-            s.tdm(), setting, daySlots(s.tdm(), double(s.competitionKey().value()), day), 0,
-            s.reportContext());
+            s.tdm(), setting, daySlots(s.tdm(), s.competitionKey(), day), 0, s.reportContext());
         writePdf(print.report, pdf);
         state.counters["sheets"] = print.sheets;
     }
@@ -78,8 +77,7 @@ void BM_ColourTimetable(benchmark::State& state) {
     const QDate day = competitionDays(s.competition()).first().date;
     for (auto _ : state) {
         const RenderedReport r = printColourTimetable(
-            s.tdm(), daySlots(s.tdm(), double(s.competitionKey().value()), day), false,
-            s.reportContext());
+            s.tdm(), daySlots(s.tdm(), s.competitionKey(), day), false, s.reportContext());
         state.counters["pages"] = double(r.pages.size());
     }
 }
@@ -90,10 +88,9 @@ void BM_TimetableWithShooters(benchmark::State& state) {
     SessionState& s = *c.session;
     const QDate day = competitionDays(s.competition()).first().date;
     for (auto _ : state) {
-        const TimetableWithShooters print =
-            printTimetableWithShooters(s.tdm(), double(s.competitionKey().value()), s.competition(),
-                                       daySlots(s.tdm(), double(s.competitionKey().value()), day),
-                                       kFirstSixRanges, s.reportContext());
+        const TimetableWithShooters print = printTimetableWithShooters(
+            s.tdm(), s.competitionKey(), s.competition(),
+            daySlots(s.tdm(), s.competitionKey(), day), kFirstSixRanges, s.reportContext());
         state.counters["pages"] = double(print.report.pages.size());
     }
 }

@@ -303,9 +303,9 @@ void TF_MAIN::startPublishing() {
     const PublishSettings settings = readPublishSettings(session_.dataFolder());
     if (settings.folder.isEmpty() || publisher_)
         return;
-    publisher_ = new LivePublisher(session_.tdm().db(), double(session_.competitionKey().value()),
-                                   settings.folder, settings.everySeconds,
-                                   {session_.webAddress(), session_.english()}, this);
+    publisher_ =
+        new LivePublisher(session_.tdm().db(), session_.competitionKey(), settings.folder,
+                          settings.everySeconds, {session_.webAddress(), session_.english()}, this);
     connect(publisher_, &LivePublisher::failed, this, [this](const QString& message) {
         const QString text =
             session_.inLanguage(QStringLiteral("Die Ergebnisseiten konnten nicht "
@@ -430,7 +430,7 @@ void TF_MAIN::openEntryList() {
     // The entry cursor shows the current competition in last-name order; the list window
     // hides the wait window once it has numbered the entries.
     WaitGuard wait(session_.waitWindow(), session_.language());
-    prepareEntryList(session_.tdm(), double(session_.competitionKey().value()));
+    prepareEntryList(session_.tdm(), session_.competitionKey());
     TF_I_LIST list(session_, this);
     list.setShooterDatabaseWindow([this](QWidget* opener) { openShooterDatabaseOver(opener); });
     list.prepare();
@@ -440,9 +440,7 @@ void TF_MAIN::openEntryList() {
 
 void TF_MAIN::openScoreEntry() {
     // The window's own cursor: the competition's entries in start-number order.
-    TF_EDIT window(session_,
-                   prepareScoreEntry(session_.tdm(), double(session_.competitionKey().value())),
-                   this);
+    TF_EDIT window(session_, prepareScoreEntry(session_.tdm(), session_.competitionKey()), this);
     window.exec();
 }
 
@@ -466,8 +464,7 @@ void TF_MAIN::openRangeScoring() {
 void TF_MAIN::openIndividualResults() {
     // The window's own cursor, ranked: tie-break key, totals cleaned, a pass in result order.
     TF_ERG window(session_,
-                  prepareIndividualResults(session_.tdm(),
-                                           double(session_.competitionKey().value()),
+                  prepareIndividualResults(session_.tdm(), session_.competitionKey(),
                                            session_.competition().REDO),
                   this);
     window.exec();
@@ -475,7 +472,7 @@ void TF_MAIN::openIndividualResults() {
 
 // The board is no modal window: the office goes on typing scores while it shows them.
 void TF_MAIN::openLiveBoard() {
-    const double key = double(session_.competitionKey().value());
+    const CompetitionKey key = session_.competitionKey();
     const QStringList classes = classesInRankingOrder(session_.tdm().db(), key);
     LiveBoardOptions options;
     if (!askLiveBoardOptions(classes, session_.english(), options, this))

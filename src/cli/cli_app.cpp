@@ -41,9 +41,9 @@ QString Run::format() const {
                                                : QStringLiteral("table");
 }
 
-double Run::takeCompetition(qint64 key) {
+CompetitionKey Run::takeCompetition(qint64 key) {
     if (session_.hasCompetition() && session_.competitionKey() == key)
-        return double(key);
+        return key;
     Cursor& competitions = tdm().T_COMPETITION();
     if (!competitions.isOpen())
         competitions.open();
@@ -54,10 +54,10 @@ double Run::takeCompetition(qint64 key) {
             tr(QStringLiteral(" (Wettkampf %1)"), QStringLiteral(" (competition %1)")).arg(key));
     // Taking it as the selection window does: an empty number of rounds refuses.
     selectionCopy(competitions, session_);
-    return double(key);
+    return key;
 }
 
-double Run::competition() {
+CompetitionKey Run::competition() {
     qint64 key = 0;
     if (args_.has(QStringLiteral("competition")))
         key = keyArgument(args_.value(QStringLiteral("competition")),
@@ -73,7 +73,7 @@ double Run::competition() {
     return takeCompetition(key);
 }
 
-double Run::competitionIfAny() {
+CompetitionKey Run::competitionIfAny() {
     try {
         return competition();
     } catch (const Refusal&) {

@@ -96,9 +96,9 @@ public:
     /// The competition the command works on (--competition, else the one chosen last in the
     /// window program), made the session's as the selection does. Refuses when there is none,
     /// when it is no longer stored, or when its setup cannot be taken (no number of rounds).
-    double competition();
+    CompetitionKey competition();
     /// The same without refusing: 0 when there is no usable competition.
-    double competitionIfAny();
+    CompetitionKey competitionIfAny();
 
     /// Refuses unless --yes answers the question the window would ask.
     void requireYes(const QString& title, const QString& question) const;
@@ -109,7 +109,7 @@ public:
     void runAfterCommit();
 
 private:
-    double takeCompetition(qint64 key);
+    CompetitionKey takeCompetition(qint64 key);
 
     Invocation args_;
     Output& io_;

@@ -50,8 +50,8 @@ int registerShooter(Run& run) {
                                             "Schlüssel %1."),
                              QStringLiteral("The shooter database has no shooter with the key %1."))
                           .arg(shooterKey));
-    const double competition = double(run.session().competitionKey().value());
-    if (shooterIsRegistered(run.tdm().db(), competition, double(shooterKey)))
+    const CompetitionKey competition = run.session().competitionKey();
+    if (shooterIsRegistered(run.tdm().db(), competition, shooterKey))
         throw Refusal(alreadyRegisteredMessage(run.english()));
 
     // The class is chosen from the class list, as in the class choice; none given leaves the

@@ -80,8 +80,8 @@ int recompute(Run& run) {
 
 int summary(Run& run) {
     Cursor& entries = openNumberedEntryList(run);
-    const FeeAccount account = accountFees(entries, double(run.session().competitionKey().value()),
-                                           run.session().competition());
+    const FeeAccount account =
+        accountFees(entries, run.session().competitionKey(), run.session().competition());
     const bool en = run.english();
     const FeeSummaryTexts heads = feeSummaryTexts({}, en);
     Listing listing(
@@ -108,8 +108,8 @@ int summary(Run& run) {
 
 RenderedReport feeAccountPrintout(Run& run, const ReportContext& context) {
     Cursor& entries = openNumberedEntryList(run);
-    const FeeAccount account = accountFees(entries, double(run.session().competitionKey().value()),
-                                           run.session().competition());
+    const FeeAccount account =
+        accountFees(entries, run.session().competitionKey(), run.session().competition());
     return feeAccountPage(feeSummaryTexts(account.summary, run.english()), context);
 }
 

@@ -38,7 +38,7 @@ int demo(Run& run) {
     const DemoSummary demo = fillDemoData(run.tdm(), options);
     // The office would pick the one competition next; the commands that follow work on it.
     const QString folder = run.folder();
-    const qint64 key = qint64(demo.competitionKey);
+    const qint64 key = demo.competitionKey.value();
     run.afterCommit([folder, key] { storeLastCompetition(folder, key); });
     run.notice(QStringLiteral("tallyvex-cli: ") + demoWrittenMessage(run.folder(), demo));
     return Done;

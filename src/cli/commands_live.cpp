@@ -31,7 +31,7 @@ void say(Run& run, const QString& line) {
 /// The standings as they stand, read with the data folder held for a moment only, so that
 /// the office's other commands (scores typed from a script) get their turn in between. Empty
 /// while another program holds the folder.
-std::optional<LiveStandings> readStandings(const QString& folder, double competition) {
+std::optional<LiveStandings> readStandings(const QString& folder, CompetitionKey competition) {
     QLockFile lock(dataFolderLockPath(folder));
     if (!claimFolderLock(lock, 0))
         return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<LiveStandings> readStandings(const QString& folder, double competi
     }
     if (db->scalar(QStringLiteral("SELECT count(*) FROM C_COMPETE WHERE LFN = ?"), {competition})
             .toLongLong() == 0)
-        throw Refusal(QStringLiteral("There is no competition %1.").arg(qint64(competition)));
+        throw Refusal(QStringLiteral("There is no competition %1.").arg(competition.value()));
     return computeLiveStandings(*db, competition);
 }
 
@@ -82,7 +82,7 @@ int publish(Run& run) {
     bool waiting = false;
     // One look at the standings; false when the pages could not be written.
     const auto round = [&] {
-        std::optional<LiveStandings> now = readStandings(folder, double(competition));
+        std::optional<LiveStandings> now = readStandings(folder, competition);
         if (!now) {
             if (!waiting && !once)
                 say(run, QStringLiteral("The data folder is in use; the pages follow when it is "

@@ -59,7 +59,7 @@ RenderedReport scoresheet(Run& run, bool sporting) {
                              .arg(shooters.size()));
     // The competition name is the current competition's, when one is chosen and none given.
     QString name = a.value(QStringLiteral("name"));
-    if (!a.has(QStringLiteral("name")) && run.competitionIfAny() > 0)
+    if (!a.has(QStringLiteral("name")) && run.competitionIfAny().isValid())
         name = QStringList{run.session().name1(), run.session().name2()}
                    .join(QLatin1Char(' '))
                    .trimmed();
@@ -87,7 +87,7 @@ RenderedReport scoresheet(Run& run, bool sporting) {
 /// (and nation) given, and the list made over its rows.
 RenderedReport resultList(Run& run, ResultList list) {
     const Invocation& a = run.args();
-    const double key = run.competition();
+    const CompetitionKey key = run.competition();
     const ResultListTexts texts{a.value(QStringLiteral("class")),
                                 a.value(QStringLiteral("nation"))};
     if (resultListNeedsClass(list) && texts.klasse.isEmpty())
@@ -240,13 +240,13 @@ const std::vector<Printout>& printouts() {
         {"class-statistics", "the class statistics of the competition (Wettkampfstatistik I.)",
          [](Run& r) {
              const ClassStatistics s =
-                 computeClassStatistics(r.tdm().db(), qint64(r.competition()));
+                 computeClassStatistics(r.tdm().db(), r.competition().value());
              return renderClassStatistics(s, printContext(r));
          }},
         {"nation-statistics", "the nation statistics of the competition (Wettkampfstatistik II.)",
          [](Run& r) {
              const NationStatistics s =
-                 computeNationStatistics(r.tdm().db(), qint64(r.competition()));
+                 computeNationStatistics(r.tdm().db(), r.competition().value());
              return renderNationStatistics(s, printContext(r));
          }},
         // The competition is taken first: its names head the printout.

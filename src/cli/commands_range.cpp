@@ -21,7 +21,7 @@ namespace tallyvex::cli {
 namespace {
 
 RangeSetting settingOf(Run& run) {
-    const qint64 competition = qint64(run.competition());
+    const qint64 competition = run.competition().value();
     return rangeSetting(competition, run.session().competition(), run.session().name1(),
                         run.session().name2(), run.english());
 }
@@ -79,7 +79,7 @@ int serve(Run& run) {
     std::unique_ptr<LivePublisher> publisher;
     if (const PublishSettings p = readPublishSettings(run.folder()); !p.folder.isEmpty()) {
         publisher = std::make_unique<LivePublisher>(
-            run.tdm().db(), double(server.setting().competition), p.folder, p.everySeconds,
+            run.tdm().db(), server.setting().competition, p.folder, p.everySeconds,
             PublishedTexts{readWebAddress(run.folder()), run.english()});
         QObject::connect(publisher.get(), &LivePublisher::failed,
                          [&run](const QString& message) { run.complain(message); });
@@ -112,7 +112,7 @@ int serve(Run& run) {
 }
 
 int log(Run& run) {
-    const qint64 competition = qint64(run.competition());
+    const qint64 competition = run.competition().value();
     range_store::ensureTables(run.tdm().db());
     const auto rows = range_store::auditRows(run.tdm().db(), competition);
     if (run.format() == QLatin1String("csv")) {
@@ -163,7 +163,7 @@ std::pair<int, int> squadAndRound(Run& run) {
 }
 
 int lock(Run& run, bool locked) {
-    const qint64 competition = qint64(run.competition());
+    const qint64 competition = run.competition().value();
     range_store::ensureTables(run.tdm().db());
     const auto [squad, round] = squadAndRound(run);
     range_store::setRoundLocked(run.tdm().db(), competition, squad, round, locked,
@@ -178,7 +178,7 @@ int lock(Run& run, bool locked) {
 }
 
 int conflicts(Run& run) {
-    const qint64 competition = qint64(run.competition());
+    const qint64 competition = run.competition().value();
     range_store::ensureTables(run.tdm().db());
     for (const auto& c : range_store::openConflicts(run.tdm().db(), competition))
         run.notice(
@@ -193,7 +193,7 @@ int conflicts(Run& run) {
 }
 
 int resolve(Run& run) {
-    const qint64 competition = qint64(run.competition());
+    const qint64 competition = run.competition().value();
     range_store::ensureTables(run.tdm().db());
     const qint64 id = keyArgument(run.args().words.value(0), QStringLiteral("CONFLICT"));
     const QString take = run.args().words.value(1);

@@ -31,7 +31,7 @@ QVector<ListColumn> rankColumns(Run& run) {
 
 /// The results window as it opens: tie-break key, totals cleaned, a pass in the default order.
 std::unique_ptr<IndividualRanking> openRanking(Run& run) {
-    const double key = run.competition();
+    const CompetitionKey key = run.competition();
     auto ranking =
         std::make_unique<IndividualRanking>(run.tdm(), key, run.session().competition().REDO);
     ranking->open();

@@ -78,8 +78,7 @@ int set(Run& run) {
     // Every change runs the totals rule at once, in the order given, as typing into the grid;
     // the first value the competition cannot hold refuses the whole command.
     TotalsOnChange rule(*t44);
-    const ScoreLimits limits =
-        scoreLimitsOf(run.tdm().db(), double(run.session().competitionKey().value()));
+    const ScoreLimits limits = scoreLimitsOf(run.tdm().db(), run.session().competitionKey());
     t44->edit();
     for (const auto& [field, value] : assignments(words)) {
         if (!isScoreEntryField(field))
@@ -112,8 +111,7 @@ int series(Run& run) {
                              QStringLiteral("Series are taken only in a competition with "
                                             "repeated series; here: scores set ENTRY R1=...")));
     const SeriesInput in = readSeries(
-        words, scoreLimitsOf(run.tdm().db(), double(run.session().competitionKey().value())),
-        run.english());
+        words, scoreLimitsOf(run.tdm().db(), run.session().competitionKey()), run.english());
     if (in.badField >= 0 && in.refusal == seriesInputError())
         throw Refusal(
             in.refusal +

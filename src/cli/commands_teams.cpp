@@ -255,7 +255,7 @@ RenderedReport teamListPrintout(Run& run, const ReportContext& context) {
 }
 
 RenderedReport teamReceiptPrintout(Run& run, const ReportContext& context) {
-    const double key = run.competition();
+    const CompetitionKey key = run.competition();
     qint64 team = 0;
     if (run.args().has(QStringLiteral("team"))) {
         team = keyArgument(run.args().value(QStringLiteral("team")), QStringLiteral("--team"));

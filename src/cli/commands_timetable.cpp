@@ -152,7 +152,7 @@ int clear(Run& run) {
 }
 
 int order(Run& run) {
-    const double key = run.competition();
+    const CompetitionKey key = run.competition();
     const int squad = numberOption(run, QStringLiteral("squad"), 1, 9999);
     const int round = numberOption(run, QStringLiteral("round"), 1, 8);
     // A round the competition does not shoot has no sequence, an empty squad no order.

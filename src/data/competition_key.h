@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <compare>
 #include <concepts>
@@ -20,6 +21,8 @@ public:
     template <std::floating_point T> CompetitionKey(T) = delete;
 
     constexpr qint64 value() const { return key_; }
+    /// The key as storage takes it, a whole number; a REAL field stores it as 12.0.
+    operator QVariant() const { return QVariant(key_); }
     /// Keys are handed out from 1; 0 stands for no competition.
     constexpr bool isValid() const { return key_ >= 1; }
 

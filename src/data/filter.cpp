@@ -394,14 +394,6 @@ QString Filter::toSql(const TableDef& table, bool textIgnoresCase, QVariantList&
     return root_ ? nodeSql(*root_, table, textIgnoresCase, params) : QStringLiteral("1");
 }
 
-QString keyText(double key) {
-    return QString::number(qint64(std::llround(key)));
-}
-
-Filter competitionFilter(double key, const QString& field) {
-    return Filter::equals(field, keyText(key));
-}
-
 Filter competitionFilter(CompetitionKey competition, const QString& field) {
     return Filter::equals(field, QString::number(competition.value()));
 }

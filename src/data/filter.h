@@ -1,5 +1,6 @@
 #pragma once
 
+#include "competition_key.h"
 #include "schema.h"
 
 #include <QString>
@@ -56,11 +57,5 @@ private:
     explicit Filter(std::shared_ptr<const Node> root) : root_(std::move(root)) {}
     std::shared_ptr<const Node> root_;
 };
-
-/// The competition filter of the windows: the rows of one competition, by its key.
-Filter competitionFilter(double competitionKey, const QString& field = QStringLiteral("INOREF"));
-
-/// A key written as a whole number without decimals, as the filters expect it ("12").
-QString keyText(double key);
 
 } // namespace tallyvex

@@ -44,7 +44,7 @@ std::array<int, 4> classSplitSizes(int entries, int classes) {
     return sizes;
 }
 
-Cursor& prepareClassSplit(TDM& tdm, double competitionKey, bool redo) {
+Cursor& prepareClassSplit(TDM& tdm, CompetitionKey competitionKey, bool redo) {
     Cursor& entries = prepareEntryList(tdm, competitionKey);
     entries.setIndexName(redo ? QStringLiteral("Kugel") : QStringLiteral("TOT"));
     entries.refresh();

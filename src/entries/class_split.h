@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "data/question_text.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ std::array<int, 4> classSplitSizes(int entries, int classes);
 /// first entry: best total first, ties broken by the shoot-off, then the later rounds, then the
 /// ranking's position (`TOT`); a competition with repeated series orders by its series instead
 /// (`Kugel`).
-Cursor& prepareClassSplit(TDM& tdm, double competitionKey, bool redo);
+Cursor& prepareClassSplit(TDM& tdm, CompetitionKey competitionKey, bool redo);
 
 /// What the split window shows before the choice: the number of entries and the totals of the
 /// first and the last entry in split order (empty when the total is).

@@ -133,7 +133,7 @@ namespace {
 /// The same competition a year before, finished: a copy of the setup dated back, four in five
 /// of this year's entrants registered in the class they had then, all five rounds typed and the
 /// places stored as the results window's class passes and all-classes list leave them.
-double addEarlierCompetition(TDM& tdm, Cursor& competitions, std::mt19937& random) {
+CompetitionKey addEarlierCompetition(TDM& tdm, Cursor& competitions, std::mt19937& random) {
     Database& db = tdm.db();
     const qint64 thisYear = competitions.asInt(fields::competition::LFN);
     const QDate day = firstDay.addYears(-1);
@@ -155,7 +155,7 @@ double addEarlierCompetition(TDM& tdm, Cursor& competitions, std::mt19937& rando
     const qint64 key = competitions.asInt(fields::competition::LFN);
 
     auto entries = tdm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("demoEarlier"));
-    entries->setFilter(competitionFilter(double(key)));
+    entries->setFilter(competitionFilter(key));
     entries->setFiltered(true);
     entries->open();
     Statement& s = db.prepare(QStringLiteral(
@@ -177,7 +177,7 @@ double addEarlierCompetition(TDM& tdm, Cursor& competitions, std::mt19937& rando
                                             "Klasse",  "LLANDK",   "VEREIN"};
         for (int f = 0; f < 6; ++f)
             put(*entries, fieldsCopied[f], r[f]);
-        put(*entries, "INOREF", double(key));
+        put(*entries, "INOREF", key);
         put(*entries, "NUMBER", ++number);
         put(*entries, "STARTNUMMER", number);
         put(*entries, "ROTTE", (number - 1) / 6 + 1);
@@ -200,7 +200,7 @@ double addEarlierCompetition(TDM& tdm, Cursor& competitions, std::mt19937& rando
                "DESC, \"R1\" DESC) AS q FROM \"C_COMPDATA\" WHERE \"INOREF\" = ?1) AS r WHERE "
                "\"AUTOINCREASE\" = r.a"),
            {key});
-    return double(key);
+    return key;
 }
 
 } // namespace
@@ -340,7 +340,7 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
     for (const char* flag : {"REPLAY", "ISSPORTING", "ISISSF", "REDO"})
         put(*competitions, flag, false);
     competitions->post();
-    const double key = double(competitions->asInt(fields::competition::LFN));
+    const CompetitionKey key = competitions->asInt(fields::competition::LFN);
     summary.competitionKey = key;
 
     // The entries: shooters drawn at random, each once, registered as the office does it.
@@ -399,7 +399,7 @@ QString demoRefusedMessage(const QString& dataFolder) {
 }
 
 QString demoWrittenMessage(const QString& dataFolder, const DemoSummary& demo) {
-    if (demo.earlierCompetitionKey > 0)
+    if (demo.earlierCompetitionKey.isValid())
         return QStringLiteral("demo data written to %1: %2 clubs, %3 shooters, %4 classes, one "
                               "competition with %5 entries and the finished one of the year "
                               "before.")

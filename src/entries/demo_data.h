@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/competition_key.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -21,12 +23,12 @@ struct DemoOptions {
 
 /// What the demo data set consists of after filling.
 struct DemoSummary {
-    double competitionKey = 0;
+    CompetitionKey competitionKey;
     int clubs = 0;
     int shooters = 0;
     int classes = 0;
     int entries = 0;
-    double earlierCompetitionKey = 0; ///< 0 without the earlier competition
+    CompetitionKey earlierCompetitionKey; ///< 0 without the earlier competition
 };
 
 /// True when the database holds at least one competition.

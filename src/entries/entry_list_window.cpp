@@ -388,8 +388,8 @@ void TF_I_LIST::registerShooter() {
         showCount(true);
         return;
     }
-    const double key = double(session_.competitionKey().value());
-    if (shooterIsRegistered(tdm.db(), key, double(shooterKey))) {
+    const CompetitionKey key = session_.competitionKey();
+    if (shooterIsRegistered(tdm.db(), key, shooterKey)) {
         shooters.close();
         prompts().inform(this, alreadyRegisteredMessage(session_.english()));
         return;

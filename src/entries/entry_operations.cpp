@@ -14,11 +14,11 @@
 
 namespace tallyvex {
 
-Cursor& prepareEntryList(TDM& tdm, double competitionKey) {
+Cursor& prepareEntryList(TDM& tdm, CompetitionKey competitionKey) {
     Cursor& entries = tdm.T_CD();
     if (!entries.isOpen())
         entries.open();
-    entries.setFilterText(QStringLiteral("INOREF='%1'").arg(qint64(competitionKey)));
+    entries.setFilter(competitionFilter(competitionKey));
     entries.setFiltered(true);
     entries.setIndexName(QStringLiteral("I_N"));
     entries.refresh();
@@ -173,7 +173,7 @@ void storeFieldOfRows(Cursor& entries, const QString& field, const QVector<qint6
     tx.commit();
 }
 
-bool shooterIsRegistered(Database& db, double competitionKey, double shooterKey) {
+bool shooterIsRegistered(Database& db, CompetitionKey competitionKey, qint64 shooterKey) {
     Cursor probe(db, QStringLiteral("C_COMPDATA"), QStringLiteral("duplicateCheck"));
     probe.setFilter(competitionFilter(competitionKey) &&
                     Filter::equals(QStringLiteral("SHOOTER"), shooterKey));
@@ -182,7 +182,7 @@ bool shooterIsRegistered(Database& db, double competitionKey, double shooterKey)
     return !probe.isEmpty();
 }
 
-qint64 appendEntry(Cursor& entries, const Cursor& shooter, double competitionKey,
+qint64 appendEntry(Cursor& entries, const Cursor& shooter, CompetitionKey competitionKey,
                    const QString& className, double fee) {
     entries.post();
     entries.last();
@@ -204,7 +204,7 @@ qint64 appendEntry(Cursor& entries, const Cursor& shooter, double competitionKey
     entries.setValue(QStringLiteral("NG"), fee);
     for (const char* flag : {"S1", "S2", "F1"})
         entries.setValue(QLatin1String(flag), false);
-    entries.setValue(fields::entry::INOREF, competitionKey);
+    entries.setValue(fields::entry::INOREF, competitionKey.value());
     entries.post();
     return entries.asInt(fields::entry::AUTOINCREASE);
 }

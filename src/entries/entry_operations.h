@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "data/list_columns.h"
 #include "data/question_text.h"
 
@@ -15,7 +16,7 @@ class TDM;
 /// The shared entry cursor as the entry list opens on it: the entries of the competition in
 /// last-name order (`I_N`), read afresh. The main window, the command line, the tests and the
 /// benchmarks all start from here.
-Cursor& prepareEntryList(TDM& tdm, double competitionKey);
+Cursor& prepareEntryList(TDM& tdm, CompetitionKey competitionKey);
 
 /// The columns of the entry list, with the order a click on each title chooses.
 const QVector<ListColumn>& entryListColumns();
@@ -61,13 +62,13 @@ void storeFieldOfRows(Cursor& entries, const QString& field, const QVector<qint6
 
 /// True when the shooter already has an entry in that competition; entries of other
 /// competitions do not count.
-bool shooterIsRegistered(Database& db, double competitionKey, double shooterKey);
+bool shooterIsRegistered(Database& db, CompetitionKey competitionKey, qint64 shooterKey);
 
 /// Appends an entry for the shooter the shooter cursor stands on: the personal fields are copied
 /// (cut to the entry's widths, the birth date as "dd.mm.yyyy"), the class and fee set, the result
 /// flags cleared. Stores a pending edit of the entries cursor first. Returns the new entry's key
 /// and leaves the cursor on it.
-qint64 appendEntry(Cursor& entries, const Cursor& shooter, double competitionKey,
+qint64 appendEntry(Cursor& entries, const Cursor& shooter, CompetitionKey competitionKey,
                    const QString& className, double fee);
 
 /// Deletes the entry the cursor stands on together with its team member rows, so no team keeps a

@@ -64,8 +64,7 @@ void splitClasses(TF_I_LIST& list, Session& session) {
         }
         list.grid()->syncFromCursor();
     });
-    prepareClassSplit(session.tdm(), double(session.competitionKey().value()),
-                      session.competition().REDO);
+    prepareClassSplit(session.tdm(), session.competitionKey(), session.competition().REDO);
     TF_CLASS dialog(session, entries, &list);
     prompts().runDialog(dialog);
     saved = dialog.saved();
@@ -98,8 +97,7 @@ public:
     void showTab() {
         page_->hideRows();
         const FeeAccount account = walk([this](Cursor& entries) {
-            return accountFees(entries, double(session_.competitionKey().value()),
-                               session_.competition());
+            return accountFees(entries, session_.competitionKey(), session_.competition());
         });
         page_->show(feeSummaryTexts(account.summary, session_.english()), session_.language());
     }

@@ -65,7 +65,7 @@ FeeWalkResult feeWalk(Cursor& entries, const CompetitionCopy& competition) {
     return result;
 }
 
-int teamsOfCompetition(Database& db, double competitionKey) {
+int teamsOfCompetition(Database& db, CompetitionKey competitionKey) {
     Cursor teams(db, QStringLiteral("C_TEAM"), QStringLiteral("feeTeams"));
     teams.setFilter(competitionFilter(competitionKey));
     teams.setFiltered(true);
@@ -73,7 +73,8 @@ int teamsOfCompetition(Database& db, double competitionKey) {
     return teams.recordCount();
 }
 
-FeeSummary feeSummary(Cursor& entries, Database& db, double competitionKey, double teamFee) {
+FeeSummary feeSummary(Cursor& entries, Database& db, CompetitionKey competitionKey,
+                      double teamFee) {
     FeeSummary s;
     const TableDef& t = entries.table();
     const int classField = t.fieldIndex(f::Klasse);
@@ -103,7 +104,8 @@ FeeSummary feeSummary(Cursor& entries, Database& db, double competitionKey, doub
     return s;
 }
 
-FeeAccount accountFees(Cursor& entries, double competitionKey, const CompetitionCopy& competition) {
+FeeAccount accountFees(Cursor& entries, CompetitionKey competitionKey,
+                       const CompetitionCopy& competition) {
     FeeAccount a;
     a.walk = feeWalk(entries, competition);
     a.summary =

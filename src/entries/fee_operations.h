@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/competition_copy.h"
+#include "data/competition_key.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -47,7 +48,7 @@ struct FeeSummary {
 
 /// Groups the entries the cursor shows, in its order, and counts the competition's teams. The
 /// cursor ends on its first entry.
-FeeSummary feeSummary(Cursor& entries, Database& db, double competitionKey, double teamFee);
+FeeSummary feeSummary(Cursor& entries, Database& db, CompetitionKey competitionKey, double teamFee);
 
 /// What the fee tab shows each time it is opened: the fee walk over the entry cursor (the
 /// competition's entries), then the summary of the fees it set.
@@ -55,10 +56,11 @@ struct FeeAccount {
     FeeWalkResult walk;
     FeeSummary summary;
 };
-FeeAccount accountFees(Cursor& entries, double competitionKey, const CompetitionCopy& competition);
+FeeAccount accountFees(Cursor& entries, CompetitionKey competitionKey,
+                       const CompetitionCopy& competition);
 
 /// The teams of a competition.
-int teamsOfCompetition(Database& db, double competitionKey);
+int teamsOfCompetition(Database& db, CompetitionKey competitionKey);
 
 /// The class groups the summary tab and the fee account show; the total counts them all.
 inline constexpr int kFeeRowsShown = 6;

@@ -137,7 +137,7 @@ void LiveFeed::setEnabled(bool on) {
 QByteArray LiveFeed::currentJson() {
     const qint64 competition = server_.setting().competition;
     if (!keeper_ || keeperCompetition_ != competition) {
-        keeper_ = std::make_unique<LiveStandingsKeeper>(server_.tdm().db(), double(competition));
+        keeper_ = std::make_unique<LiveStandingsKeeper>(server_.tdm().db(), competition);
         keeperCompetition_ = competition;
         jsonRevision_ = -1;
     }

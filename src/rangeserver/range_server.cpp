@@ -322,7 +322,7 @@ RangeReply RangeServer::pair(const RangeRequest& request) {
 }
 
 ScoreLimits RangeServer::scoreLimits() {
-    return scoreLimitsOf(tdm_.db(), double(setting_.competition));
+    return scoreLimitsOf(tdm_.db(), setting_.competition);
 }
 
 RangeReply RangeServer::setupReply(const RangeRequest&) {
@@ -358,7 +358,7 @@ RangeReply RangeServer::dayReply(const RangeRequest& request) {
     if (!chosen)
         return RangeReply::error(400, QStringLiteral("unknown day"));
     QJsonArray slots;
-    for (const TimetableSlot& s : daySlots(tdm_, double(setting_.competition), chosen->date)) {
+    for (const TimetableSlot& s : daySlots(tdm_, setting_.competition, chosen->date)) {
         QJsonArray cells;
         for (int range = 1; range <= 12; ++range)
             if (const auto cell = readSlotCell(s.cells[size_t(range - 1)]))
@@ -391,7 +391,7 @@ RangeReply RangeServer::squadReply(const RangeRequest& request) {
         if (sequenceRanks(sequence) == std::array<int, 6>{})
             sequence = QStringLiteral("123456");
         const ShootingOrder order =
-            shootingOrder(tdm_, double(setting_.competition), int(*squad), sequence);
+            shootingOrder(tdm_, setting_.competition, int(*squad), sequence);
         QJsonArray places;
         QJsonObject values, marks;
         for (qint64 key : order.places) {

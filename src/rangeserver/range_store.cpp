@@ -68,7 +68,7 @@ void keepMarks(Database& db, qint64 competition, qint64 entry, int round, const 
 std::unique_ptr<Cursor> entriesOf(TDM& tdm, qint64 competition) {
     auto t44 = tdm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("range"));
     t44->open();
-    t44->setFilter(competitionFilter(double(competition)));
+    t44->setFilter(competitionFilter(competition));
     t44->setFiltered(true);
     return t44;
 }
@@ -373,7 +373,7 @@ bool resolveConflict(TDM& tdm, qint64 competition, qint64 conflictId, bool takeD
     if (!found)
         return false;
     if (takeDevice) {
-        checkScore(scoreLimitsOf(db, double(competition)), roundField(c.round), c.hits, english);
+        checkScore(scoreLimitsOf(db, competition), roundField(c.round), c.hits, english);
         const QVariant old = storeRound(*entriesOf(tdm, competition), c.entry, c.round, c.hits);
         keepMarks(db, competition, c.entry, c.round, c.marks, c.hits, c.device, c.deviceName,
                   c.received);
@@ -435,7 +435,7 @@ ScorecardOutcome receiveScorecard(TDM& tdm, const ScorecardRules& rules, const D
     }
     // What the office's typing would refuse, as the competition stands now: the device may
     // have loaded the squad before the office changed the rounds or the clays.
-    const ScoreLimits limits = scoreLimitsOf(db, double(rules.competition));
+    const ScoreLimits limits = scoreLimitsOf(db, rules.competition);
     if (card.round < 1 || card.round > 8)
         return refuse(roundNotShotMessage(card.round, limits.rounds, english));
     if (const QString refusal = scoreRefusal(limits, roundField(card.round), 0, english);

@@ -281,7 +281,7 @@ void RangeScoringWindow::refresh() {
 
     // The rounds the server takes from devices as the setup stands now: a ROUNDS unset or
     // outside 1 to 8 offers all eight.
-    lockRound_->setRange(1, scoreLimitsOf(db, double(competition)).rounds);
+    lockRound_->setRange(1, scoreLimitsOf(db, competition).rounds);
     const auto locks = range_store::lockedRounds(db, competition);
     locks_->setRowCount(int(locks.size()));
     for (int i = 0; i < locks.size(); ++i)

@@ -99,9 +99,9 @@ std::vector<ScoresheetValues> finalSheetValues(Cursor& entries, FinalSheet sheet
     return sheets;
 }
 
-bool fiftyClaysPerRound(Database& db, double competitionKey) {
+bool fiftyClaysPerRound(Database& db, CompetitionKey competitionKey) {
     return db.scalar(QStringLiteral("SELECT Anzahlwurfscheiben FROM C_COMPETE WHERE LFN = ?"),
-                     {competitionKey})
+                     {competitionKey.value()})
                .toInt() == 50;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "entries/entry_printouts.h"
 #include "reports/primitives.h"
 #include "reports/report_context.h"
@@ -32,7 +33,7 @@ std::vector<ScoresheetValues> finalSheetValues(Cursor& entries, FinalSheet sheet
                                                const QString& competitionName, bool fiftyClays);
 
 /// True when the competition shoots 50 clays a round: the sheets draw their dividing lines.
-bool fiftyClaysPerRound(Database& db, double competitionKey);
+bool fiftyClaysPerRound(Database& db, CompetitionKey competitionKey);
 
 /// Fills the standard scoresheet once for every sheet and gives all pages in one printout.
 RenderedReport renderFinalSheets(const std::vector<ScoresheetValues>& sheets,

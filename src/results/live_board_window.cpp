@@ -84,7 +84,7 @@ QStringList headerOf(const Columns& cols, bool english) {
 
 } // namespace
 
-LiveBoardWindow::LiveBoardWindow(Database& db, double competitionKey,
+LiveBoardWindow::LiveBoardWindow(Database& db, CompetitionKey competitionKey,
                                  const LiveBoardOptions& options, bool english, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), db_(db), key_(competitionKey),
       keeper_(db, competitionKey), options_(options), english_(english) {
@@ -139,7 +139,7 @@ LiveBoardWindow::LiveBoardWindow(Database& db, double competitionKey,
     connect(markTimer_, &QTimer::timeout, this, &LiveBoardWindow::clearOldMarks);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
             [this](qint64 competition, qint64, ScoreSource) {
-                if (competition == qint64(key_))
+                if (key_ == competition)
                     scheduleRefresh();
             });
 

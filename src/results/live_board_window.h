@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "results/live_standings.h"
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ struct LiveBoardOptions {
 class LiveBoardWindow final : public QWidget {
     Q_OBJECT
 public:
-    LiveBoardWindow(Database& db, double competitionKey, const LiveBoardOptions& options,
+    LiveBoardWindow(Database& db, CompetitionKey competitionKey, const LiveBoardOptions& options,
                     bool english, QWidget* parent = nullptr);
     ~LiveBoardWindow() override;
 
@@ -60,7 +61,7 @@ private:
     QVector<const LiveClass*> shownClasses() const;
 
     Database& db_;
-    double key_;
+    CompetitionKey key_;
     LiveStandingsKeeper keeper_;
     LiveBoardOptions options_;
     bool english_;

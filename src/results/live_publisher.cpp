@@ -68,8 +68,8 @@ void publishLivePages(const LiveStandings& standings, const PublishedTexts& text
     teamHtmlPage(teamRows(standings), teamTexts).save(dir.filePath(publishedTeamsFileName()));
 }
 
-LivePublisher::LivePublisher(Database& db, double competitionKey, QString folder, int everySeconds,
-                             PublishedTexts texts, QObject* parent)
+LivePublisher::LivePublisher(Database& db, CompetitionKey competitionKey, QString folder,
+                             int everySeconds, PublishedTexts texts, QObject* parent)
     : QObject(parent), key_(competitionKey), keeper_(db, competitionKey),
       folder_(std::move(folder)), everyMs_(std::max(0, everySeconds) * 1000),
       texts_(std::move(texts)) {
@@ -80,7 +80,7 @@ LivePublisher::LivePublisher(Database& db, double competitionKey, QString folder
 }
 
 void LivePublisher::scoreStored(qint64 competitionKey) {
-    if (competitionKey != qint64(key_) || timer_.isActive())
+    if (key_ != competitionKey || timer_.isActive())
         return;
     // The first score after a quiet spell goes out at once; those that follow wait for the
     // interval, and all of them go out together.

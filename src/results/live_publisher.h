@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "live_standings.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ void publishLivePages(const LiveStandings& standings, const PublishedTexts& text
 class LivePublisher final : public QObject {
     Q_OBJECT
 public:
-    LivePublisher(Database& db, double competitionKey, QString folder, int everySeconds,
+    LivePublisher(Database& db, CompetitionKey competitionKey, QString folder, int everySeconds,
                   PublishedTexts texts, QObject* parent = nullptr);
 
     /// Writes both pages now; false when they could not be written (see lastError()).
@@ -51,7 +52,7 @@ Q_SIGNALS:
 private:
     void scoreStored(qint64 competitionKey);
 
-    double key_;
+    CompetitionKey key_;
     LiveStandingsKeeper keeper_;
     QString folder_;
     int everyMs_;

@@ -98,7 +98,7 @@ const char* const kEntryColumns =
 struct EntryRow {
     LiveEntry entry;
     QString klasse;
-    double competition = 0;
+    CompetitionKey competition;
 };
 
 EntryRow entryRow(const Statement& s, bool redo) {
@@ -129,7 +129,7 @@ EntryRow entryRow(const Statement& s, bool redo) {
     e.penaltyRound = valueOf(v[21]);
     e.state = v[22].toString();
     e.shooterId = v[23].toString();
-    r.competition = v[24].toDouble();
+    r.competition = v[24].toLongLong();
     return r;
 }
 
@@ -144,12 +144,12 @@ struct RosterTeam {
 /// tells no row's watcher, but changes these.
 using RowCounts = std::array<qint64, 4>;
 
-RowCounts rowCounts(Database& db, double competitionKey) {
+RowCounts rowCounts(Database& db, CompetitionKey competitionKey) {
     Statement& s = db.prepare(QStringLiteral(
         "SELECT (SELECT count(*) FROM \"C_COMPDATA\" WHERE \"INOREF\" = ?1), "
         "(SELECT count(*) FROM \"C_TEAM\" WHERE \"INOREF\" = ?1), "
         "(SELECT count(*) FROM \"C_TEAMS2\"), (SELECT count(*) FROM \"C_Classes\")"));
-    s.bindAll({competitionKey});
+    s.bindAll({competitionKey.value()});
     RowCounts counts{};
     if (s.step())
         for (int i = 0; i < 4; ++i)
@@ -182,21 +182,21 @@ struct LiveStandingsKeeper::State {
 
     ResultOrder order() { return ResultOrder(standings.redo, surnameKeys); }
 
-    void readInFull(Database& db, double competitionKey);
-    void readRoster(Database& db, double competitionKey);
+    void readInFull(Database& db, CompetitionKey competitionKey);
+    void readRoster(Database& db, CompetitionKey competitionKey);
     void rankTeams();
     enum class Applied { Unchanged, Moved, NeedsFullRead };
-    Applied applyRow(Database& db, double competitionKey, qint64 rowid);
+    Applied applyRow(Database& db, CompetitionKey competitionKey, qint64 rowid);
 };
 
-void LiveStandingsKeeper::State::readInFull(Database& db, double competitionKey) {
+void LiveStandingsKeeper::State::readInFull(Database& db, CompetitionKey competitionKey) {
     LiveStandings s;
     qint64 teamCount = 0;
     {
         Statement& c = db.prepare(QStringLiteral(
             "SELECT \"BEZEICHNUNG1\", \"BEZEICHNUNG2\", \"ROUNDS\", \"REDO\", \"WETTER\", "
             "\"JURY\", \"TEAMCOUNT\" FROM \"C_COMPETE\" WHERE \"LFN\" = ?"));
-        c.bindAll({competitionKey});
+        c.bindAll({competitionKey.value()});
         if (c.step()) {
             const QVariantList v = c.columns(0, 7);
             s.name1 = v[0].toString();
@@ -231,7 +231,7 @@ void LiveStandingsKeeper::State::readInFull(Database& db, double competitionKey)
     Statement& e = db.prepare(QStringLiteral("SELECT %1 FROM \"C_COMPDATA\" WHERE \"INOREF\" = ? "
                                              "ORDER BY rowid")
                                   .arg(QLatin1String(kEntryColumns)));
-    e.bindAll({competitionKey});
+    e.bindAll({competitionKey.value()});
     while (e.step()) {
         EntryRow r = entryRow(e, s.redo);
         auto it = byClass.find(r.klasse);
@@ -260,14 +260,14 @@ void LiveStandingsKeeper::State::readInFull(Database& db, double competitionKey)
     counts = rowCounts(db, competitionKey);
 }
 
-void LiveStandingsKeeper::State::readRoster(Database& db, double competitionKey) {
+void LiveStandingsKeeper::State::readRoster(Database& db, CompetitionKey competitionKey) {
     roster.clear();
     inTeams.clear();
     QHash<qint64, int> teamOf;
     Statement& ts = db.prepare(
         QStringLiteral("SELECT rowid, \"LFN\", \"TEAMNAME\", \"LAND\", \"Klasse\" FROM \"C_TEAM\" "
                        "WHERE \"INOREF\" = ? ORDER BY rowid"));
-    ts.bindAll({competitionKey});
+    ts.bindAll({competitionKey.value()});
     while (ts.step()) {
         const QVariantList v = ts.columns(0, 5);
         RosterTeam t;
@@ -285,7 +285,7 @@ void LiveStandingsKeeper::State::readRoster(Database& db, double competitionKey)
         "SELECT \"INOREF\", \"Shooter\", \"NACHNAME\", \"VORNAME\", \"LAND\", \"BUNDESLAND\" "
         "FROM \"C_TEAMS2\" WHERE \"INOREF\" IN (SELECT \"LFN\" FROM \"C_TEAM\" WHERE "
         "\"INOREF\" = ?) ORDER BY rowid"));
-    ms.bindAll({competitionKey});
+    ms.bindAll({competitionKey.value()});
     while (ms.step()) {
         const QVariantList v = ms.columns(0, 6);
         const auto team = teamOf.constFind(v[0].toLongLong());
@@ -365,7 +365,7 @@ void LiveStandingsKeeper::State::rankTeams() {
 }
 
 LiveStandingsKeeper::State::Applied
-LiveStandingsKeeper::State::applyRow(Database& db, double competitionKey, qint64 rowid) {
+LiveStandingsKeeper::State::applyRow(Database& db, CompetitionKey competitionKey, qint64 rowid) {
     Statement& s = db.prepare(QStringLiteral("SELECT %1 FROM \"C_COMPDATA\" WHERE rowid = ?")
                                   .arg(QLatin1String(kEntryColumns)));
     s.bindAll({rowid});
@@ -401,13 +401,13 @@ LiveStandingsKeeper::State::applyRow(Database& db, double competitionKey, qint64
     return ours ? Applied::NeedsFullRead : Applied::Unchanged;
 }
 
-LiveStandings computeLiveStandings(Database& db, double competitionKey) {
+LiveStandings computeLiveStandings(Database& db, CompetitionKey competitionKey) {
     LiveStandingsKeeper::State s;
     s.readInFull(db, competitionKey);
     return std::move(s.standings);
 }
 
-LiveStandingsKeeper::LiveStandingsKeeper(Database& db, double competitionKey)
+LiveStandingsKeeper::LiveStandingsKeeper(Database& db, CompetitionKey competitionKey)
     : db_(db), key_(competitionKey), state_(std::make_unique<State>()) {
     watcher_ = db_.watchRows([this](const char* table, qint64 rowid, Database::RowChange change) {
         rowWritten(table, rowid, change != Database::RowChange::Updated);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/competition_key.h"
+
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -75,7 +77,7 @@ struct LiveStandings {
 };
 
 /// Reads the competition's entries and teams and ranks them in memory.
-LiveStandings computeLiveStandings(Database& db, double competitionKey);
+LiveStandings computeLiveStandings(Database& db, CompetitionKey competitionKey);
 
 /// The standings of one competition kept in memory while they are shown, and brought up to
 /// date from the rows written since: a stored score reads that entry's row alone and moves it
@@ -86,7 +88,7 @@ LiveStandings computeLiveStandings(Database& db, double competitionKey);
 /// computeLiveStandings reads at the same moment.
 class LiveStandingsKeeper final {
 public:
-    LiveStandingsKeeper(Database& db, double competitionKey);
+    LiveStandingsKeeper(Database& db, CompetitionKey competitionKey);
     ~LiveStandingsKeeper();
     LiveStandingsKeeper(const LiveStandingsKeeper&) = delete;
     LiveStandingsKeeper& operator=(const LiveStandingsKeeper&) = delete;
@@ -100,11 +102,11 @@ public:
 
 private:
     struct State;
-    friend LiveStandings computeLiveStandings(Database& db, double competitionKey);
+    friend LiveStandings computeLiveStandings(Database& db, CompetitionKey competitionKey);
     void rowWritten(const char* table, qint64 rowid, bool insertedOrDeleted);
 
     Database& db_;
-    double key_;
+    CompetitionKey key_;
     int watcher_ = 0;
     std::unique_ptr<State> state_;
     qint64 revision_ = 0;

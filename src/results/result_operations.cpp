@@ -83,7 +83,7 @@ void toggleEntryFlag(Cursor& entries, EntryFlag flag) {
     setEntryFlag(entries, flag, !entries.asBool(flagField(flag)));
 }
 
-IndividualRanking::IndividualRanking(TDM& tdm, double competitionKey, bool redo)
+IndividualRanking::IndividualRanking(TDM& tdm, CompetitionKey competitionKey, bool redo)
     : tdm_(tdm), key_(competitionKey), redo_(redo),
       t44_(tdm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("t44"))),
       order_(redo ? kKugel : kResults3) {
@@ -122,7 +122,7 @@ void IndividualRanking::openingSteps() {
         db.run(QStringLiteral("UPDATE \"C_COMPDATA\" SET \"%1\" = 0 WHERE \"INOREF\" = ? AND "
                               "(\"%1\" IS NULL OR \"%1\" <= 0)")
                    .arg(QString(field)),
-               {key_});
+               {key_.value()});
     tx.commit();
     c.refresh();
 }
@@ -193,7 +193,7 @@ void IndividualRanking::rankWithin(const Filter& filter) {
     c.first();
 }
 
-QStringList classesInRankingOrder(Database& db, double competitionKey) {
+QStringList classesInRankingOrder(Database& db, CompetitionKey competitionKey) {
     QStringList classes;
     QSet<QString> seen;
     Statement& stored =
@@ -210,7 +210,7 @@ QStringList classesInRankingOrder(Database& db, double competitionKey) {
     // entry keeps a place from an earlier pass.
     Statement& found = db.prepare(QStringLiteral(
         "SELECT \"Klasse\" FROM \"C_COMPDATA\" WHERE \"INOREF\" = ? ORDER BY rowid"));
-    found.bindAll({competitionKey});
+    found.bindAll({competitionKey.value()});
     while (found.step()) {
         const QString k = found.column(0).toString();
         if (!seen.contains(k)) {
@@ -237,7 +237,7 @@ void IndividualRanking::allClassesPass(AllClasses variant,
         // A fresh list: no entry may keep a running number from an earlier one.
         db.run(QStringLiteral(
                    "UPDATE \"C_COMPDATA\" SET \"realfinalpos\" = NULL WHERE \"INOREF\" = ?"),
-               {key_});
+               {key_.value()});
         input_ = {};
     }
     const QString running = updateSql(c, {kRealFinalPos});
@@ -269,7 +269,7 @@ void IndividualRanking::allClassesPass(AllClasses variant,
     }
 }
 
-std::unique_ptr<IndividualRanking> prepareIndividualResults(TDM& tdm, double competitionKey,
+std::unique_ptr<IndividualRanking> prepareIndividualResults(TDM& tdm, CompetitionKey competitionKey,
                                                             bool redo) {
     auto ranking = std::make_unique<IndividualRanking>(tdm, competitionKey, redo);
     ranking->open();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "data/filter.h"
 #include "data/list_columns.h"
 
@@ -43,7 +44,7 @@ void toggleEntryFlag(Cursor& entries, EntryFlag flag);
 class IndividualRanking final {
 public:
     /// Opens `t44` on the entries of the competition; nothing is ranked yet (see open()).
-    IndividualRanking(TDM& tdm, double competitionKey, bool redo);
+    IndividualRanking(TDM& tdm, CompetitionKey competitionKey, bool redo);
     ~IndividualRanking();
     IndividualRanking(const IndividualRanking&) = delete;
     IndividualRanking& operator=(const IndividualRanking&) = delete;
@@ -89,7 +90,7 @@ private:
     void rankWithin(const Filter& filter);
 
     TDM& tdm_;
-    double key_;
+    CompetitionKey key_;
     bool redo_;
     std::unique_ptr<Cursor> t44_;
     QString order_;
@@ -99,11 +100,11 @@ private:
 /// The classes of a competition in the order the all-classes pass ranks them: those of
 /// C_Classes in stored order, then every other class found among the entries, in order of
 /// first appearance.
-QStringList classesInRankingOrder(Database& db, double competitionKey);
+QStringList classesInRankingOrder(Database& db, CompetitionKey competitionKey);
 
 /// The results window's ranking as it opens: the opening steps and a ranking pass done. The
 /// main window, the command line, the tests and the benchmarks all start from here.
-std::unique_ptr<IndividualRanking> prepareIndividualResults(TDM& tdm, double competitionKey,
+std::unique_ptr<IndividualRanking> prepareIndividualResults(TDM& tdm, CompetitionKey competitionKey,
                                                             bool redo);
 
 /// The columns of the results grid; in a competition with repeated series the flags, state,

@@ -62,9 +62,8 @@ void TF_ERG::printSheet(int sheet) {
     Cursor& entries = ranking_->entries();
     const FinalSheet which = FinalSheet(sheet);
     const RenderedReport sheets = renderFinalSheets(
-        finalSheetValues(
-            entries, which, session_.name1(),
-            fiftyClaysPerRound(session_.tdm().db(), double(session_.competitionKey().value()))),
+        finalSheetValues(entries, which, session_.name1(),
+                         fiftyClaysPerRound(session_.tdm().db(), session_.competitionKey())),
         context);
     printDialogs().showPreview(sheets, context, this);
     if (which != FinalSheet::Final)

@@ -42,12 +42,12 @@ QString noSuchRound(qint64 round, int rounds, bool english) {
 
 } // namespace
 
-ScoreLimits scoreLimitsOf(Database& db, double competitionKey) {
+ScoreLimits scoreLimitsOf(Database& db, CompetitionKey competitionKey) {
     Statement& read = db.prepare(QStringLiteral("SELECT \"%1\", \"%2\" FROM \"C_COMPETE\" "
                                                 "WHERE rowid = ?")
                                      .arg(QString(fields::competition::ROUNDS),
                                           QString(fields::competition::Anzahlwurfscheiben)));
-    read.bindAll({qint64(competitionKey)});
+    read.bindAll({competitionKey.value()});
     ScoreLimits limits;
     if (read.step()) {
         limits.rounds = roundsShot(read.column(0).isNull() ? 0 : read.column(0).toInt());

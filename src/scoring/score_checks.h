@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/competition_key.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -17,7 +19,7 @@ struct ScoreLimits {
 };
 
 /// The limits of the competition with that key, as it is stored now.
-ScoreLimits scoreLimitsOf(Database& db, double competitionKey);
+ScoreLimits scoreLimitsOf(Database& db, CompetitionKey competitionKey);
 
 /// Why the competition cannot take the value into that score field of an entry; empty when it
 /// can. This is the one check of a score wherever it comes from: the score grid, the series

@@ -113,7 +113,7 @@ const QStringList& fieldsFromTheRange() {
 }
 
 ScoreLimits limitsOf(Session& session) {
-    return scoreLimitsOf(session.tdm().db(), double(session.competitionKey().value()));
+    return scoreLimitsOf(session.tdm().db(), session.competitionKey());
 }
 
 } // namespace

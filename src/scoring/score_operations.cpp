@@ -60,7 +60,7 @@ constexpr int kAfterRounds = 15;
 
 } // namespace
 
-std::unique_ptr<Cursor> prepareScoreEntry(TDM& tdm, double competitionKey) {
+std::unique_ptr<Cursor> prepareScoreEntry(TDM& tdm, CompetitionKey competitionKey) {
     auto t44 = tdm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("t44"));
     t44->open();
     t44->setFilter(competitionFilter(competitionKey));
@@ -96,7 +96,7 @@ bool isScoreEntryField(const QString& field) {
     return false;
 }
 
-int targetsPerRound(Database& db, double competitionKey) {
+int targetsPerRound(Database& db, CompetitionKey competitionKey) {
     return scoreLimitsOf(db, competitionKey).claysPerRound;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "data/list_columns.h"
 #include "score_checks.h"
 
@@ -19,7 +20,7 @@ struct CompetitionCopy;
 /// The score-entry window's own entry cursor `t44`: the entries of the competition in
 /// start-number order (`I_SS`), on the first one. The main window, the command line, the tests
 /// and the benchmarks all start from here.
-std::unique_ptr<Cursor> prepareScoreEntry(TDM& tdm, double competitionKey);
+std::unique_ptr<Cursor> prepareScoreEntry(TDM& tdm, CompetitionKey competitionKey);
 
 /// The columns of the score-entry grid for the competition: the round columns carry the round
 /// names of a Sporting competition; a competition with repeated series shows number, names and
@@ -34,7 +35,7 @@ QString scoreOrderForField(const QString& field);
 bool isScoreEntryField(const QString& field);
 
 /// Clays per round of the competition (25 or 50; 25 when none is set): scoreLimitsOf's.
-int targetsPerRound(Database& db, double competitionKey);
+int targetsPerRound(Database& db, CompetitionKey competitionKey);
 
 /// The refusal of a shoot-off after the final typed for the entry the cursor stands on while
 /// it has no final result ("{field}" where the field is named); empty when the value may be

@@ -47,7 +47,8 @@ int roundsCounted(int teamCount) {
     return teamCount >= 1 && teamCount <= 8 ? teamCount : 8;
 }
 
-TeamRanking::TeamRanking(TDM& tdm, double competitionKey) : tdm_(tdm), key_(competitionKey) {
+TeamRanking::TeamRanking(TDM& tdm, CompetitionKey competitionKey)
+    : tdm_(tdm), key_(competitionKey) {
     Cursor& teams = tdm_.T_TEAMS();
     if (!teams.isOpen())
         teams.open();
@@ -84,7 +85,7 @@ void TeamRanking::evaluate() {
     Database& db = tdm_.db();
     teamCount_ = int(db.scalar(QStringLiteral("SELECT \"TEAMCOUNT\" FROM \"C_COMPETE\" WHERE "
                                               "\"LFN\" = ?"),
-                               {key_})
+                               {key_.value()})
                          .toLongLong());
     const int n = roundsCounted(teamCount_);
     input_ = {};
@@ -94,7 +95,7 @@ void TeamRanking::evaluate() {
     {
         Statement& s = db.prepare(
             QStringLiteral("SELECT \"LFN\" FROM \"C_TEAM\" WHERE \"INOREF\" = ? ORDER BY \"LFN\""));
-        s.bindAll({key_});
+        s.bindAll({key_.value()});
         while (s.step())
             teamKeys << s.columnInt64(0);
         s.reset();
@@ -125,7 +126,7 @@ void TeamRanking::evaluate() {
         qint64 teamPenalty = 0;
         for (const auto& [rowid, entryKey] : memberRows) {
             Statement& es = db.prepare(entrySql);
-            es.bindAll({entryKey, key_});
+            es.bindAll({entryKey, key_.value()});
             QVariantList values;
             if (entryKey >= 1 && es.step())
                 values = es.columns(0, 10);
@@ -222,7 +223,7 @@ void TeamRanking::close() {
     teams().close();
 }
 
-std::unique_ptr<TeamRanking> prepareTeamResults(TDM& tdm, double competitionKey) {
+std::unique_ptr<TeamRanking> prepareTeamResults(TDM& tdm, CompetitionKey competitionKey) {
     return std::make_unique<TeamRanking>(tdm, competitionKey);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "data/filter.h"
 #include "data/list_columns.h"
 
@@ -33,14 +34,14 @@ int roundsCounted(int teamCount);
 /// first). The window, the command line, the tests and the benchmarks all drive it.
 class TeamRanking final {
 public:
-    TeamRanking(TDM& tdm, double competitionKey);
+    TeamRanking(TDM& tdm, CompetitionKey competitionKey);
     ~TeamRanking();
     TeamRanking(const TeamRanking&) = delete;
     TeamRanking& operator=(const TeamRanking&) = delete;
 
     Cursor& teams();
     Cursor& members();
-    double competitionKey() const { return key_; }
+    CompetitionKey competitionKey() const { return key_; }
 
     /// The team evaluation: every team's rounds, penalty and total from its members' entries
     /// over the counted rounds, then a ranking pass over the whole competition. A member whose
@@ -66,7 +67,7 @@ public:
 
 private:
     TDM& tdm_;
-    double key_;
+    CompetitionKey key_;
     bool evaluated_ = false;
     int teamCount_ = 0;
     TeamFilterInput input_;
@@ -74,7 +75,7 @@ private:
 
 /// The team results window's cursors as it opens: the competition's teams in the order they
 /// hold, nothing computed yet.
-std::unique_ptr<TeamRanking> prepareTeamResults(TDM& tdm, double competitionKey);
+std::unique_ptr<TeamRanking> prepareTeamResults(TDM& tdm, CompetitionKey competitionKey);
 
 /// "Wertung über:" + n + " Runden": the label of the counted rounds (German in both languages).
 QString countedRoundsLabel(int teamCount);

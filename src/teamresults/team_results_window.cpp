@@ -240,9 +240,7 @@ void TF_ERGT::closeCommand() {
 }
 
 void openTeamResultsWindow(Session& session, QWidget* parent) {
-    TF_ERGT window(session,
-                   prepareTeamResults(session.tdm(), double(session.competitionKey().value())),
-                   parent);
+    TF_ERGT window(session, prepareTeamResults(session.tdm(), session.competitionKey()), parent);
     window.exec();
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 /// The entries the window offers: those of the competition in no team. An empty MANSCHAFT
 /// compares as 0.
-Filter unassignedFilter(double key) {
+Filter unassignedFilter(CompetitionKey key) {
     return competitionFilter(key) && Filter::compare(QString(e::MANSCHAFT), CompareOp::Less, 1);
 }
 
@@ -39,7 +39,7 @@ void releaseEntry(Database& db, qint64 entryKey, qint64 teamKey, bool clearRefer
 
 } // namespace
 
-TeamAdministration::TeamAdministration(TDM& tdm, double competitionKey)
+TeamAdministration::TeamAdministration(TDM& tdm, CompetitionKey competitionKey)
     : tdm_(tdm), key_(competitionKey) {
     Cursor& teams = tdm_.T_TEAMS();
     if (!teams.isOpen())
@@ -107,7 +107,7 @@ void TeamAdministration::newTeam() {
     Cursor& c = teams();
     c.storePendingEdit();
     c.append();
-    c.setValue(t::INOREF, key_);
+    c.setValue(t::INOREF, key_.value());
     c.post();
 }
 
@@ -121,7 +121,7 @@ TeamAdministration::Assignment TeamAdministration::assign(qint64 entryKey) {
         QStringLiteral("SELECT \"NACHNAME\", \"VORNAME\", \"LLANDK\", \"LBK\", \"STARTNUMMER\", "
                        "\"MANSCHAFT\", \"ROTTE\" FROM \"C_COMPDATA\" WHERE \"AUTOINCREASE\" = ? "
                        "AND \"INOREF\" = ?"));
-    find.bindAll({entryKey, key_});
+    find.bindAll({entryKey, key_.value()});
     if (entryKey < 1 || !find.step())
         return Assignment::NoEntry;
     const QVariantList entry = find.columns(0, 7);
@@ -172,7 +172,7 @@ bool TeamAdministration::removeEntry(qint64 entryKey) {
     const QVariant team = tdm_.db().scalar(
         QStringLiteral("SELECT m.\"INOREF\" FROM \"C_TEAMS2\" m JOIN \"C_TEAM\" t ON t.\"LFN\" = "
                        "m.\"INOREF\" WHERE m.\"Shooter\" = ? AND t.\"INOREF\" = ?"),
-        {entryKey, key_});
+        {entryKey, key_.value()});
     if (team.isNull() || !selectTeam(team.toLongLong()) || !members().locate(m::Shooter, entryKey))
         return false;
     return removeMember();
@@ -205,7 +205,8 @@ void TeamAdministration::refreshAfterChange() {
     unassigned().refresh();
 }
 
-std::unique_ptr<TeamAdministration> prepareTeamAdministration(TDM& tdm, double competitionKey) {
+std::unique_ptr<TeamAdministration> prepareTeamAdministration(TDM& tdm,
+                                                              CompetitionKey competitionKey) {
     return std::make_unique<TeamAdministration>(tdm, competitionKey);
 }
 
@@ -278,7 +279,7 @@ const QVector<ListColumn>& unassignedColumns() {
     return columns;
 }
 
-void formDemoTeams(TDM& tdm, double competitionKey) {
+void formDemoTeams(TDM& tdm, CompetitionKey competitionKey) {
     Database& db = tdm.db();
     // The entries by their shooter's club, clubs with the most entries first; the team takes
     // the club's country and the state of a member from that country.
@@ -294,7 +295,7 @@ void formDemoTeams(TDM& tdm, double competitionKey) {
         "\"C_Vereine\" v ON v.\"Vereinsname\" = s.\"WK_VEREIN\" WHERE e.\"INOREF\" = ? AND "
         "COALESCE(s.\"WK_VEREIN\", '') <> '' AND COALESCE(e.\"MANSCHAFT\", 0) < 1 ORDER BY "
         "n.entries DESC, s.\"WK_VEREIN\", e.\"NACHNAME\", e.\"AUTOINCREASE\""));
-    byClub.bindAll({competitionKey, competitionKey});
+    byClub.bindAll({competitionKey.value(), competitionKey.value()});
     struct Team {
         QString club, country, state;
         QList<qint64> entries;
@@ -333,7 +334,7 @@ void formDemoTeams(TDM& tdm, double competitionKey) {
         if (team.entries.size() < 3)
             continue;
         teamRows->append();
-        teamRows->setValue(t::INOREF, competitionKey);
+        teamRows->setValue(t::INOREF, competitionKey.value());
         teamRows->setValue(t::TEAMNAME, team.club);
         teamRows->setValue(t::LAND, team.country);
         teamRows->setValue(t::BUNDESLAND, team.state);

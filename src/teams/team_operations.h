@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "data/list_columns.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ class TDM;
 /// none it changes nothing and says so by its result.
 class TeamAdministration final {
 public:
-    TeamAdministration(TDM& tdm, double competitionKey);
+    TeamAdministration(TDM& tdm, CompetitionKey competitionKey);
     ~TeamAdministration();
     TeamAdministration(const TeamAdministration&) = delete;
     TeamAdministration& operator=(const TeamAdministration&) = delete;
@@ -28,7 +29,7 @@ public:
     Cursor& teams();
     Cursor& members();
     Cursor& unassigned();
-    double competitionKey() const { return key_; }
+    CompetitionKey competitionKey() const { return key_; }
 
     /// Stores what was typed into the selected team and closes the cursors of the window.
     void close();
@@ -62,11 +63,12 @@ private:
     void refreshAfterChange();
 
     TDM& tdm_;
-    double key_;
+    CompetitionKey key_;
 };
 
 /// The team window's cursors as it opens.
-std::unique_ptr<TeamAdministration> prepareTeamAdministration(TDM& tdm, double competitionKey);
+std::unique_ptr<TeamAdministration> prepareTeamAdministration(TDM& tdm,
+                                                              CompetitionKey competitionKey);
 
 /// The most members a team has.
 constexpr int kMaxTeamMembers = 4;
@@ -84,6 +86,6 @@ const QVector<ListColumn>& unassignedColumns();
 
 /// Gives the demo competition a few teams: three teams of clubs with three or four members
 /// each, taken from the entries of that club, in a club of their own. Used by the demo data.
-void formDemoTeams(TDM& tdm, double competitionKey);
+void formDemoTeams(TDM& tdm, CompetitionKey competitionKey);
 
 } // namespace tallyvex

@@ -21,13 +21,13 @@ struct TeamRows {
     std::map<qint64, ListRows> members;
 };
 
-std::shared_ptr<TeamRows> readTeams(TDM& tdm, double key, qint64 onlyTeam) {
+std::shared_ptr<TeamRows> readTeams(TDM& tdm, CompetitionKey key, qint64 onlyTeam) {
     auto rows = std::make_shared<TeamRows>();
     Database& db = tdm.db();
     Statement& teams = db.prepare(QStringLiteral(
         "SELECT \"LFN\", \"TEAMNAME\", \"LAND\", \"BUNDESLAND\", \"Klasse\" FROM \"C_TEAM\" "
         "WHERE \"INOREF\" = ? AND (? = 0 OR \"LFN\" = ?) ORDER BY \"LFN\""));
-    teams.bindAll({key, onlyTeam, onlyTeam});
+    teams.bindAll({key.value(), onlyTeam, onlyTeam});
     while (teams.step()) {
         const QVariantList v = teams.columns(0, 5);
         rows->teams.append({{"LFN", v[0]},
@@ -45,7 +45,7 @@ std::shared_ptr<TeamRows> readTeams(TDM& tdm, double key, qint64 onlyTeam) {
         "e.\"STARTNUMMER\" FROM \"C_TEAMS2\" m JOIN \"C_TEAM\" t ON t.\"LFN\" = m.\"INOREF\" "
         "LEFT JOIN \"C_COMPDATA\" e ON e.\"AUTOINCREASE\" = m.\"Shooter\" "
         "WHERE t.\"INOREF\" = ? ORDER BY m.rowid"));
-    members.bindAll({key});
+    members.bindAll({key.value()});
     while (members.step()) {
         const QVariantList v = members.columns(0, 6);
         const auto team = rows->members.find(v[0].toLongLong());
@@ -144,7 +144,8 @@ std::unique_ptr<ReportLayout> teamListLayout(const ReportContext& context) {
     return layout;
 }
 
-RenderedReport renderTeamList(TDM& tdm, double competitionKey, const ReportContext& context) {
+RenderedReport renderTeamList(TDM& tdm, CompetitionKey competitionKey,
+                              const ReportContext& context) {
     auto layout = teamListLayout(context);
     const auto rows = readTeams(tdm, competitionKey, 0);
     attach(*layout, rows);
@@ -224,7 +225,7 @@ std::unique_ptr<ReportLayout> teamReceiptLayout(const QString& amount,
     return layout;
 }
 
-RenderedReport renderTeamReceipts(TDM& tdm, double competitionKey, const QString& amount,
+RenderedReport renderTeamReceipts(TDM& tdm, CompetitionKey competitionKey, const QString& amount,
                                   const ReportContext& context, qint64 onlyTeam) {
     auto layout = teamReceiptLayout(amount, context);
     const auto rows = readTeams(tdm, competitionKey, onlyTeam);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "reports/primitives.h"
 #include "reports/report_context.h"
 #include "reports/report_layout.h"
@@ -14,7 +15,8 @@ class TDM;
 /// The team list of the team window: every team of the competition in the order they were
 /// formed, each followed by its members.
 std::unique_ptr<ReportLayout> teamListLayout(const ReportContext& context);
-RenderedReport renderTeamList(TDM& tdm, double competitionKey, const ReportContext& context);
+RenderedReport renderTeamList(TDM& tdm, CompetitionKey competitionKey,
+                              const ReportContext& context);
 
 /// The receipt of the team fee, one page per team with its members. The amount is the team
 /// fee in money format followed by the currency code, as it stands at the head of the page.
@@ -24,7 +26,7 @@ std::unique_ptr<ReportLayout> teamReceiptLayout(const QString& amount,
 /// The receipts of every team of the competition, or of one team (onlyTeam > 0). Each member
 /// shows the start number its entry holds now, so a number drawn after the team was formed
 /// is the one printed.
-RenderedReport renderTeamReceipts(TDM& tdm, double competitionKey, const QString& amount,
+RenderedReport renderTeamReceipts(TDM& tdm, CompetitionKey competitionKey, const QString& amount,
                                   const ReportContext& context, qint64 onlyTeam = 0);
 
 } // namespace tallyvex

@@ -265,9 +265,8 @@ void TF_TEAMS::closeCommand() {
 }
 
 void openTeamsWindow(Session& session, QWidget* parent) {
-    TF_TEAMS window(
-        session, prepareTeamAdministration(session.tdm(), double(session.competitionKey().value())),
-        parent);
+    TF_TEAMS window(session, prepareTeamAdministration(session.tdm(), session.competitionKey()),
+                    parent);
     window.exec();
 }
 

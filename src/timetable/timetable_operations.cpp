@@ -42,12 +42,12 @@ qint64 whole(const QVariant& v) {
     return v.isNull() ? 0 : qint64(std::llround(v.toDouble()));
 }
 
-Filter dayFilter(double competitionKey, QDate day) {
+Filter dayFilter(CompetitionKey competitionKey, QDate day) {
     return competitionFilter(competitionKey, kWettkampf) && Filter::equals(kDatum, day);
 }
 
 /// The competition's entries on a private cursor in start-number order.
-std::unique_ptr<Cursor> entriesInStartOrder(TDM& tdm, double competitionKey,
+std::unique_ptr<Cursor> entriesInStartOrder(TDM& tdm, CompetitionKey competitionKey,
                                             std::optional<int> squad = std::nullopt) {
     auto c = tdm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("timetableEntries"));
     c->open();
@@ -101,7 +101,7 @@ QVector<QTime> slotTimes(QTime start, int minutes) {
     return times;
 }
 
-Cursor& prepareTimetable(TDM& tdm, double competitionKey) {
+Cursor& prepareTimetable(TDM& tdm, CompetitionKey competitionKey) {
     Cursor& slots = tdm.T_SQUADT();
     if (!slots.isOpen())
         slots.open();
@@ -113,7 +113,8 @@ Cursor& prepareTimetable(TDM& tdm, double competitionKey) {
     return slots;
 }
 
-Cursor& prepareTimetableDay(TDM& tdm, double competitionKey, QDate day, QTime start, int minutes) {
+Cursor& prepareTimetableDay(TDM& tdm, CompetitionKey competitionKey, QDate day, QTime start,
+                            int minutes) {
     Cursor& slots = tdm.T_SQUADT();
     if (!slots.isOpen())
         slots.open();
@@ -127,7 +128,7 @@ Cursor& prepareTimetableDay(TDM& tdm, double competitionKey, QDate day, QTime st
             Transaction t(tdm.db());
             for (const QTime& at : slotTimes(start, minutes)) {
                 slots.append();
-                slots.setValue(kWettkampf, competitionKey);
+                slots.setValue(kWettkampf, competitionKey.value());
                 slots.setValue(kDatum, day);
                 slots.setValue(kBeginn, at);
                 slots.post();
@@ -162,7 +163,7 @@ QString slotCellText(int squad, int round) {
     return QStringLiteral("%1:%2").arg(squad).arg(round);
 }
 
-TimetableOpening checkTimetableOpening(TDM& tdm, double competitionKey, bool english) {
+TimetableOpening checkTimetableOpening(TDM& tdm, CompetitionKey competitionKey, bool english) {
     TimetableOpening opening;
     auto entries = entriesInStartOrder(tdm, competitionKey);
     const int squadField = entries->table().fieldIndex(e::ROTTE);
@@ -206,7 +207,7 @@ TimetableOpening checkTimetableOpening(TDM& tdm, double competitionKey, bool eng
     return opening;
 }
 
-QVector<TimetableSlot> daySlots(TDM& tdm, double competitionKey, QDate day) {
+QVector<TimetableSlot> daySlots(TDM& tdm, CompetitionKey competitionKey, QDate day) {
     auto c = tdm.privateCursor(kSlotTable, QStringLiteral("timetableDay"));
     c->open();
     c->setIndexName(QStringLiteral("INOREF"));
@@ -237,11 +238,11 @@ int competitionRounds(const CompetitionCopy& copy) {
     return copy.ROUNDS >= 1 && copy.ROUNDS <= 8 ? copy.ROUNDS : 8;
 }
 
-QVector<int> squadsWithEntries(TDM& tdm, double competitionKey) {
+QVector<int> squadsWithEntries(TDM& tdm, CompetitionKey competitionKey) {
     Statement& q = tdm.db().prepare(
         QStringLiteral("SELECT DISTINCT CAST(round(ROTTE) AS INTEGER) AS squad FROM C_COMPDATA "
                        "WHERE INOREF = ? AND ROTTE >= 1 ORDER BY squad"));
-    q.bindAll({competitionKey});
+    q.bindAll({competitionKey.value()});
     QVector<int> squads;
     while (q.step())
         squads.append(int(q.columnInt64(0)));
@@ -251,11 +252,11 @@ QVector<int> squadsWithEntries(TDM& tdm, double competitionKey) {
 namespace {
 
 /// Every filled cell of the competition's timetable with where it stands.
-QHash<QString, CellPlace> placedCells(TDM& tdm, double competitionKey) {
+QHash<QString, CellPlace> placedCells(TDM& tdm, CompetitionKey competitionKey) {
     Statement& q = tdm.db().prepare(QStringLiteral(
         "SELECT LFN, S1, S2, S3, S4, S5, S6, S7, S8, S9, S10, S11, S12 FROM C_SQUADTIMING "
         "WHERE WETTKAMPF = ?"));
-    q.bindAll({competitionKey});
+    q.bindAll({competitionKey.value()});
     QHash<QString, CellPlace> placed;
     while (q.step()) {
         const QVariantList cells = q.columns(1, 12);
@@ -277,7 +278,7 @@ QString cellName(const CellPlace& place, bool english) {
 
 } // namespace
 
-QVector<int> squadsOffered(TDM& tdm, double competitionKey, int round) {
+QVector<int> squadsOffered(TDM& tdm, CompetitionKey competitionKey, int round) {
     const QHash<QString, CellPlace> placed = placedCells(tdm, competitionKey);
     QVector<int> squads;
     for (int n : squadsWithEntries(tdm, competitionKey))
@@ -290,7 +291,7 @@ QString squadItemText(int squad, bool english) {
     return QString::number(squad) + (english ? QStringLiteral(".Squad") : QStringLiteral(".Rotte"));
 }
 
-QString slotCellRefusal(TDM& tdm, double competitionKey, int rounds, const CellPlace& place,
+QString slotCellRefusal(TDM& tdm, CompetitionKey competitionKey, int rounds, const CellPlace& place,
                         const QString& text, bool english) {
     if (text.isEmpty())
         return {};
@@ -383,14 +384,15 @@ template <class Take> void readMembers(Cursor& entries, Take take) {
 
 } // namespace
 
-ShootingOrder shootingOrder(TDM& tdm, double competitionKey, int squad, const QString& sequence) {
+ShootingOrder shootingOrder(TDM& tdm, CompetitionKey competitionKey, int squad,
+                            const QString& sequence) {
     auto entries = entriesInStartOrder(tdm, competitionKey, squad);
     std::vector<SquadMember> members;
     readMembers(*entries, [&](int, SquadMember m) { members.push_back(std::move(m)); });
     return shootingOrderOf(members, sequence);
 }
 
-QHash<int, std::vector<SquadMember>> squadMembers(TDM& tdm, double competitionKey) {
+QHash<int, std::vector<SquadMember>> squadMembers(TDM& tdm, CompetitionKey competitionKey) {
     auto entries = entriesInStartOrder(tdm, competitionKey);
     QHash<int, std::vector<SquadMember>> squads;
     readMembers(*entries, [&](int squad, SquadMember m) { squads[squad].push_back(std::move(m)); });
@@ -424,7 +426,7 @@ QString rangeLabel(const CompetitionCopy& copy, int range, bool sporting) {
     return QStringLiteral("Stand %1").arg(range);
 }
 
-SheetSetting sheetSetting(TDM& tdm, double competitionKey, const CompetitionCopy& copy,
+SheetSetting sheetSetting(TDM& tdm, CompetitionKey competitionKey, const CompetitionCopy& copy,
                           const QString& name1, const QString& name2, bool sporting,
                           const QString& rangeAddress) {
     SheetSetting s;
@@ -434,7 +436,7 @@ SheetSetting sheetSetting(TDM& tdm, double competitionKey, const CompetitionCopy
     s.competitionName = name1 + QLatin1Char(' ') + name2;
     s.fiftyClays = whole(tdm.db().scalar(
                        QStringLiteral("SELECT Anzahlwurfscheiben FROM C_COMPETE WHERE LFN = ?"),
-                       {qint64(competitionKey)})) == 50;
+                       {competitionKey.value()})) == 50;
     s.sporting = sporting;
     return s;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "reports/primitives.h"
 #include "reports/report_context.h"
 #include "timetable/scoresheet_layouts.h"
@@ -27,12 +28,13 @@ QVector<QTime> slotTimes(QTime start, int minutes);
 
 /// The timetable cursor (`T_SQUADT`) as the window opens it: in slot order, showing no slots
 /// until a day is chosen.
-Cursor& prepareTimetable(TDM& tdm, double competitionKey);
+Cursor& prepareTimetable(TDM& tdm, CompetitionKey competitionKey);
 
 /// The timetable cursor (`T_SQUADT`) on the day's slots of the competition in slot order. A day
 /// without slots gets them first, from its start time and the minutes per round; a day that has
 /// slots keeps them as they are. The one preparation of the window, the command line and tests.
-Cursor& prepareTimetableDay(TDM& tdm, double competitionKey, QDate day, QTime start, int minutes);
+Cursor& prepareTimetableDay(TDM& tdm, CompetitionKey competitionKey, QDate day, QTime start,
+                            int minutes);
 
 /// The competition days that exist (a date is set) with their number 1 … 4 and start time.
 struct CompetitionDay {
@@ -61,16 +63,16 @@ struct TimetableOpening {
     /// The refusal the office sees, empty when the timetable may open.
     QString message;
 };
-TimetableOpening checkTimetableOpening(TDM& tdm, double competitionKey, bool english);
+TimetableOpening checkTimetableOpening(TDM& tdm, CompetitionKey competitionKey, bool english);
 
 /// The rounds a cell may name: the competition's `ROUNDS`, all eight while it has none set.
 int competitionRounds(const CompetitionCopy& copy);
 /// The squads that hold entries of the competition, in ascending order.
-QVector<int> squadsWithEntries(TDM& tdm, double competitionKey);
+QVector<int> squadsWithEntries(TDM& tdm, CompetitionKey competitionKey);
 /// The squads the squad/round dialog offers for a round: those with entries, except those whose
 /// cell squad:round already stands anywhere in the competition's timetable (a squad shoots each
 /// round once, whatever the day).
-QVector<int> squadsOffered(TDM& tdm, double competitionKey, int round);
+QVector<int> squadsOffered(TDM& tdm, CompetitionKey competitionKey, int round);
 /// "3.Rotte" / "3.Squad".
 QString squadItemText(int squad, bool english);
 
@@ -85,7 +87,7 @@ struct CellPlace {
 /// text (clearing the cell) always can. Refused: text longer than a cell, text that is no
 /// squad:round, a round beyond the competition's rounds, a squad without entries, and a
 /// squad:round that stands in another cell of the competition already.
-QString slotCellRefusal(TDM& tdm, double competitionKey, int rounds, const CellPlace& place,
+QString slotCellRefusal(TDM& tdm, CompetitionKey competitionKey, int rounds, const CellPlace& place,
                         const QString& text, bool english);
 /// Writes squad:round into range 1 … 12 of the slot (by its `LFN`) and stores it. Refuses
 /// squads outside 1 … 9999, rounds outside 1 … 8 and unknown slots.
@@ -105,7 +107,8 @@ struct ShootingOrder {
     std::array<QString, 6> lines;
     QStringList leftOff;
 };
-ShootingOrder shootingOrder(TDM& tdm, double competitionKey, int squad, const QString& sequence);
+ShootingOrder shootingOrder(TDM& tdm, CompetitionKey competitionKey, int squad,
+                            const QString& sequence);
 
 /// A shooter of a squad as the shooting order takes him: his entry key and sheet line.
 struct SquadMember {
@@ -116,7 +119,7 @@ struct SquadMember {
 ShootingOrder shootingOrderOf(const std::vector<SquadMember>& members, const QString& sequence);
 /// The members of every squad of the competition in start-number order, read in one walk, for
 /// printouts that need the order of many squads.
-QHash<int, std::vector<SquadMember>> squadMembers(TDM& tdm, double competitionKey);
+QHash<int, std::vector<SquadMember>> squadMembers(TDM& tdm, CompetitionKey competitionKey);
 
 /// "12 Huber,Anna (AUT)".
 QString shooterLine(qint64 startNumber, const QString& lastName, const QString& firstName,
@@ -133,7 +136,7 @@ struct TimetableSlot {
     QTime start;
     std::array<QString, 12> cells;
 };
-QVector<TimetableSlot> daySlots(TDM& tdm, double competitionKey, QDate day);
+QVector<TimetableSlot> daySlots(TDM& tdm, CompetitionKey competitionKey, QDate day);
 
 /// A cell that holds text but no squad:round, which the sheets and printouts pass over.
 struct UnreadCell {
@@ -159,7 +162,7 @@ struct ScoresheetPrint {
 
 /// What a sheet needs from the competition beyond the cell.
 struct SheetSetting {
-    double competitionKey = 0;
+    CompetitionKey competitionKey;
     const CompetitionCopy* copy = nullptr;
     QString competitionName;
     bool fiftyClays = false;
@@ -168,7 +171,7 @@ struct SheetSetting {
     /// carries the QR code of its squad and round there. Empty: the sheets have no QR code.
     QString rangeAddress;
 };
-SheetSetting sheetSetting(TDM& tdm, double competitionKey, const CompetitionCopy& copy,
+SheetSetting sheetSetting(TDM& tdm, CompetitionKey competitionKey, const CompetitionCopy& copy,
                           const QString& name1, const QString& name2, bool sporting,
                           const QString& rangeAddress);
 /// The address that opens a squad and round on a device: the range address with

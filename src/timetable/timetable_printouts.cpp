@@ -246,7 +246,8 @@ QString squadRoundHeader(int squad, int round, bool english) {
         .arg(round);
 }
 
-QStringList buildTimetableWithShooters(TDM& tdm, double competitionKey, const CompetitionCopy& copy,
+QStringList buildTimetableWithShooters(TDM& tdm, CompetitionKey competitionKey,
+                                       const CompetitionCopy& copy,
                                        const QVector<TimetableSlot>& slots, bool english) {
     // The shooter entries of the competition by entry key, read once for the whole day.
     QHash<qint64, QString> entryText;
@@ -407,7 +408,7 @@ RenderedReport renderTimetableWithShooters(TDM& tdm, const PrintColumns& columns
     return renderReport(*layout, &rows, context);
 }
 
-TimetableWithShooters printTimetableWithShooters(TDM& tdm, double competitionKey,
+TimetableWithShooters printTimetableWithShooters(TDM& tdm, CompetitionKey competitionKey,
                                                  const CompetitionCopy& copy,
                                                  const QVector<TimetableSlot>& slots,
                                                  const PrintColumns& columns,

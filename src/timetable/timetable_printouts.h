@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "reports/primitives.h"
 #include "reports/report_context.h"
 #include "reports/report_layout.h"
@@ -54,7 +55,8 @@ QString squadRoundHeader(int squad, int round, bool english);
 /// each filled range, then six rows with the shooters of each range in shooting order. Each
 /// range is written into the block of its own slot, so slots with the same start time keep
 /// their shooters apart. Returns the warnings about squads with more than six shooters.
-QStringList buildTimetableWithShooters(TDM& tdm, double competitionKey, const CompetitionCopy& copy,
+QStringList buildTimetableWithShooters(TDM& tdm, CompetitionKey competitionKey,
+                                       const CompetitionCopy& copy,
                                        const QVector<TimetableSlot>& slots, bool english);
 /// The timetable with shooters `TZPE` over its work table, with the six columns chosen.
 RenderedReport renderTimetableWithShooters(TDM& tdm, const PrintColumns& columns,
@@ -68,7 +70,7 @@ struct TimetableWithShooters {
     RenderedReport report;
     QStringList warnings;
 };
-TimetableWithShooters printTimetableWithShooters(TDM& tdm, double competitionKey,
+TimetableWithShooters printTimetableWithShooters(TDM& tdm, CompetitionKey competitionKey,
                                                  const CompetitionCopy& copy,
                                                  const QVector<TimetableSlot>& slots,
                                                  const PrintColumns& columns,

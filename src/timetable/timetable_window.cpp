@@ -119,7 +119,7 @@ void Tf_SQUID::chooseRound(int round) {
         b->hide();
     const bool en = session_.english();
     heading_->setText((en ? QStringLiteral("Round %1:") : QStringLiteral("Runde %1:")).arg(round));
-    offered_ = squadsOffered(session_.tdm(), double(session_.competitionKey().value()), round);
+    offered_ = squadsOffered(session_.tdm(), session_.competitionKey(), round);
     list_->clear();
     for (int squad : offered_)
         list_->addItem(squadItemText(squad, en));
@@ -178,8 +178,7 @@ PrintColumns TFSLOT::columns() const {
 }
 
 TF_SQUAD::TF_SQUAD(Session& session, QWidget* parent)
-    : ListWindow(parent, session,
-                 prepareTimetable(session.tdm(), double(session.competitionKey().value())),
+    : ListWindow(parent, session, prepareTimetable(session.tdm(), session.competitionKey()),
                  {QStringLiteral("TF_SQUAD"),
                   QStringLiteral("Zeitplan und Rottenzuteilung erstellen"),
                   QStringLiteral("Timetable and printing of scoresheets:"),
@@ -301,8 +300,8 @@ void TF_SQUAD::chooseDay(int day) {
             continue;
         closeGridEditor();
         arrangeRows([&] {
-            prepareTimetableDay(session_.tdm(), double(session_.competitionKey().value()), d.date,
-                                d.start, session_.competition().Rundendauer);
+            prepareTimetableDay(session_.tdm(), session_.competitionKey(), d.date, d.start,
+                                session_.competition().Rundendauer);
         });
         day_ = d.date;
         timetableWithShooters_->show();
@@ -341,9 +340,9 @@ QVariant TF_SQUAD::readTypedCell(int range, const QString& typed) {
     const Cursor& slots = session_.tdm().T_SQUADT();
     const CellPlace place{slots.asInt(QStringLiteral("LFN")), slots.asDate(QStringLiteral("DATUM")),
                           slots.asTime(QStringLiteral("BEGINN")), range};
-    const QString refusal = slotCellRefusal(
-        session_.tdm(), double(session_.competitionKey().value()),
-        competitionRounds(session_.competition()), place, typed, session_.english());
+    const QString refusal = slotCellRefusal(session_.tdm(), session_.competitionKey(),
+                                            competitionRounds(session_.competition()), place, typed,
+                                            session_.english());
     if (!refusal.isEmpty())
         throw RangeError(refusal);
     return typed;
@@ -356,8 +355,8 @@ void TF_SQUAD::tellUnread(const QVector<UnreadCell>& cells) {
 }
 
 SheetSetting TF_SQUAD::sheetSettingOf(bool sporting) const {
-    return sheetSetting(session_.tdm(), double(session_.competitionKey().value()),
-                        session_.competition(), session_.name1(), session_.name2(), sporting,
+    return sheetSetting(session_.tdm(), session_.competitionKey(), session_.competition(),
+                        session_.name1(), session_.name2(), sporting,
                         readRangeAddress(session_.dataFolder()));
 }
 
@@ -391,8 +390,7 @@ void TF_SQUAD::printCell(bool sporting) {
     if (!cell)
         return;
     const ReportContext context = session_.reportContext();
-    for (const TimetableSlot& slot :
-         daySlots(session_.tdm(), double(session_.competitionKey().value()), day_)) {
+    for (const TimetableSlot& slot : daySlots(session_.tdm(), session_.competitionKey(), day_)) {
         if (slot.key != cell->slotKey)
             continue;
         const ScoresheetPrint print =
@@ -419,8 +417,8 @@ void TF_SQUAD::printColumn(bool sporting) {
     const ReportContext context = session_.reportContext();
     const SheetSetting setting = sheetSettingOf(sporting);
     const ScoresheetPrint print = scoresheetsOfSlots(
-        session_.tdm(), setting,
-        daySlots(session_.tdm(), double(session_.competitionKey().value()), day_), range, context);
+        session_.tdm(), setting, daySlots(session_.tdm(), session_.competitionKey(), day_), range,
+        context);
     if (print.sheets == 0) {
         prompts().inform(
             this, session_.inLanguage(QStringLiteral("Keine gefüllten Felder in diesem Stand."),
@@ -441,8 +439,7 @@ void TF_SQUAD::printColourTimetable() {
     closeGridEditor();
     grid()->cursor()->post();
     const ReportContext context = session_.reportContext();
-    const QVector<TimetableSlot> slots =
-        daySlots(session_.tdm(), double(session_.competitionKey().value()), day_);
+    const QVector<TimetableSlot> slots = daySlots(session_.tdm(), session_.competitionKey(), day_);
     const RenderedReport report = tallyvex::printColourTimetable(
         session_.tdm(), slots, session_.competition().ISSPORTING, context);
     printDialogs().showPreview(report, context, this);
@@ -455,13 +452,11 @@ void TF_SQUAD::printTimetableWithShooters() {
     closeGridEditor();
     grid()->cursor()->post();
     QStringList warnings;
-    const QVector<TimetableSlot> slots =
-        daySlots(session_.tdm(), double(session_.competitionKey().value()), day_);
+    const QVector<TimetableSlot> slots = daySlots(session_.tdm(), session_.competitionKey(), day_);
     {
         WaitGuard wait(session_.waitWindow(), session_.language());
-        warnings =
-            buildTimetableWithShooters(session_.tdm(), double(session_.competitionKey().value()),
-                                       session_.competition(), slots, session_.english());
+        warnings = buildTimetableWithShooters(session_.tdm(), session_.competitionKey(),
+                                              session_.competition(), slots, session_.english());
     }
     if (!warnings.isEmpty())
         prompts().inform(this, warnings.join(QLatin1Char('\n')));
@@ -488,8 +483,8 @@ void TF_SQUAD::closeCommand() {
 }
 
 void openTimetableWindow(Session& session, QWidget* parent) {
-    const TimetableOpening opening = checkTimetableOpening(
-        session.tdm(), double(session.competitionKey().value()), session.english());
+    const TimetableOpening opening =
+        checkTimetableOpening(session.tdm(), session.competitionKey(), session.english());
     if (opening.outcome != TimetableOpening::Outcome::Ready) {
         prompts().inform(parent, opening.message);
         return;

@@ -23,13 +23,13 @@ TEST_F(StatisticsMenuTest, TheStatisticsCommandsPreviewTheChosenCompetition) {
     window.showStep();
     Database& db = tdm().db();
     db.run("INSERT INTO C_COMPETE (ROUNDS, Anzahlwurfscheiben) VALUES (1, 25)");
-    const double key = double(db.lastInsertRowId());
+    const CompetitionKey key = db.lastInsertRowId();
     db.run("INSERT INTO C_COMPDATA (INOREF, NACHNAME, Klasse, LLANDK, R1) VALUES "
            "(?, 'Adler', 'Damen', 'AUT', 24)",
            {key});
     db.run("INSERT INTO C_COMPDATA (INOREF, NACHNAME, Klasse, LLANDK, R1) VALUES "
            "(99, 'Fremd', 'Herren', 'ITA', 25)");
-    window.setSelectionWindow([&] { session->setCompetitionKey(qint64(key)); });
+    window.setSelectionWindow([&] { session->setCompetitionKey(key); });
     window.command("Panel6")->click();
 
     window.command("Panel2")->click();

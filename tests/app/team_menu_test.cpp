@@ -24,9 +24,9 @@ TEST_F(TeamMenuTest, TheTeamCommandsOpenTheTeamWindows) {
     window.showStep();
     Database& db = tdm().db();
     db.run("INSERT INTO C_COMPETE (ROUNDS, TEAMCOUNT) VALUES (3, 3)");
-    const double key = double(db.lastInsertRowId());
+    const CompetitionKey key = db.lastInsertRowId();
     db.run("INSERT INTO C_TEAM (INOREF, TEAMNAME) VALUES (?, 'Adler')", {key});
-    window.setSelectionWindow([&] { session->setCompetitionKey(qint64(key)); });
+    window.setSelectionWindow([&] { session->setCompetitionKey(key); });
     window.command("Panel6")->click();
 
     int teams = -1;

@@ -36,7 +36,7 @@ protected:
         window->show();
         window->showStep();
         window->setSelectionWindow(
-            [this, demo] { session->setCompetitionKey(qint64(demo.competitionKey)); });
+            [this, demo] { session->setCompetitionKey(demo.competitionKey); });
         window->command(QStringLiteral("Panel6"))->click();
     }
 

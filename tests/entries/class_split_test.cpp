@@ -57,9 +57,9 @@ TEST(ClassPreviewLine, PositionNameDotsAndTotal) {
 class ClassSplitTest : public EntriesTest {
 protected:
     qint64 entry(const QString& name, QVariant total, QVariant stechen = {},
-                 std::initializer_list<int> rounds = {}, double competition = 0) {
-        const qint64 key =
-            addEntry(competition ? competition : competitionA, name, QStringLiteral("Graz"));
+                 std::initializer_list<int> rounds = {}, CompetitionKey competition = 0) {
+        const qint64 key = addEntry(competition.isValid() ? competition : competitionA, name,
+                                    QStringLiteral("Graz"));
         QVariantList values{total, stechen};
         QString sql = QStringLiteral("UPDATE C_COMPDATA SET TOTAL = ?, STECHEN = ?");
         int r = 1;

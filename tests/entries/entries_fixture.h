@@ -20,7 +20,7 @@ protected:
         SessionTest::SetUp();
         competitionA = addCompetition(QStringLiteral("Frühjahrspokal"));
         competitionB = addCompetition(QStringLiteral("Herbstpokal"));
-        session->setCompetitionKey(qint64(competitionA));
+        session->setCompetitionKey(competitionA);
         CompetitionCopy& copy = session->setupToChange();
         copy.klasse = {QStringLiteral("Herren"),
                        QStringLiteral("Damen"),
@@ -31,14 +31,14 @@ protected:
         copy.ng = {60.0, 50.0, 35.0, 65.0, 0.0, 0.0};
     }
 
-    double addCompetition(const QString& name) {
+    CompetitionKey addCompetition(const QString& name) {
         auto c = tdm().privateCursor(QStringLiteral("C_COMPETE"), QStringLiteral("fixture"));
         c->open();
         c->append();
         c->setValue(QStringLiteral("BEZEICHNUNG1"), name);
         c->setValue(QStringLiteral("ROUNDS"), 5);
         c->post();
-        return double(c->asInt(QStringLiteral("LFN")));
+        return c->asInt(QStringLiteral("LFN"));
     }
 
     qint64 addShooter(const QString& last, const QString& first, const QString& town,
@@ -57,7 +57,7 @@ protected:
     }
 
     /// An entry stored directly, as an earlier registration left it.
-    qint64 addEntry(double competition, const QString& last, const QString& town,
+    qint64 addEntry(CompetitionKey competition, const QString& last, const QString& town,
                     qint64 shooter = 0) {
         auto c = tdm().privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("fixture"));
         c->open();
@@ -71,9 +71,7 @@ protected:
     }
 
     /// The shared entry cursor as the main window prepares it for the entry list.
-    Cursor& preparedEntries() {
-        return prepareEntryList(tdm(), double(session->competitionKey().value()));
-    }
+    Cursor& preparedEntries() { return prepareEntryList(tdm(), session->competitionKey()); }
 
     /// "field=value" of every visible row, in the cursor's order, for one field pair.
     static QStringList rows(Cursor& c, const char* a, const char* b) {
@@ -83,7 +81,7 @@ protected:
         return out;
     }
 
-    double competitionA = 0, competitionB = 0;
+    CompetitionKey competitionA, competitionB;
 };
 
 } // namespace tallyvex::test

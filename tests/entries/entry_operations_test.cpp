@@ -114,7 +114,7 @@ TEST_F(Registration, CopiesTheShooterCutToTheEntryWidths) {
     for (const auto& [field, value] : expected)
         EXPECT_EQ(cd.asString(QLatin1String(field)), QString::fromUtf8(value)) << field;
     EXPECT_DOUBLE_EQ(cd.asFloat(QStringLiteral("NG")), 50.0);
-    EXPECT_DOUBLE_EQ(cd.asFloat(QStringLiteral("INOREF")), competitionA);
+    EXPECT_DOUBLE_EQ(cd.asFloat(QStringLiteral("INOREF")), double(competitionA.value()));
     EXPECT_EQ(cd.asInt(QStringLiteral("SHOOTER")), shooters->asInt(QStringLiteral("Autoincrease")));
     for (const char* flag : {"S1", "S2", "F1"}) {
         EXPECT_FALSE(cd.isNull(QLatin1String(flag))) << flag;

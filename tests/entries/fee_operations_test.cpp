@@ -49,9 +49,9 @@ protected:
         copy.Nenngeldmanschaft = 50;
     }
     qint64 entry(const QString& name, const QString& klasse, double fee = 99,
-                 double competition = 0) {
-        const qint64 key =
-            addEntry(competition ? competition : competitionA, name, QStringLiteral("Linz"));
+                 CompetitionKey competition = 0) {
+        const qint64 key = addEntry(competition.isValid() ? competition : competitionA, name,
+                                    QStringLiteral("Linz"));
         tdm().db().run(
             QStringLiteral("UPDATE C_COMPDATA SET Klasse = ?, NG = ? WHERE AUTOINCREASE = ?"),
             {klasse, fee, key});
@@ -63,7 +63,7 @@ protected:
         renumberEntries(cd);
         return cd;
     }
-    void addTeam(double competition) { add(tdm().T_TEAMS(), {{"INOREF", competition}}); }
+    void addTeam(CompetitionKey competition) { add(tdm().T_TEAMS(), {{"INOREF", competition}}); }
     FeeSummary summary(Cursor& cd) {
         return feeSummary(cd, tdm().db(), competitionA, session->competition().Nenngeldmanschaft);
     }

@@ -14,10 +14,10 @@ namespace {
 /// numbers and other fields set directly.
 class SquadsTest : public EntriesTest {
 protected:
-    QVector<qint64> addEntries(int n, double competition = 0) {
+    QVector<qint64> addEntries(int n, CompetitionKey competition = 0) {
         QVector<qint64> keys;
         for (int i = 1; i <= n; ++i)
-            keys << addEntry(competition ? competition : competitionA,
+            keys << addEntry(competition.isValid() ? competition : competitionA,
                              QStringLiteral("E%1").arg(i, 2, 10, QLatin1Char('0')),
                              QStringLiteral("Bonn"));
         return keys;

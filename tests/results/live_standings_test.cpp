@@ -16,17 +16,18 @@ using Fields = std::vector<std::pair<const char*, QVariant>>;
 
 class LiveStandingsTest : public SessionTest {
 protected:
-    double competition(Values values = {}) {
+    CompetitionKey competition(Values values = {}) {
         Cursor& c = tdm().T_COMPETITION();
         add(c, values);
         c.edit();
         c.setValue(QStringLiteral("ROUNDS"), 8);
         c.post();
-        return c.value(QStringLiteral("LFN")).toDouble();
+        return c.value(QStringLiteral("LFN")).toLongLong();
     }
 
     /// An entry of the competition with the given values; returns its AUTOINCREASE.
-    qint64 entry(double key, const QString& surname, const QString& klasse, const Fields& values) {
+    qint64 entry(CompetitionKey key, const QString& surname, const QString& klasse,
+                 const Fields& values) {
         Cursor& c = tdm().T_CD();
         add(c, {{"INOREF", key}, {"NACHNAME", surname}, {"Klasse", klasse}});
         c.edit();
@@ -49,7 +50,7 @@ protected:
     }
 
     /// The same, as the results window ranks each class when the office chooses it.
-    QStringList windowOrder(double key, bool redo, const QStringList& classes) {
+    QStringList windowOrder(CompetitionKey key, bool redo, const QStringList& classes) {
         IndividualRanking ranking(tdm(), key, redo);
         ranking.open();
         QStringList out;
@@ -116,7 +117,7 @@ TEST_F(LiveStandingsTest, OrderEqualsTheResultsWindowWithoutWritingARow) {
     add(tdm().T_CLASSES(), {{"Klasse", "Herren"}});
     add(tdm().T_CLASSES(), {{"Klasse", "Damen"}});
     for (const Case& c : cases) {
-        const double key = competition({{"REDO", c.redo}});
+        const CompetitionKey key = competition({{"REDO", c.redo}});
         for (const Row& r : c.rows)
             entry(key, QString::fromUtf8(r.surname), QString::fromUtf8(r.klasse), r.values);
         const qint64 before = tdm().db().generation();
@@ -132,7 +133,7 @@ TEST_F(LiveStandingsTest, OrderEqualsTheResultsWindowWithoutWritingARow) {
 }
 
 TEST_F(LiveStandingsTest, RowsShowRoundsNotShotAsEmptyAndChangesAreFound) {
-    const double key = competition();
+    const CompetitionKey key = competition();
     const qint64 adler = entry(key, "Adler", "H", {{"R1", 0}, {"TOTAL", 0}, {"STARTNUMMER", 12.0}});
     const qint64 berger = entry(key, "Berger", "H", {{"R1", 20}, {"TOTAL", 20}});
     const LiveStandings before = computeLiveStandings(tdm().db(), key);
@@ -155,7 +156,7 @@ TEST_F(LiveStandingsTest, RowsShowRoundsNotShotAsEmptyAndChangesAreFound) {
 
 TEST_F(LiveStandingsTest, TeamsRankAsTheTeamEvaluationDoes) {
     // Two counted rounds: round 3 and its penalty do not count; a penalty without a round does.
-    const double key = competition({{"TEAMCOUNT", 2}});
+    const CompetitionKey key = competition({{"TEAMCOUNT", 2}});
     const auto member = [&](qint64 team, qint64 entryKey) {
         tdm().db().run(
             QStringLiteral("INSERT INTO C_TEAMS2 (INOREF, Shooter, NACHNAME) VALUES (?, "
@@ -234,8 +235,8 @@ protected:
                  {entry});
     }
 
-    double key = 0;
-    double earlier = 0;
+    CompetitionKey key;
+    CompetitionKey earlier;
     std::unique_ptr<LiveStandingsKeeper> keeper;
 };
 

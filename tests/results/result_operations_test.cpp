@@ -11,7 +11,7 @@ namespace {
 class RankingTest : public SessionTest {
 protected:
     /// An entry of the competition with the given values; returns its row id.
-    qint64 entry(double competition, const char* surname, Values values) {
+    qint64 entry(CompetitionKey competition, const char* surname, Values values) {
         Cursor& c = tdm().T_CD();
         add(c, {{"INOREF", competition}, {"NACHNAME", surname}});
         c.edit();
@@ -90,7 +90,7 @@ TEST_F(RankingTest, TiesAreBrokenByTheResultOrder) {
          false,
          true},
     };
-    double competition = 0;
+    qint64 competition = 0;
     for (const Case& c : cases) {
         ++competition;
         entry(competition, c.secondName, c.second);

@@ -51,7 +51,7 @@ protected:
     }
     void open() {
         window = std::make_unique<TF_EDIT>(
-            *session, prepareScoreEntry(tdm(), double(session->competitionKey().value())), nullptr);
+            *session, prepareScoreEntry(tdm(), session->competitionKey()), nullptr);
         window->show();
         QApplication::processEvents();
     }

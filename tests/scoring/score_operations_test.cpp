@@ -146,7 +146,7 @@ TEST(ScoreEntryColumns, SportingNamesAndTheSeriesGrid) {
 /// The score-entry cursor over a few entries of competition 1 (and one of competition 2).
 class ScoreCursorTest : public SessionTest {
 protected:
-    qint64 addEntry(double competition, double start) {
+    qint64 addEntry(CompetitionKey competition, double start) {
         auto c = tdm().privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("fixture"));
         add(*c, {{"INOREF", competition}, {"STARTNUMMER", start}});
         return c->asInt(QStringLiteral("AUTOINCREASE"));

@@ -29,7 +29,7 @@ protected:
         member(team("Alpha", "GER"), entry("a", {20, 20, 20, 25}));
         member(team("Beta", "O'L"), entry("b", {21, 21, 21}));
         member(team("Gamma", "O'L"), entry("c", {19, 19, 19}));
-        session->setCompetitionKey(qint64(competition));
+        session->setCompetitionKey(competition);
         window =
             std::make_unique<TF_ERGT>(*session, prepareTeamResults(tdm(), competition), nullptr);
         window->show();

@@ -17,10 +17,10 @@ protected:
     }
 
     /// A competition counting teamCount rounds for the teams; returns its key.
-    double competitionRow(const QVariant& teamCount) {
+    CompetitionKey competitionRow(const QVariant& teamCount) {
         db().run(QStringLiteral("INSERT INTO C_COMPETE (ROUNDS, TEAMCOUNT) VALUES (5, ?)"),
                  {teamCount});
-        return double(db().lastInsertRowId());
+        return db().lastInsertRowId();
     }
     void setTeamCount(const QVariant& n) {
         db().run(QStringLiteral("UPDATE C_COMPETE SET TEAMCOUNT = ? WHERE LFN = ?"),
@@ -29,11 +29,11 @@ protected:
 
     /// An entry of the competition with its rounds (R1, R2, ...); returns its key.
     qint64 entry(const QString& surname, const QList<int>& rounds = {}, int penalty = 0,
-                 int penaltyRound = 0, double inCompetition = 0) {
-        db().run(
-            QStringLiteral("INSERT INTO C_COMPDATA (INOREF, NACHNAME, VORNAME, LLANDK, LBK, "
-                           "LBL, STARTNUMMER) VALUES (?, ?, 'Eva', 'GER', 'BY', 'Bayern', ?)"),
-            {inCompetition > 0 ? inCompetition : competition, surname, double(10 + ++entries_)});
+                 int penaltyRound = 0, CompetitionKey inCompetition = 0) {
+        db().run(QStringLiteral("INSERT INTO C_COMPDATA (INOREF, NACHNAME, VORNAME, LLANDK, LBK, "
+                                "LBL, STARTNUMMER) VALUES (?, ?, 'Eva', 'GER', 'BY', 'Bayern', ?)"),
+                 {inCompetition.isValid() ? inCompetition : competition, surname,
+                  double(10 + ++entries_)});
         const qint64 key = db().lastInsertRowId();
         for (int k = 0; k < rounds.size(); ++k)
             db().run(
@@ -94,7 +94,7 @@ protected:
 
     Database& db() { return tdm().db(); }
 
-    double competition = 0;
+    CompetitionKey competition;
 
 private:
     int entries_ = 0;

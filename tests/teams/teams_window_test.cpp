@@ -20,7 +20,7 @@ class TeamsWindowTest : public TeamTest {
 protected:
     void open(const QString& language = QStringLiteral("DE")) {
         session->setLanguage(language);
-        session->setCompetitionKey(qint64(competition));
+        session->setCompetitionKey(competition);
         window = std::make_unique<TF_TEAMS>(*session, prepareTeamAdministration(tdm(), competition),
                                             nullptr);
         window->show();

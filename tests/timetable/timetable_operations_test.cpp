@@ -77,9 +77,9 @@ TEST(Sequences, TheThirteenAsPlacesAndNothingElse) {
 
 class TimetableTest : public SessionTest {
 protected:
-    static constexpr double kKey = 7;
+    static constexpr CompetitionKey kKey = 7;
 
-    void entry(int start, int squad, const char* last, double key = kKey) {
+    void entry(int start, int squad, const char* last, CompetitionKey key = kKey) {
         add(tdm().T_CD(), {{"INOREF", key},
                            {"STARTNUMMER", start},
                            {"ROTTE", squad},
@@ -109,7 +109,7 @@ TEST_F(TimetableTest, ShootingOrderClosesGapsAndLeavesTheSeventhOff) {
 
     for (int i = 0; i < 4; ++i)
         entry(20 + i, 1, QByteArray(1, char('D' + i)).constData());
-    entry(1, 1, "X", kKey + 1); // another competition's entry in squad 1
+    entry(1, 1, "X", kKey.value() + 1); // another competition's entry in squad 1
     const ShootingOrder seven = shootingOrder(tdm(), kKey, 1, "654321");
     EXPECT_EQ(lastNames(seven), (QStringList{"F", "E", "D", "C", "B", "A"}));
     EXPECT_EQ(seven.leftOff, QStringList{"23 G,Anna (AUT)"});

@@ -36,7 +36,7 @@ TEST(TimetablePrintouts, OnlyTheTwelveRangesAreAPrintColumn) {
 
 class TimetablePrintoutTest : public SessionTest {
 protected:
-    static constexpr double kKey = 3;
+    static constexpr CompetitionKey kKey = 3;
 
     void SetUp() override {
         SessionTest::SetUp();
