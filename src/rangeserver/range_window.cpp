@@ -21,6 +21,7 @@
 #include <QNetworkInterface>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -39,25 +40,54 @@ QTableWidget* table(QWidget* parent, const QString& name, const QStringList& tit
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->horizontalHeader()->setStretchLastSection(true);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The columns fit the rows in view: measuring every row of an audit of thousands after each
+    // scorecard would keep the office waiting. (A column's width counts the rows the vertical
+    // header allows.)
+    t->verticalHeader()->setResizeContentsPrecision(0);
     t->verticalHeader()->hide();
     return t;
 }
 
-/// Fills a row of a table with texts; the first cell carries the row's key.
+/// Fills a row of a table with texts; the first cell carries the row's key. A cell that already
+/// shows its text is left alone, so that a device's row changes only where it changed.
 void setRow(QTableWidget* t, int row, qint64 key, const QStringList& texts) {
     for (int c = 0; c < texts.size(); ++c) {
-        auto* item = new QTableWidgetItem(texts[c]);
-        if (c == 0)
+        QTableWidgetItem* item = t->item(row, c);
+        if (!item) {
+            item = new QTableWidgetItem(texts[c]);
+            t->setItem(row, c, item);
+        } else if (item->text() != texts[c]) {
+            item->setText(texts[c]);
+        }
+        if (c == 0 && item->data(Qt::UserRole).toLongLong() != key)
             item->setData(Qt::UserRole, key);
-        t->setItem(row, c, item);
     }
+}
+
+/// The columns of a table measured once when it is filled, not after every cell: each cell set
+/// would measure every row in view again, and a scorecard sets dozens.
+class Filling final {
+public:
+    explicit Filling(QTableWidget* t) : header_(t->horizontalHeader()) {
+        header_->setSectionResizeMode(QHeaderView::Interactive);
+    }
+    ~Filling() { header_->setSectionResizeMode(QHeaderView::ResizeToContents); }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+private:
+    QHeaderView* header_;
+};
+
+qint64 keyOfRow(QTableWidget* t, int row) {
+    return t->item(row, 0)->data(Qt::UserRole).toLongLong();
 }
 
 qint64 selectedKey(QTableWidget* t) {
     const auto rows = t->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return 0;
-    return t->item(rows.first().row(), 0)->data(Qt::UserRole).toLongLong();
+    return keyOfRow(t, rows.first().row());
 }
 
 QString local(const QDateTime& t) {
@@ -261,20 +291,38 @@ void RangeScoringWindow::refresh() {
     Database& db = server_.tdm().db();
     const qint64 competition = server_.setting().competition;
     const auto devices = range_store::devices(db);
+    Filling fillingDevices(devices_), fillingConflicts(conflicts_), fillingLocks(locks_);
     devices_->setRowCount(int(devices.size()));
     for (int i = 0; i < devices.size(); ++i)
         setRow(devices_, i, devices[i].id,
                {devices[i].name, local(devices[i].lastSeen), QString::number(devices[i].cards)});
 
+    // An open conflict stays as it came until the office decides it: decided ones leave, new
+    // ones are added in their place, and the rest keep their rows and the office's selection.
     const auto conflicts = range_store::openConflicts(db, competition);
-    conflicts_->setRowCount(int(conflicts.size()));
-    for (int i = 0; i < conflicts.size(); ++i) {
-        const auto& c = conflicts[i];
+    if (competition != conflictsCompetition_) {
+        conflicts_->setRowCount(0);
+        conflictsCompetition_ = competition;
+    }
+    QSet<qint64> open;
+    for (const auto& c : conflicts)
+        open.insert(c.id);
+    for (int row = conflicts_->rowCount() - 1; row >= 0; --row)
+        if (!open.contains(keyOfRow(conflicts_, row)))
+            conflicts_->removeRow(row);
+    // The rows left are open conflicts in the order of their ids, as the list is.
+    int row = 0;
+    for (const auto& c : conflicts) {
+        if (row < conflicts_->rowCount() && keyOfRow(conflicts_, row) == c.id) {
+            ++row;
+            continue;
+        }
         QString stored = c.storedValue.isEmpty() ? QStringLiteral("-") : c.storedValue;
         stored += c.kind == range_store::Conflict::Kind::Device
                       ? QStringLiteral(" (%1)").arg(c.storedDeviceName)
                       : tr2(" (Büro)", " (office)");
-        setRow(conflicts_, i, c.id,
+        conflicts_->insertRow(row);
+        setRow(conflicts_, row++, c.id,
                {shooterOf(db, c.entry), QString::number(c.round), stored, c.deviceName,
                 QString::number(c.hits), local(c.received), c.marks});
     }
@@ -306,6 +354,7 @@ void RangeScoringWindow::showNewAudit() {
         auditShown_ = 0;
     }
     // The newest first: the office looks for what just came in.
+    Filling filling(audit_);
     for (const auto& a : range_store::auditRows(db, competition, auditShown_)) {
         audit_->insertRow(0);
         setRow(audit_, 0, a.id,

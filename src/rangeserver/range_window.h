@@ -66,8 +66,9 @@ private:
     QTableWidget* audit_ = nullptr;
     QSpinBox* lockSquad_ = nullptr;
     QSpinBox* lockRound_ = nullptr;
-    qint64 auditCompetition_ = 0; ///< the competition whose audit is shown
-    qint64 auditShown_ = 0;       ///< the id of the newest audit row shown
+    qint64 conflictsCompetition_ = 0; ///< the competition whose conflicts are shown
+    qint64 auditCompetition_ = 0;     ///< the competition whose audit is shown
+    qint64 auditShown_ = 0;           ///< the id of the newest audit row shown
 };
 
 } // namespace tallyvex
