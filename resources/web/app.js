@@ -359,8 +359,20 @@ function squadView() {
       onclick: () => { view.confirming = true; render(); },
     }),
   ]);
+  // The box covers the lower shooters on a tablet held sideways: it repeats every total, so
+  // the referee checks the round without closing it.
+  const totals = el('ol', { class: 'totals', id: 'totals' });
+  for (const entry of order) {
+    const s = data.shooters[entry];
+    const hits = [...draft.marks[entry]].filter((c) => c === '1').length;
+    totals.append(el('li', {}, [
+      el('span', { class: 'name', text: `${s.startNumber} ${s.lastName}, ${s.firstName}` }),
+      el('span', { class: 'total', text: `${hits}/${targets}` }),
+    ]));
+  }
   const confirmBox = view.confirming ? el('div', { class: 'confirm card', role: 'dialog' }, [
     el('p', { text: t('confirmSend', { squad: data.squad, round: info.round }) }),
+    totals,
     el('button', {
       type: 'button', class: 'primary', id: 'confirm', text: t('send'),
       onclick: async () => {

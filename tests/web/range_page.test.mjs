@@ -146,9 +146,16 @@ test('pair, score a round of a squad and see it in the office', async () => {
     await page.screenshot({ path: join(SHOTS, 'range-squad-phone.png') });
     await page.setViewportSize({ width: 820, height: 1180 });
     await page.screenshot({ path: join(SHOTS, 'range-squad-tablet.png') });
+    await page.setViewportSize({ width: 1180, height: 820 });
+    await page.screenshot({ path: join(SHOTS, 'range-squad-tablet-landscape.png') });
     await page.setViewportSize({ width: 390, height: 844 });
   }
-  await confirm(page);
+  // The question before sending repeats every shooter's total, for the shooters it covers.
+  await page.click('#send');
+  const totals = await page.locator('#totals li .total').allTextContents();
+  assert.deepEqual(totals, Array(shooters).fill('24/25'));
+  await page.click('#confirm');
+  await page.waitForSelector('#open');
   assert.match(await settled(page, 1, 4), /in the office/);
   await page.close();
 });
