@@ -432,7 +432,11 @@ void TF_MAIN::openEntryList() {
     WaitGuard wait(session_.waitWindow(), session_.language());
     prepareEntryList(session_.tdm(), session_.competitionKey());
     TF_I_LIST list(session_, this);
-    list.setShooterDatabaseWindow([this](QWidget* opener) { openShooterDatabaseOver(opener); });
+    list.setShooterDatabaseWindow([this](QWidget* opener) {
+        TF_SHO window(session_, opener, TF_SHO::Opening::NewShooter);
+        window.exec();
+        return window.handedOverShooter();
+    });
     list.prepare();
     wait.release();
     list.exec();
@@ -524,11 +528,7 @@ void TF_MAIN::openClubs() {
 }
 
 void TF_MAIN::openShooterDatabase() {
-    openShooterDatabaseOver(this);
-}
-
-void TF_MAIN::openShooterDatabaseOver(QWidget* opener) {
-    TF_SHO window(session_, opener);
+    TF_SHO window(session_, this);
     window.exec();
 }
 

@@ -72,9 +72,7 @@ public:
     void openClubs();             // PanelVereine
     void openShooterDatabase();   // Panel10
     void openBackups();           // PanelBackup
-    /// The shooter database opened from another window (the registration) stacks above it.
-    void openShooterDatabaseOver(QWidget* opener);
-    void quit(); // Panel19
+    void quit();                  // Panel19
 
     // The language operations of the title bar.
     void image3Click(); // German

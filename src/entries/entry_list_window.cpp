@@ -374,11 +374,12 @@ void TF_I_LIST::registerShooter() {
         TF_NEUERSCHUETZE dialog(session_, shooters, this);
         dialog.setShooterDatabaseWindow([this](QWidget* opener) {
             if (!shooterWindow_)
-                return;
-            shooterWindow_(opener);
+                return qint64(0);
+            const qint64 key = shooterWindow_(opener);
             // The shooter window gave the close permission back when it closed; this window is
             // still open and keeps refusing other ways of closing.
             session_.setCloseAllowed(false);
+            return key;
         });
         if (prompts().runDialog(dialog) == QDialog::Accepted)
             shooterKey = dialog.chosenShooter();

@@ -62,8 +62,8 @@ public:
     void closeList(); ///< "SCHLIESSEN"
 
     /// Opens the shooter database window for the "new shooter" path of the registration, over
-    /// the window that asks for it.
-    void setShooterDatabaseWindow(std::function<void(QWidget* opener)> window) {
+    /// the window that asks for it; returns the key of the shooter it hands over (0: none).
+    void setShooterDatabaseWindow(std::function<qint64(QWidget* opener)> window) {
         shooterWindow_ = std::move(window);
     }
 
@@ -98,7 +98,7 @@ private:
     QStringList panelOrder_;
     QHash<QString, std::function<void()>> actions_;
     QString pendingClass_;
-    std::function<void(QWidget* opener)> shooterWindow_;
+    std::function<qint64(QWidget* opener)> shooterWindow_;
 };
 
 } // namespace tallyvex

@@ -113,16 +113,13 @@ void TF_NEUERSCHUETZE::chooseLine(int line) {
 }
 
 void TF_NEUERSCHUETZE::addNewShooter() {
-    session_.setShooterHandOverKey(-1);
-    if (shooterWindow_)
-        shooterWindow_(this);
+    const qint64 key = shooterWindow_ ? shooterWindow_(this) : 0;
     // The shooter window may have changed the cursor's order and filter, or closed it.
     if (!shooters_.isOpen())
         shooters_.open();
     shooters_.setIndexName(QStringLiteral("I_NACHNAME"));
     shooters_.clearFilter();
     shooters_.refresh();
-    const int key = session_.shooterHandOverKey();
     if (key > 0 && shooters_.locate(kKey, key))
         chooseLine(shooters_.recNo());
     else

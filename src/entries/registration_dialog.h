@@ -23,9 +23,9 @@ public:
     TF_NEUERSCHUETZE(Session& session, Cursor& shooters, QWidget* parent = nullptr);
     ~TF_NEUERSCHUETZE() override;
 
-    /// Opens the shooter database window over the dialog; it honours the hand-over key the
-    /// dialog sets.
-    void setShooterDatabaseWindow(std::function<void(QWidget* opener)> window) {
+    /// Opens the shooter database window over the dialog to type a new shooter; returns the key
+    /// of the shooter it stood on when it closed (0: none).
+    void setShooterDatabaseWindow(std::function<qint64(QWidget* opener)> window) {
         shooterWindow_ = std::move(window);
     }
 
@@ -52,7 +52,7 @@ private:
     QPushButton* newShooter_;
     QPushButton* take_;
     QPushButton* cancel_;
-    std::function<void(QWidget* opener)> shooterWindow_;
+    std::function<qint64(QWidget* opener)> shooterWindow_;
     qint64 chosen_ = 0;
 };
 

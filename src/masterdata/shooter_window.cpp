@@ -56,11 +56,11 @@ QString TF_SHO::indexOfField(const QString& field) {
     return orderOfColumn(shooterListColumns(), field);
 }
 
-TF_SHO::TF_SHO(Session& session, QWidget* parent)
+TF_SHO::TF_SHO(Session& session, QWidget* parent, Opening opening)
     : ListWindow(parent, session, session.tdm().T_TEILNEHMER(),
                  {QStringLiteral("TF_SHO"), QStringLiteral("Schützenverwaltung:"),
                   QStringLiteral("Shooter´s Database:"), gridColumns(), bottomBar}),
-      session_(session) {
+      session_(session), opening_(opening) {
     panel(QStringLiteral("Panel8"))
         ->setPicture(style()->standardPixmap(QStyle::SP_FileDialogDetailedView)); // Image2
     addCommand("Panel17", [this] { showHelp(); });
@@ -93,10 +93,8 @@ void TF_SHO::firstActivation() {
     if (activated_)
         return;
     activated_ = true;
-    if (session_.shooterHandOverKey() != -1) {
-        session_.setShooterHandOverKey(0);
+    if (opening_ != Opening::NewShooter)
         return;
-    }
     Cursor& c = shooters();
     closeGridEditor();
     if (!FieldLink::commitControls(c))
@@ -163,8 +161,7 @@ void TF_SHO::closeCommand() {
     // Stored before the key is read: a shooter typed straight into a new grid row has its key
     // only once it is stored, and the caller must find exactly that shooter.
     c.post();
-    session_.setShooterHandOverKey(c.recNo() >= 0 ? int(c.asInt(fields::shooter::Autoincrease))
-                                                  : 0);
+    handedOver_ = c.recNo() >= 0 ? c.asInt(fields::shooter::Autoincrease) : 0;
     closeWindow();
 }
 

@@ -17,7 +17,11 @@ class Session;
 class TF_SHO : public ListWindow {
     Q_OBJECT
 public:
-    TF_SHO(Session& session, QWidget* parent = nullptr);
+    /// How the window is opened: to browse the shooters (the main menu), or to type a new
+    /// shooter for the registration, which then takes that shooter.
+    enum class Opening { Browse, NewShooter };
+
+    explicit TF_SHO(Session& session, QWidget* parent = nullptr, Opening opening = Opening::Browse);
     ~TF_SHO() override;
 
     /// The grid's columns as the layout lists them (both languages, yellow sortable titles).
@@ -41,12 +45,18 @@ public:
     /// when the caller asked for one.
     void firstActivation();
 
+    /// The key (Autoincrease) of the shooter the window stood on when its close command ran;
+    /// 0 before that, or when it stood on none.
+    qint64 handedOverShooter() const { return handedOver_; }
+
 protected:
     void showStep() override;
 
 private:
     Session& session_;
+    Opening opening_;
     bool activated_ = false;
+    qint64 handedOver_ = 0;
 };
 
 } // namespace tallyvex

@@ -78,10 +78,6 @@ public:
     int entryCount() const { return entryCount_; }
     void setEntryCount(int count) { entryCount_ = count; }
 
-    /// -1 asks the shooter database to start a new shooter; afterwards the key of its shooter.
-    int shooterHandOverKey() const { return shooterHandOverKey_; }
-    void setShooterHandOverKey(int key) { shooterHandOverKey_ = key; }
-
     const QString& webAddress() const { return webAddress_; }
     void setWebAddress(const QString& text);
 
@@ -111,7 +107,6 @@ private:
     std::optional<OpenCompetition> open_;
     QString currency_;
     int entryCount_ = 0;
-    int shooterHandOverKey_ = 0;
     QString webAddress_;
     QImage logo_, confirmation_, productBanner_;
 };

@@ -617,24 +617,24 @@ TEST_F(RegistrationDialogTest, NewShooterPathPicksTheShooterHandedOver) {
     dialog.confirm();
     EXPECT_NE(dialog.result(), int(QDialog::Accepted)) << "confirming nobody registers nobody";
 
-    int handOverSeen = 0;
+    int opened = 0;
     qint64 added = 0;
     dialog.setShooterDatabaseWindow([&](QWidget*) {
-        handOverSeen = session->shooterHandOverKey();
+        ++opened;
         // The shooter window leaves its cursor in another order when it closes.
         shooters.setIndexName(QStringLiteral("I_Ort"));
         added =
             addShooter(QStringLiteral("Albers"), QStringLiteral("Jutta"), QStringLiteral("Graz"));
-        session->setShooterHandOverKey(int(added));
+        return added;
     });
     dialog.addNewShooter();
-    EXPECT_EQ(handOverSeen, -1);
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(dialog.chosenShooter(), added);
     EXPECT_EQ(dialog.lookup()->currentIndex(), 0) << "first in last-name order";
     EXPECT_EQ(shooters.indexName().toUpper(), QStringLiteral("I_NACHNAME"));
 
     // Closed with no shooter to hand over: nobody is picked.
-    dialog.setShooterDatabaseWindow([&](QWidget*) { session->setShooterHandOverKey(0); });
+    dialog.setShooterDatabaseWindow([&](QWidget*) { return qint64(0); });
     dialog.addNewShooter();
     EXPECT_EQ(dialog.chosenShooter(), 0);
 }

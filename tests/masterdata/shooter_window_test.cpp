@@ -27,8 +27,8 @@ namespace {
 class ShooterWindowTest : public MasterDataTest {
 protected:
     /// Shows the window as the menu does and lets its first activation run.
-    void open() {
-        window = std::make_unique<TF_SHO>(*session);
+    void open(TF_SHO::Opening opening = TF_SHO::Opening::Browse) {
+        window = std::make_unique<TF_SHO>(*session, nullptr, opening);
         window->show();
         QApplication::processEvents();
     }
@@ -63,17 +63,16 @@ TEST_F(ShooterWindowTest, OpenedForANewShooterAppendsItShowsItsDetailsAndHandsBa
         details.closePanel()->click();
         EXPECT_FALSE(d.isVisible());
     };
-    session->setShooterHandOverKey(-1);
-    open();
+    open(TF_SHO::Opening::NewShooter);
     ASSERT_EQ(dialogs, 1);
-    EXPECT_EQ(session->shooterHandOverKey(), -1); // until the window closes
+    EXPECT_EQ(window->handedOverShooter(), 0); // until the window closes
     EXPECT_EQ(shooters().recordCount(), 2);
 
     click("Panel4");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(session->closeAllowed());
     EXPECT_GT(keyOf(QStringLiteral("Neumann")), 0);
-    EXPECT_EQ(session->shooterHandOverKey(), keyOf(QStringLiteral("Neumann")));
+    EXPECT_EQ(window->handedOverShooter(), keyOf(QStringLiteral("Neumann")));
 }
 
 // "Ergebnisse" shows the competitions of the shooter the office stands on, newest first.
@@ -123,11 +122,10 @@ TEST_F(ShooterWindowTest, ANewShooterSortedBeforeTheLastOneIsHandedBackAndTheLas
         QTest::keyClicks(details.control(QStringLiteral("Nachname")), QStringLiteral("Zander"));
         details.closePanel()->click();
     };
-    session->setShooterHandOverKey(-1);
-    open();
+    open(TF_SHO::Opening::NewShooter);
     click("Panel4");
     EXPECT_GT(keyOf(QStringLiteral("Zürcher")), 0) << "the last shooter keeps his name";
-    EXPECT_EQ(session->shooterHandOverKey(), keyOf(QStringLiteral("Zander")));
+    EXPECT_EQ(window->handedOverShooter(), keyOf(QStringLiteral("Zander")));
 }
 
 TEST_F(ShooterWindowTest, FromTheMenuTheKeyIsZeroUntilCloseHandsBackTheCurrentShooter) {
@@ -135,10 +133,9 @@ TEST_F(ShooterWindowTest, FromTheMenuTheKeyIsZeroUntilCloseHandsBackTheCurrentSh
     addShooter({{"Nachname", "Berg"}});
     int dialogs = 0;
     onDialog = [&](QDialog&) { ++dialogs; };
-    session->setShooterHandOverKey(7);
     open();
     EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(session->shooterHandOverKey(), 0);
+    EXPECT_EQ(window->handedOverShooter(), 0);
     EXPECT_EQ(shooters().indexName(), QStringLiteral("I_Nachname"));
     EXPECT_EQ(shooters().asString(QStringLiteral("Nachname")), QStringLiteral("Alt"));
 
@@ -151,7 +148,7 @@ TEST_F(ShooterWindowTest, FromTheMenuTheKeyIsZeroUntilCloseHandsBackTheCurrentSh
     click("Panel4");
     EXPECT_EQ(shooters().state(), Cursor::State::Browse);
     EXPECT_GT(keyOf(QStringLiteral("Christ")), 0);
-    EXPECT_EQ(session->shooterHandOverKey(), keyOf(QStringLiteral("Christ")));
+    EXPECT_EQ(window->handedOverShooter(), keyOf(QStringLiteral("Christ")));
 }
 
 TEST_F(ShooterWindowTest, CloseIsRefusedExceptThroughTheCloseCommand) {
