@@ -410,15 +410,21 @@ void TF_I_LIST::registerShooter() {
     }
 
     checkout();
-    const CompetitionCopy& comp = session_.competition();
-    const qint64 entryKey = appendEntry(cd, shooters, key, pendingClass_,
-                                        feeOfClass(comp.klasse, comp.ng, pendingClass_));
-    shooters.close();
     {
-        WaitGuard wait(session_.waitWindow(), session_.language());
-        renumber();
+        // The list shows the new entry once, numbered and chosen: painted half way (the new row
+        // before the numbers moved, while the wait window comes up) it would cost the office a
+        // second repaint of the whole list for nothing.
+        ControlsHeld oneRepaint(cd);
+        const CompetitionCopy& comp = session_.competition();
+        const qint64 entryKey = appendEntry(cd, shooters, key, pendingClass_,
+                                            feeOfClass(comp.klasse, comp.ng, pendingClass_));
+        shooters.close();
+        {
+            WaitGuard wait(session_.waitWindow(), session_.language());
+            renumber();
+        }
+        goToEntry(cd, entryKey);
     }
-    goToEntry(cd, entryKey);
     grid_->syncFromCursor();
     showCount(true);
 }
@@ -428,9 +434,12 @@ void TF_I_LIST::deleteSelectedEntry() {
     const QuestionText ask = deleteEntryQuestion(session_.english());
     if (cd.recNo() >= 0 && prompts().ask(this, ask.title, ask.text, Prompts::Buttons::OkCancel)) {
         grid_->endColumnEdit();
-        if (deleteEntry(cd)) {
-            WaitGuard wait(session_.waitWindow(), session_.language());
-            renumber();
+        {
+            ControlsHeld oneRepaint(cd); // as for a registration
+            if (deleteEntry(cd)) {
+                WaitGuard wait(session_.waitWindow(), session_.language());
+                renumber();
+            }
         }
         grid_->syncFromCursor();
     }

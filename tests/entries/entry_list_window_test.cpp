@@ -278,6 +278,40 @@ TEST_F(EntryListTest, DeletingNumberThreeOfFiveRenumbersTheRest) {
     EXPECT_EQ(status(), QStringLiteral("Anzahl Schützen:4"));
 }
 
+TEST_F(EntryListTest, RegisteringOrDeletingShowsTheListOnceItIsNumbered) {
+    addClasses();
+    for (const char* name : {"Albers", "Cramer", "Eisele"})
+        addEntry(competitionA, QString::fromUtf8(name), QStringLiteral("Bonn"));
+    const qint64 shooter =
+        addShooter(QStringLiteral("Becker"), QStringLiteral("Uwe"), QStringLiteral("Bonn"));
+    openList();
+    // What the grid shows each time it reads the list afresh, and whether the wait window was
+    // still up then.
+    QStringList shown;
+    const QAbstractItemModel* model = list->grid()->model();
+    const int number = list->grid()->tableModel()->columnOfField(QStringLiteral("NUMBER"));
+    const int name = list->grid()->tableModel()->columnOfField(QStringLiteral("NACHNAME"));
+    QObject::connect(model, &QAbstractItemModel::modelReset, list.get(), [&] {
+        QStringList rows;
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows << model->index(r, number).data().toString() + QLatin1Char(' ') +
+                        model->index(r, name).data().toString();
+        if (session->waitWindow().isVisible())
+            rows << QStringLiteral("(wait window up)");
+        shown << rows.join(QStringLiteral(", "));
+    });
+
+    registerShooter(shooter, QStringLiteral("Herren"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("1 Albers, 2 Becker, 3 Cramer, 4 Eisele")});
+    EXPECT_EQ(list->grid()->currentIndex().row(), 1) << "the new entry is chosen";
+
+    shown.clear();
+    answer = true;
+    ASSERT_TRUE(tdm().T_CD().locate(QStringLiteral("NACHNAME"), QStringLiteral("Cramer")));
+    list->command(QStringLiteral("PSchuetzeLoeschen"))->click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("1 Albers, 2 Becker, 3 Eisele")});
+}
+
 TEST_F(EntryListTest, DeleteQuestionInEnglish) {
     session->setLanguage(QStringLiteral("EN"));
     addEntry(competitionA, QStringLiteral("Albers"), QStringLiteral("Bonn"));
