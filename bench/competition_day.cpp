@@ -14,7 +14,8 @@
 //
 // The steps that store row after row (the timetable's cells, the hits) wait for the disk once
 // a row, as the office's machine does; the score step also times as many plain single-row
-// commits of the same table side by side, on the same disk, as the yardstick of that cost. With
+// commits of the same table on the same disk, in blocks taking turns with the typing, as the
+// yardstick of that cost: typed values within 1.2 times as long (exit code 1 otherwise). With
 // TMPDIR on a memory file system (/dev/shm) the same day shows the program's own work without
 // the disk.
 
@@ -42,6 +43,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -143,33 +145,95 @@ int placeRounds(TDM& tdm, CompetitionKey key, const QVector<CompetitionDay>& day
     return cells;
 }
 
-/// The yardsticks of a typed score: the same number of durable single-row commits of the
-/// entries by plain SQL, each its own transaction, on the same disk. `sameChange`: a round and
-/// the total, as a typed value writes them (the same rows of the same indexes); otherwise one
-/// field that no order holds. The rows are put back afterwards (not timed).
-qint64 plainCommitsMs(Database& db, CompetitionKey key, int count, bool sameChange) {
-    QVector<qint64> rows;
-    Statement& ids =
-        db.prepare(QStringLiteral("SELECT rowid FROM C_COMPDATA WHERE INOREF = ? ORDER BY rowid"));
-    ids.bindAll({key});
-    while (ids.step())
-        rows << ids.columnInt64(0);
-    const QString update =
-        sameChange ? QStringLiteral("UPDATE C_COMPDATA SET R8 = ?, TOTAL = ? WHERE rowid = ?")
-                   : QStringLiteral("UPDATE C_COMPDATA SET ABZUGWO = ? WHERE rowid = ?");
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < count; ++i) {
-        const int hits = 15 + i % 11;
-        const qint64 row = rows[i % rows.size()];
-        db.run(update, sameChange ? QVariantList{hits, hits, row} : QVariantList{hits % 2, row});
+/// The yardsticks of a typed score: durable single-row commits of the entries by plain SQL,
+/// each its own transaction, on a copy of the competition's file beside it (the same disk, the
+/// same journal and synchronisation), so that they leave the typed rows alone. `sameChange`: a
+/// round and the total, as a typed value writes them (the same rows of the same indexes);
+/// otherwise one field that no order holds.
+class PlainCommits {
+public:
+    PlainCommits(Database& db, const QString& copyPath, CompetitionKey key) {
+        db.checkpoint(true);
+        QFile::remove(copyPath);
+        if (!QFile::copy(db.path(), copyPath))
+            throw StorageError(QStringLiteral("cannot copy %1 to %2").arg(db.path(), copyPath));
+        copy_ = Database::open(copyPath);
+        Statement& ids = copy_->prepare(QStringLiteral(
+            "SELECT rowid FROM C_COMPDATA WHERE INOREF = ? ORDER BY STARTNUMMER, rowid"));
+        ids.bindAll({key});
+        while (ids.step())
+            rows_ << ids.columnInt64(0);
     }
-    const qint64 ms = t.elapsed();
-    db.run(QStringLiteral("UPDATE C_COMPDATA SET R8 = NULL, TOTAL = 0, ABZUGWO = NULL WHERE "
-                          "INOREF = ?"),
-           {key});
-    return ms;
-}
+
+    /// Commits that many rows, one by one; returns the nanoseconds they took.
+    qint64 run(int count, bool sameChange) {
+        const QString update =
+            sameChange ? QStringLiteral("UPDATE C_COMPDATA SET R8 = ?, TOTAL = ? WHERE rowid = ?")
+                       : QStringLiteral("UPDATE C_COMPDATA SET ABZUGWO = ? WHERE rowid = ?");
+        int& next = sameChange ? nextSame_ : nextField_;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < count; ++i, ++next) {
+            const int hits = 15 + next % 11;
+            const qint64 row = rows_[next % rows_.size()];
+            copy_->run(update,
+                       sameChange ? QVariantList{hits, hits, row} : QVariantList{hits % 2, row});
+        }
+        return t.nsecsElapsed();
+    }
+
+private:
+    std::unique_ptr<Database> copy_;
+    QVector<qint64> rows_;
+    int nextSame_ = 0, nextField_ = 0;
+};
+
+/// The office typing every round's hits, round by round as the sheets come back from the
+/// ranges, in pieces: each value typed into the entry's row runs the totals rule and is stored
+/// with the row.
+class Typing {
+public:
+    Typing(TDM& tdm, CompetitionKey key, int rounds)
+        : rounds_(rounds), random_(kSeed), hits_(15, 25) {
+        t44_ = prepareScoreEntry(tdm, key);
+        rule_ = std::make_unique<TotalsOnChange>(*t44_);
+        total_ = t44_->recordCount() * rounds;
+    }
+
+    int typed() const { return typed_; }
+    int left() const { return total_ - typed_; }
+
+    /// Types the next values, at most that many; returns the nanoseconds they took.
+    qint64 run(int count) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < count && left() > 0; ++i) {
+            t44_->edit();
+            t44_->setValue(QStringLiteral("R%1").arg(round_), hits_(random_));
+            t44_->post();
+            ++typed_;
+            t44_->next();
+            if (t44_->eof()) {
+                ++round_;
+                t44_->first();
+            }
+        }
+        return t.nsecsElapsed();
+    }
+
+private:
+    std::unique_ptr<Cursor> t44_;
+    std::unique_ptr<TotalsOnChange> rule_;
+    int rounds_;
+    int round_ = 1;
+    int typed_ = 0;
+    int total_ = 0;
+    std::mt19937 random_;
+    std::uniform_int_distribution<int> hits_;
+};
+
+/// Typed values at most this many times as long as plain commits of a round and the total.
+constexpr double kTypingBudget = 1.2;
 
 /// Runs the day of one size; false when it is over budget.
 bool runDay(const DaySize& size, QTextStream& out) {
@@ -188,16 +252,19 @@ bool runDay(const DaySize& size, QTextStream& out) {
     out.flush();
 
     std::vector<Step> steps;
+    const auto report = [&](const Step& step) {
+        out << QStringLiteral("%1 %2 ms  %3\n")
+                   .arg(step.name.leftJustified(34, QLatin1Char('.')))
+                   .arg(step.ms, 6)
+                   .arg(step.note);
+        out.flush();
+    };
     const auto timed = [&](const QString& name, const std::function<QString()>& work) {
         QElapsedTimer t;
         t.start();
         const QString note = work();
         steps.push_back({name, t.elapsed(), note});
-        out << QStringLiteral("%1 %2 ms  %3\n")
-                   .arg(name.leftJustified(34, QLatin1Char('.')))
-                   .arg(steps.back().ms, 6)
-                   .arg(note);
-        out.flush();
+        report(steps.back());
     };
 
     DrawingLots lots(kSeed);
@@ -244,43 +311,62 @@ bool runDay(const DaySize& size, QTextStream& out) {
             .arg(part.elapsed());
     });
 
-    // Not counted in the day: the yardsticks of the score step.
-    const int typedValues = size.entries * copy.ROUNDS;
-    const qint64 plainSameMs = plainCommitsMs(tdm.db(), c.key, typedValues, true);
-    const qint64 plainOneFieldMs = plainCommitsMs(tdm.db(), c.key, typedValues, false);
-    timed(QStringLiteral("scores of every round"), [&] {
-        // Round by round, as the sheets come back from the ranges: each value typed into the
-        // entry's row runs the totals rule and is stored with the row.
-        std::mt19937 random(kSeed);
-        std::uniform_int_distribution<int> hits(15, 25);
-        auto t44 = prepareScoreEntry(tdm, c.key);
-        TotalsOnChange rule(*t44);
-        int values = 0;
-        for (int round = 1; round <= copy.ROUNDS; ++round) {
-            const QString field = QStringLiteral("R%1").arg(round);
-            for (t44->first(); !t44->eof(); t44->next(), ++values) {
-                t44->edit();
-                t44->setValue(field, hits(random));
-                t44->post();
-            }
-        }
-        return QStringLiteral("%1 values").arg(values);
-    });
+    // The score step, and beside it its yardsticks (not counted in the day), in alternating
+    // blocks of one run so that a change of the machine's load falls on all of them alike; the
+    // figure is the ratio of their sums. Every other block takes them in the reverse order.
+    QString typingOver;
     {
-        const qint64 typedMs = steps.back().ms;
-        const auto ratio = [&](qint64 plainMs) {
-            return QString::number(double(typedMs) / double(std::max<qint64>(plainMs, 1)), 'f', 2);
-        };
-        out << QStringLiteral("  yardstick, %1 plain single-row commits: %2 ms writing a round and "
-                              "the total (typing costs %3x), %4 ms writing one unindexed field "
-                              "(%5x); %6 ms a typed value\n")
-                   .arg(typedValues)
-                   .arg(plainSameMs)
-                   .arg(ratio(plainSameMs))
-                   .arg(plainOneFieldMs)
-                   .arg(ratio(plainOneFieldMs))
-                   .arg(double(typedMs) / typedValues, 0, 'f', 3);
+        constexpr int kBlock = 250;
+        PlainCommits plain(tdm.db(), c.dir.filePath(QStringLiteral("yardstick.db")), c.key);
+        qint64 typedNs = 0, sameNs = 0, fieldNs = 0;
+        QElapsedTimer t;
+        t.start();
+        Typing typing(tdm, c.key, copy.ROUNDS);
+        typedNs += t.nsecsElapsed();
+        double lowest = 1e9, highest = 0;
+        int blocks = 0;
+        while (typing.left() > 0) {
+            const int n = std::min(kBlock, typing.left());
+            qint64 typedBlock = 0, sameBlock = 0;
+            if (blocks % 2 == 0) {
+                sameBlock = plain.run(n, true);
+                fieldNs += plain.run(n, false);
+                typedBlock = typing.run(n);
+            } else {
+                typedBlock = typing.run(n);
+                fieldNs += plain.run(n, false);
+                sameBlock = plain.run(n, true);
+            }
+            const double r = double(typedBlock) / double(std::max<qint64>(sameBlock, 1));
+            lowest = std::min(lowest, r);
+            highest = std::max(highest, r);
+            typedNs += typedBlock;
+            sameNs += sameBlock;
+            ++blocks;
+        }
+        const int values = typing.typed();
+        const double sameRatio = double(typedNs) / double(std::max<qint64>(sameNs, 1));
+        const double fieldRatio = double(typedNs) / double(std::max<qint64>(fieldNs, 1));
+        steps.push_back({QStringLiteral("scores of every round"), typedNs / 1000000,
+                         QStringLiteral("%1 values").arg(values)});
+        report(steps.back());
+        out << QStringLiteral("  yardstick, as many plain single-row commits in %1 alternating "
+                              "blocks of %2: typing costs %3x of those writing a round and the "
+                              "total (blocks %4x to %5x), %6x of those writing one unindexed "
+                              "field; %7 ms a typed value, %8 ms a plain commit\n")
+                   .arg(blocks)
+                   .arg(kBlock)
+                   .arg(sameRatio, 0, 'f', 2)
+                   .arg(lowest, 0, 'f', 2)
+                   .arg(highest, 0, 'f', 2)
+                   .arg(fieldRatio, 0, 'f', 2)
+                   .arg(double(typedNs) / 1e6 / values, 0, 'f', 3)
+                   .arg(double(sameNs) / 1e6 / values, 0, 'f', 3);
         out.flush();
+        if (sameRatio > kTypingBudget)
+            typingOver = QStringLiteral("typing costs %1x of plain commits, budget %2x")
+                             .arg(sameRatio, 0, 'f', 2)
+                             .arg(kTypingBudget);
     }
 
     IndividualRanking ranking(tdm, c.key, copy.REDO);
@@ -350,6 +436,8 @@ bool runDay(const DaySize& size, QTextStream& out) {
     QStringList over;
     if (total >= size.dayBudgetMs)
         over << QStringLiteral("the day takes %1 ms of %2").arg(total).arg(size.dayBudgetMs);
+    if (!typingOver.isEmpty())
+        over << typingOver;
     for (const Step& step : steps)
         if (step.ms > size.stepBudgetMs)
             over << QStringLiteral("%1 takes %2 ms of %3")

@@ -388,6 +388,12 @@ std::vector<TableDef> buildSchema() {
 } // namespace
 
 int TableDef::fieldIndex(const QString& n) const {
+    // Names come as the schema writes them almost always; the exact comparison, which first
+    // compares lengths, finds them without folding case letter by letter along the table
+    // (every value typed into a score looks up a dozen fields of the entry).
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == n)
+            return int(i);
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name.compare(n, Qt::CaseInsensitive) == 0)
             return int(i);

@@ -40,7 +40,9 @@ bool changesTotals(const QString& field) {
             l << roundField(i);
         return l;
     }();
-    return fields.contains(field, Qt::CaseInsensitive);
+    // The cursor names its fields as the schema writes them: the exact comparison finds them
+    // at once, every value typed asks.
+    return fields.contains(field) || fields.contains(field, Qt::CaseInsensitive);
 }
 
 ScoreValues scoreValuesOf(const Cursor& entries) {
