@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -281,6 +282,8 @@ void Cursor::moved() {
         d->masterMoved();
     if (disabled_ > 0)
         pending_ = true;
+    else if (holdCurrentChanged_)
+        currentChangeHeld_ = true;
     else
         Q_EMIT currentChanged();
 }
@@ -626,6 +629,7 @@ void Cursor::post() {
     const bool inserting = state_ == State::Insert;
     qint64 rid = 0;
     bool keepPlace = false;
+    int movedFrom = -1;
     const bool untouched = rows_.untouchedByOthers();
     rows_.forgetValuesIfChanged();
     if (inserting) {
@@ -664,8 +668,13 @@ void Cursor::post() {
             keysChanged = keysChanged || sql->writeMayMove(i);
             filterFieldChanged = filterFieldChanged || sql->writeMayHide(i);
         }
-        if (keysChanged || filterFieldChanged)
+        if (keysChanged || filterFieldChanged) {
             currentValues(); // the row's place before the write, should it leave the view
+            // Where the views show it now, to move it there to its new place (counted only
+            // while nobody else has written: then the rows around it are as they were read).
+            if (rid == currentId_ && untouched)
+                movedFrom = recNo();
+        }
         if (!params.isEmpty() && fields != updateFields_) {
             QStringList sets;
             for (int i = 0; i < nf; ++i)
@@ -713,21 +722,49 @@ void Cursor::post() {
         current_ = storedKnown ? stored : QVariantList();
         currentLoaded_ = storedKnown;
         rows_.wroteOwnRow(rid, storedKnown ? &stored : nullptr, untouched);
-    } else {
-        const qint64 before = currentId_;
-        const QVariantList was = currentValuesIfKnown();
-        resetRows();
-        if (!placeOnRowId(rid)) {
-            // The row is not in view: a new row leaves the cursor where it stood, an edited
-            // one gives its place to the row after it.
-            if (inserting && before != 0 && placeOnRowId(before)) {
-            } else if (!inserting) {
-                placeNear(rid, was);
-            } else {
-                goFirst();
-            }
+        stateWasChanged();
+        // The views repaint that row alone, keeping their current cell and open editor; after
+        // another writer they read everything again.
+        if (untouched && disabled_ == 0)
+            Q_EMIT rowValuesChanged({rid});
+        else
+            changed();
+        return;
+    }
+    const qint64 before = currentId_;
+    const QVariantList was = currentValuesIfKnown();
+    // The views hear where the row went before they hear of the cursor standing there.
+    holdCurrentChanged_ = true;
+    auto release = qScopeGuard([this] {
+        holdCurrentChanged_ = false;
+        currentChangeHeld_ = false;
+    });
+    resetRows();
+    if (!placeOnRowId(rid)) {
+        // The row is not in view: a new row leaves the cursor where it stood, an edited
+        // one gives its place to the row after it.
+        if (inserting && before != 0 && placeOnRowId(before)) {
+        } else if (!inserting) {
+            placeNear(rid, was);
+        } else {
+            goFirst();
         }
     }
+    holdCurrentChanged_ = false;
+    const bool currentChangeHeld = std::exchange(currentChangeHeld_, false);
+    release.dismiss();
+    const int movedTo = movedFrom >= 0 && currentId_ == rid ? recNo() : -1;
+    if (movedTo >= 0 && disabled_ == 0) {
+        // A typed value put the row elsewhere in the order, the rest of the list stays as it
+        // was: the views move that row only.
+        Q_EMIT rowMoved(rid, movedFrom, movedTo);
+        if (currentChangeHeld)
+            Q_EMIT currentChanged();
+        stateWasChanged();
+        return;
+    }
+    if (currentChangeHeld)
+        Q_EMIT currentChanged();
     stateWasChanged();
     changed();
 }

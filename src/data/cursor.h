@@ -162,6 +162,10 @@ Q_SIGNALS:
     void rowsChanged();
     /// Values of these rows changed, their places did not: views re-read those rows.
     void rowValuesChanged(const QVector<qint64>& rowIds);
+    /// The cursor stored the row and it went from one position of the order to another, every
+    /// other row keeping its order: views move that row and re-read it. The row stays current;
+    /// currentChanged follows when the current position changed.
+    void rowMoved(qint64 rowId, int from, int to);
     /// Another row became current.
     void currentChanged();
     void stateChanged();
@@ -239,6 +243,10 @@ private:
 
     int disabled_ = 0;
     bool pending_ = false;
+    // While a stored row is put in its place: currentChanged waits until the views know where
+    // the row went.
+    bool holdCurrentChanged_ = false;
+    bool currentChangeHeld_ = false;
 };
 
 } // namespace tallyvex

@@ -12,14 +12,15 @@ CursorTableModel::CursorTableModel(QObject* parent) : QAbstractTableModel(parent
 
 void CursorTableModel::setCursor(Cursor* cursor) {
     beginResetModel();
-    for (auto* c :
-         {&rowsConn_, &rowValuesConn_, &currentConn_, &stateConn_, &fieldConn_, &destroyedConn_})
+    for (auto* c : {&rowsConn_, &rowValuesConn_, &rowMovedConn_, &currentConn_, &stateConn_,
+                    &fieldConn_, &destroyedConn_})
         disconnect(*c);
     cursor_ = cursor;
     if (cursor) {
         rowsConn_ = connect(cursor, &Cursor::rowsChanged, this, &CursorTableModel::reread);
         rowValuesConn_ =
             connect(cursor, &Cursor::rowValuesChanged, this, &CursorTableModel::rereadRows);
+        rowMovedConn_ = connect(cursor, &Cursor::rowMoved, this, &CursorTableModel::moveRow);
         currentConn_ =
             connect(cursor, &Cursor::currentChanged, this, &CursorTableModel::cursorMoved);
         stateConn_ =
@@ -304,10 +305,28 @@ void CursorTableModel::rereadRows(const QVector<qint64>& rowIds) {
     // open editor and its scroll position, and repaints what is in sight of them.
     if (!cursorUsable() || columns_.isEmpty())
         return;
-    const int last = int(columns_.size()) - 1;
     for (qint64 id : rowIds)
         if (const int row = cursor_->positionOfFetched(id); row >= 0)
-            Q_EMIT dataChanged(index(row, 0), index(row, last));
+            rowChanged(row);
+}
+
+void CursorTableModel::rowChanged(int row) {
+    // Cell by cell: the view repaints a changed cell where it is, but the whole of its area for
+    // a changed range, even of one row; typing down a round would repaint the grid each time.
+    for (int c = 0; c < columns_.size(); ++c)
+        Q_EMIT dataChanged(index(row, c), index(row, c));
+}
+
+void CursorTableModel::moveRow(qint64, int from, int to) {
+    // The rest of the list keeps its order: the view moves its current cell, its open editor
+    // and its selection along with the rows that shift, and repaints the rows between.
+    if (!cursorUsable() || columns_.isEmpty())
+        return;
+    if (from != to) {
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        endMoveRows();
+    }
+    rowChanged(to);
 }
 
 void CursorTableModel::cursorMoved() {
@@ -317,7 +336,7 @@ void CursorTableModel::cursorMoved() {
     const int rows = rowCount();
     for (int r : {before, now})
         if (r >= 0 && r < rows)
-            Q_EMIT headerDataChanged(Qt::Vertical, r, r);
+            Q_EMIT rowIndicatorChanged(r);
     if (now != before)
         Q_EMIT cursorRowChanged(now);
 }
@@ -334,15 +353,15 @@ void CursorTableModel::cursorStateChanged() {
     lastState_ = now;
     const int r = currentRow();
     if (r >= 0 && r < rowCount() && !columns_.isEmpty()) {
-        Q_EMIT dataChanged(index(r, 0), index(r, int(columns_.size()) - 1));
-        Q_EMIT headerDataChanged(Qt::Vertical, r, r);
+        rowChanged(r);
+        Q_EMIT rowIndicatorChanged(r);
     }
 }
 
 void CursorTableModel::cursorFieldChanged(const QString&) {
     const int r = currentRow();
     if (r >= 0 && r < rowCount() && !columns_.isEmpty())
-        Q_EMIT dataChanged(index(r, 0), index(r, int(columns_.size()) - 1));
+        rowChanged(r);
 }
 
 } // namespace tallyvex

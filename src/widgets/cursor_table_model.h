@@ -114,10 +114,15 @@ public:
 Q_SIGNALS:
     /// Another row became current on the cursor (or the rows were read again).
     void cursorRowChanged(int row);
+    /// The row's indicator (current, being edited, being appended) changed. Not told as a
+    /// change of the header's data: a view lays out all its rows again on that.
+    void rowIndicatorChanged(int row);
 
 private:
     void reread();
     void rereadRows(const QVector<qint64>& rowIds);
+    void moveRow(qint64 rowId, int from, int to);
+    void rowChanged(int row);
     void mapFields();
     void cursorMoved();
     void cursorStateChanged();
@@ -138,8 +143,8 @@ private:
     int lastCurrent_ = -1;
     Cursor::State lastState_ = Cursor::State::Inactive;
     QPointer<QWidget> errorParent_;
-    QMetaObject::Connection rowsConn_, rowValuesConn_, currentConn_, stateConn_, fieldConn_,
-        destroyedConn_;
+    QMetaObject::Connection rowsConn_, rowValuesConn_, rowMovedConn_, currentConn_, stateConn_,
+        fieldConn_, destroyedConn_;
 };
 
 } // namespace tallyvex

@@ -198,6 +198,11 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new CursorTable
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::viewRowChanged);
     connect(model_, &CursorTableModel::cursorRowChanged, this, &DataGrid::syncFromCursor);
+    connect(model_, &CursorTableModel::rowIndicatorChanged, this, [this](int row) {
+        QHeaderView* rows = verticalHeader();
+        rows->viewport()->update(0, rows->sectionViewportPosition(row), rows->viewport()->width(),
+                                 rows->sectionSize(row));
+    });
     // While the model is read again the view hides the open cell editor and passes its focus
     // on as if Tab had been pressed; that move is no choice of the user's and must not make
     // the cursor leave its row (it would drop a row just appended).
@@ -595,6 +600,37 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// Between the grid and its own cell editor (Enter closes one and the next opens) only the
+// current cell looks different, by its focus frame: the view's own handling repaints the whole
+// grid each time, which typing a round down the list would pay for every value.
+void DataGrid::focusInEvent(QFocusEvent* event) {
+    if (!std::exchange(focusInOwnEditor_, false) || !currentIndex().isValid()) {
+        QTableView::focusInEvent(event);
+        return;
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, bool(currentIndex().flags() & Qt::ItemIsEditable));
+    updateCurrentCell();
+    event->accept();
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget* now = QApplication::focusWidget();
+    focusInOwnEditor_ = now && viewport()->isAncestorOf(now) && currentIndex().isValid();
+    if (!focusInOwnEditor_) {
+        QTableView::focusOutEvent(event);
+        return;
+    }
+    updateCurrentCell();
+    event->accept();
+}
+
+void DataGrid::updateCurrentCell() {
+    const QModelIndex here = currentIndex();
+    viewport()->update(visualRect(here));
+    if (frozen_ && here.column() < frozenCount_)
+        frozen_->viewport()->update(frozen_->visualRect(here));
 }
 
 void DataGrid::contextMenuEvent(QContextMenuEvent* event) {

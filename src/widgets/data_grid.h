@@ -87,6 +87,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
 
@@ -99,6 +101,7 @@ private:
     bool tryAction(const std::function<void()>& action);
     void layoutFrozen();
     int frozenWidth() const;
+    void updateCurrentCell();
 
     CursorTableModel* model_;
     QVector<int> widths_;
@@ -109,6 +112,7 @@ private:
     bool syncing_ = false;
     bool resetting_ = false; ///< the model is being read again
     bool applyingLayout_ = false;
+    bool focusInOwnEditor_ = false; ///< the focus left the grid for one of its cell editors
     int editColumn_ = -1;
     int columnBeforeReset_ = 0;
     QPoint scrollBeforeReset_;

@@ -131,6 +131,49 @@ TEST_F(ScoreEntryWindowTest, TypingARoundTotalsAtOnceAndEnterGoesToTheNextShoote
               QStringLiteral("24/23/47/0"));
 }
 
+// Enter stores the row and updates it where it is shown, or moves it alone when the typed
+// value gives it another place in the order (start numbers here): the office lands on the next
+// place of the list with its editor open, as when the list was read again.
+TEST_F(ScoreEntryWindowTest, EnterStoresTheRowInItsPlaceAndOpensTheNextPlacesCell) {
+    const struct {
+        int row;
+        const char* field;
+        const char* typed;
+        const char* shown;
+        const char* nowOn;
+    } cases[] = {
+        {0, "R1", "24", "1 Albers 24, 2 Becker , 3 Cramer ", "Becker"},
+        {0, "STARTNUMMER", "5", "2 Becker , 3 Cramer , 5 Albers 24", "Cramer"},
+        {0, "STARTNUMMER", "4", "3 Cramer , 4 Becker , 5 Albers 24", "Becker"},
+    };
+    open();
+    Cursor& t44 = window->scores();
+    int resets = 0;
+    QObject::connect(grid()->model(), &QAbstractItemModel::modelReset, window.get(),
+                     [&] { ++resets; });
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.field) + " " + k.typed);
+        type(k.row, k.field, QString::fromUtf8(k.typed), Qt::Key_Return);
+        QStringList shown;
+        const QAbstractItemModel* m = grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            shown << QStringLiteral("%1 %2 %3")
+                         .arg(m->index(r, column("STARTNUMMER")).data().toString(),
+                              m->index(r, column("NACHNAME")).data().toString(),
+                              m->index(r, column("R1")).data().toString());
+        EXPECT_EQ(shown.join(QStringLiteral(", ")), QString::fromUtf8(k.shown));
+        const QModelIndex here = grid()->currentIndex();
+        EXPECT_EQ(here, m->index(k.row + 1, column(k.field)));
+        EXPECT_EQ(t44.recNo(), k.row + 1);
+        EXPECT_EQ(t44.asString(QStringLiteral("NACHNAME")), QString::fromUtf8(k.nowOn));
+        EXPECT_NE(grid()->indexWidget(here), nullptr) << "the next cell's editor is open";
+    }
+    EXPECT_EQ(stored("Albers", "STARTNUMMER || '/' || R1 || '/' || TOTAL"),
+              QStringLiteral("5.0/24/24"));
+    EXPECT_EQ(stored("Becker", "STARTNUMMER"), QStringLiteral("4"));
+    EXPECT_EQ(resets, 0) << "the list is not read again";
+}
+
 // The competition shoots five rounds of 25 clays.
 TEST_F(ScoreEntryWindowTest, ValuesTheCompetitionDoesNotHaveAreRefusedAndTheTotalsNotTyped) {
     tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET R7 = 9 WHERE NACHNAME = 'Cramer'"));

@@ -2,6 +2,7 @@
 #include "widgets/data_grid.h"
 
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 
 using namespace tallyvex;
 using tallyvex::test::WidgetTest;
@@ -170,4 +171,54 @@ TEST_F(CursorTableModelTest, AnAppendedRowShowsAfterTheLastWhileTheCurrentRowKee
     c.cancel();
     EXPECT_EQ(m.rowCount(), 2);
     EXPECT_EQ(m.currentRow(), 1);
+}
+
+// A stored value that puts the row elsewhere in the order moves that row in the grid alone: the
+// other rows, the current cell and whatever the view holds of them stay with their rows.
+TEST_F(CursorTableModelTest, AStoredRowMovesToItsPlaceInTheOrderWithoutTheListReadAgain) {
+    const struct {
+        int from;
+        const char* typed;
+        int to;
+    } cases[] = {{0, "Kurz", 4},   {4, "Abel", 0}, {1, "Graf", 2},
+                 {2, "Christ", 1}, {2, "Eich", 2}, {3, "Baumann", 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        db->exec(QStringLiteral("DELETE FROM C_SHOOTERS"));
+        QStringList names{"Bauer", "Dietz", "Fuchs", "Haas", "Jung"};
+        for (const QString& n : names)
+            db->run(QStringLiteral("INSERT INTO C_SHOOTERS (Nachname, Vorname) VALUES (?, 'Eva')"),
+                    {n});
+        Cursor c(*db, QStringLiteral("C_SHOOTERS"));
+        c.setIndexName(QStringLiteral("I_Nachname"));
+        c.open();
+        DataGrid grid(window.get());
+        grid.setColumns(kShooterColumns);
+        grid.setCursor(&c);
+        grid.setEditing(true);
+        grid.resize(600, 300);
+        grid.show();
+        QAbstractItemModel* m = grid.model();
+        int resets = 0;
+        QObject::connect(m, &QAbstractItemModel::modelReset, &grid, [&] { ++resets; });
+        grid.setCurrentIndex(m->index(k.from, 1));
+        ASSERT_EQ(c.recNo(), k.from);
+        const int bystander = k.from == 0 ? 1 : 0;
+        const QPersistentModelIndex other = m->index(bystander, 0);
+
+        ASSERT_TRUE(m->setData(m->index(k.from, 0), QString::fromUtf8(k.typed), Qt::EditRole));
+        c.post();
+
+        names[k.from] = QString::fromUtf8(k.typed);
+        const QString otherName = names[bystander];
+        names.sort();
+        QStringList shown;
+        for (int r = 0; r < m->rowCount(); ++r)
+            shown << m->index(r, 0).data().toString();
+        EXPECT_EQ(shown, names);
+        EXPECT_EQ(resets, 0) << "the list is not read again";
+        EXPECT_EQ(c.recNo(), k.to);
+        EXPECT_EQ(grid.currentIndex(), m->index(k.to, 1)) << "the current cell goes with its row";
+        EXPECT_EQ(other.data().toString(), otherName);
+    }
 }
