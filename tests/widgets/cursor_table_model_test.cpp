@@ -19,6 +19,15 @@ QString nameAt(int k) {
     return QStringLiteral("Name%1").arg(k, 6, 10, QLatin1Char('0'));
 }
 
+/// The shooters by last name in the grid.
+void showByName(Cursor& c, DataGrid& grid) {
+    c.setIndexName(QStringLiteral("I_Nachname"));
+    c.open();
+    grid.setColumns(kShooterColumns);
+    grid.setCursor(&c);
+    grid.resize(800, 500);
+}
+
 } // namespace
 
 using CursorTableModelTest = WidgetTest;
@@ -27,12 +36,8 @@ TEST_F(CursorTableModelTest, AHundredThousandShootersShowWithoutReadingThemAll) 
     addShooters(100000);
     countRowsRead();
     Cursor c(*db, QStringLiteral("C_SHOOTERS"));
-    c.setIndexName(QStringLiteral("I_Nachname"));
-    c.open();
     DataGrid grid(window.get());
-    grid.setColumns(kShooterColumns);
-    grid.setCursor(&c);
-    grid.resize(800, 500);
+    showByName(c, grid);
     showWindow();
     grid.grab();
 
@@ -190,13 +195,9 @@ TEST_F(CursorTableModelTest, AStoredRowMovesToItsPlaceInTheOrderWithoutTheListRe
             db->run(QStringLiteral("INSERT INTO C_SHOOTERS (Nachname, Vorname) VALUES (?, 'Eva')"),
                     {n});
         Cursor c(*db, QStringLiteral("C_SHOOTERS"));
-        c.setIndexName(QStringLiteral("I_Nachname"));
-        c.open();
         DataGrid grid(window.get());
-        grid.setColumns(kShooterColumns);
-        grid.setCursor(&c);
+        showByName(c, grid);
         grid.setEditing(true);
-        grid.resize(600, 300);
         grid.show();
         QAbstractItemModel* m = grid.model();
         int resets = 0;
