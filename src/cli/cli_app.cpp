@@ -41,9 +41,9 @@ QString Run::format() const {
                                                : QStringLiteral("table");
 }
 
-CompetitionKey Run::takeCompetition(qint64 key) {
+const OpenCompetition& Run::takeCompetition(qint64 key) {
     if (session_.hasCompetition() && session_.competitionKey() == key)
-        return key;
+        return *session_.openCompetition();
     Cursor& competitions = tdm().T_COMPETITION();
     if (!competitions.isOpen())
         competitions.open();
@@ -54,10 +54,12 @@ CompetitionKey Run::takeCompetition(qint64 key) {
             tr(QStringLiteral(" (Wettkampf %1)"), QStringLiteral(" (competition %1)")).arg(key));
     // Taking it as the selection window does: an empty number of rounds refuses.
     selectionCopy(competitions, session_);
-    return key;
+    return *session_.openCompetition();
 }
 
-CompetitionKey Run::competition() {
+const OpenCompetition& Run::competition() {
+    if (competitionTaken_)
+        return *session_.openCompetition();
     qint64 key = 0;
     if (args_.has(QStringLiteral("competition")))
         key = keyArgument(args_.value(QStringLiteral("competition")),
@@ -70,16 +72,18 @@ CompetitionKey Run::competition() {
                                         "competitions use NUMMER\"."),
                          QStringLiteral("No competition chosen. Give --competition KEY, or "
                                         "choose one with \"tallyvex-cli competitions use KEY\".")));
-    return takeCompetition(key);
+    const OpenCompetition& open = takeCompetition(key);
+    competitionTaken_ = true;
+    return open;
 }
 
-CompetitionKey Run::competitionIfAny() {
+const OpenCompetition* Run::competitionIfAny() {
     try {
-        return competition();
+        return &competition();
     } catch (const Refusal&) {
     } catch (const ConversionError&) {
     }
-    return 0;
+    return nullptr;
 }
 
 void Run::requireYes(const QString& title, const QString& question) const {

@@ -96,9 +96,10 @@ public:
     /// The competition the command works on (--competition, else the one chosen last in the
     /// window program), made the session's as the selection does. Refuses when there is none,
     /// when it is no longer stored, or when its setup cannot be taken (no number of rounds).
-    CompetitionKey competition();
-    /// The same without refusing: 0 when there is no usable competition.
-    CompetitionKey competitionIfAny();
+    /// Taken once per run; later calls hand back the same competition.
+    const OpenCompetition& competition();
+    /// The same without refusing: none when there is no usable competition.
+    const OpenCompetition* competitionIfAny();
 
     /// Refuses unless --yes answers the question the window would ask.
     void requireYes(const QString& title, const QString& question) const;
@@ -109,7 +110,7 @@ public:
     void runAfterCommit();
 
 private:
-    CompetitionKey takeCompetition(qint64 key);
+    const OpenCompetition& takeCompetition(qint64 key);
 
     Invocation args_;
     Output& io_;
@@ -117,6 +118,7 @@ private:
     SessionState session_;
     std::vector<std::function<void()>> afterCommit_;
     mutable QString said_;
+    bool competitionTaken_ = false;
 };
 
 /// One command of the program: `NOUN VERB` (or a single word), its arguments and options, and

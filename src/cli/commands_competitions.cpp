@@ -84,7 +84,7 @@ int list(Run& run) {
 
 int show(Run& run) {
     const qint64 key = run.args().words.isEmpty()
-                           ? run.competition().value()
+                           ? run.competition().key.value()
                            : keyArgument(run.args().words.first(), QStringLiteral("KEY"));
     Cursor& c = onCompetition(run, key);
     QStringList fields{QStringLiteral("LFN")};

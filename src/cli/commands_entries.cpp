@@ -50,7 +50,7 @@ int registerShooter(Run& run) {
                                             "Schlüssel %1."),
                              QStringLiteral("The shooter database has no shooter with the key %1."))
                           .arg(shooterKey));
-    const CompetitionKey competition = run.session().competitionKey();
+    const CompetitionKey competition = run.competition().key;
     if (shooterIsRegistered(run.tdm().db(), competition, shooterKey))
         throw Refusal(alreadyRegisteredMessage(run.english()));
 
@@ -71,7 +71,7 @@ int registerShooter(Run& run) {
                                  QStringLiteral("The class \"%1\" is not in the class list (%2)."))
                               .arg(className, known.join(QStringLiteral(", "))));
     }
-    const CompetitionCopy& comp = run.session().competition();
+    const CompetitionCopy& comp = run.competition().setup;
     const qint64 entryKey = appendEntry(entries, shooters, competition, className,
                                         feeOfClass(comp.klasse, comp.ng, className));
     shooters.close();
@@ -130,7 +130,7 @@ int renumber(Run& run) {
 } // namespace
 
 Cursor& openNumberedEntryList(Run& run) {
-    Cursor& entries = prepareEntryList(run.tdm(), run.competition());
+    Cursor& entries = prepareEntryList(run.tdm(), run.competition().key);
     run.session().setEntryCount(renumberEntries(entries));
     return entries;
 }

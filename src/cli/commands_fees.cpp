@@ -41,7 +41,7 @@ int split(Run& run) {
         throw UsageError(QStringLiteral("--into takes 2, 3 or 4 classes."));
     openNumberedEntryList(run);
     Cursor& entries =
-        prepareClassSplit(run.tdm(), run.competition(), run.session().competition().REDO);
+        prepareClassSplit(run.tdm(), run.competition().key, run.competition().setup.REDO);
     const ClassSplitOverview o = classSplitOverview(entries);
     const bool en = run.english();
     run.notice(
@@ -71,7 +71,7 @@ int split(Run& run) {
 
 int recompute(Run& run) {
     Cursor& entries = openNumberedEntryList(run);
-    const FeeWalkResult walk = feeWalk(entries, run.session().competition());
+    const FeeWalkResult walk = feeWalk(entries, run.competition().setup);
     run.notice(run.tr(QStringLiteral("Nenngeld von %1 Einträgen neu berechnet."),
                       QStringLiteral("Entry fee of %1 entries recomputed."))
                    .arg(walk.entries));
@@ -80,8 +80,7 @@ int recompute(Run& run) {
 
 int summary(Run& run) {
     Cursor& entries = openNumberedEntryList(run);
-    const FeeAccount account =
-        accountFees(entries, run.session().competitionKey(), run.session().competition());
+    const FeeAccount account = accountFees(entries, run.competition().key, run.competition().setup);
     const bool en = run.english();
     const FeeSummaryTexts heads = feeSummaryTexts({}, en);
     Listing listing(
@@ -108,8 +107,7 @@ int summary(Run& run) {
 
 RenderedReport feeAccountPrintout(Run& run, const ReportContext& context) {
     Cursor& entries = openNumberedEntryList(run);
-    const FeeAccount account =
-        accountFees(entries, run.session().competitionKey(), run.session().competition());
+    const FeeAccount account = accountFees(entries, run.competition().key, run.competition().setup);
     return feeAccountPage(feeSummaryTexts(account.summary, run.english()), context);
 }
 
@@ -119,13 +117,13 @@ RenderedReport receiptsPrintout(Run& run, const ReportContext& context) {
     if (run.args().has(QStringLiteral("entry"))) {
         onEntry(run, entries, run.args().value(QStringLiteral("entry")));
         const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
-        feeWalk(entries, run.session().competition());
+        feeWalk(entries, run.competition().setup);
         RenderedReport report;
         withOnlyEntryVisible(entries, key,
                              [&] { report = renderReceipts(entries, context, currency); });
         return report;
     }
-    feeWalk(entries, run.session().competition());
+    feeWalk(entries, run.competition().setup);
     orderByStartNumber(entries);
     return renderReceipts(entries, context, currency);
 }

@@ -37,6 +37,15 @@ ReportContext printContext(Run& run) {
     return run.session().reportContext();
 }
 
+/// The context of a printout headed by the competition's name lines.
+ReportContext competitionContext(Run& run) {
+    const OpenCompetition& competition = run.competition();
+    ReportContext context = printContext(run);
+    context.nameLine1 = competition.name1;
+    context.nameLine2 = competition.name2;
+    return context;
+}
+
 RenderedReport addressLabels(Run& run, AddressList list) {
     Cursor& c =
         list == AddressList::Shooters ? prepareShooterList(run.tdm()) : prepareClubList(run.tdm());
@@ -59,10 +68,11 @@ RenderedReport scoresheet(Run& run, bool sporting) {
                              .arg(shooters.size()));
     // The competition name is the current competition's, when one is chosen and none given.
     QString name = a.value(QStringLiteral("name"));
-    if (!a.has(QStringLiteral("name")) && run.competitionIfAny().isValid())
-        name = QStringList{run.session().name1(), run.session().name2()}
-                   .join(QLatin1Char(' '))
-                   .trimmed();
+    if (!a.has(QStringLiteral("name")))
+        if (const OpenCompetition* competition = run.competitionIfAny())
+            name = QStringList{competition->name1, competition->name2}
+                       .join(QLatin1Char(' '))
+                       .trimmed();
     ScoresheetValues v;
     v.round = a.value(QStringLiteral("round"));
     v.squad = a.value(QStringLiteral("squad"));
@@ -87,24 +97,24 @@ RenderedReport scoresheet(Run& run, bool sporting) {
 /// (and nation) given, and the list made over its rows.
 RenderedReport resultList(Run& run, ResultList list) {
     const Invocation& a = run.args();
-    const CompetitionKey key = run.competition();
+    const CompetitionKey key = run.competition().key;
     const ResultListTexts texts{a.value(QStringLiteral("class")),
                                 a.value(QStringLiteral("nation"))};
     if (resultListNeedsClass(list) && texts.klasse.isEmpty())
         throw Refusal(selectClassFirst(run.english()));
-    IndividualRanking ranking(run.tdm(), key, run.session().competition().REDO);
+    IndividualRanking ranking(run.tdm(), key, run.competition().setup.REDO);
     ranking.open();
     if (resultListNeedsClass(list))
         ranking.applyFilter({texts.klasse, texts.nation, a.value(QStringLiteral("state"))});
     const ReportContext context = printContext(run);
-    return renderResultList(ranking, list, run.session().competition(), texts, context);
+    return renderResultList(ranking, list, run.competition().setup, texts, context);
 }
 
 /// The results window as it opens, ranked within the class, nation and state given.
 std::unique_ptr<IndividualRanking> rankedEntries(Run& run) {
     const Invocation& a = run.args();
-    auto ranking = std::make_unique<IndividualRanking>(run.tdm(), run.competition(),
-                                                       run.session().competition().REDO);
+    auto ranking = std::make_unique<IndividualRanking>(run.tdm(), run.competition().key,
+                                                       run.competition().setup.REDO);
     ranking->open();
     const ResultFilterInput in{a.value(QStringLiteral("class")), a.value(QStringLiteral("nation")),
                                a.value(QStringLiteral("state"))};
@@ -118,8 +128,8 @@ RenderedReport finalSheet(Run& run, FinalSheet sheet) {
     auto ranking = rankedEntries(run);
     const ReportContext context = printContext(run);
     return renderFinalSheets(
-        finalSheetValues(ranking->entries(), sheet, run.session().name1(),
-                         fiftyClaysPerRound(run.tdm().db(), run.competition())),
+        finalSheetValues(ranking->entries(), sheet, run.competition().name1,
+                         fiftyClaysPerRound(run.tdm().db(), run.competition().key)),
         context);
 }
 
@@ -141,7 +151,7 @@ RenderedReport finalBackNumbers(Run& run) {
 
 /// The entries as the entry list shows them: the competition's entries on the shared cursor.
 Cursor& entryList(Run& run) {
-    return prepareEntryList(run.tdm(), run.competition());
+    return prepareEntryList(run.tdm(), run.competition().key);
 }
 
 /// Every entry's back number by start number, or with --entry K the one of that entry, printed
@@ -214,17 +224,11 @@ const std::vector<Printout>& printouts() {
         {"colour-timetable",
          "the day's timetable with squads on the colours of their rounds "
          "(--day D)",
-         [](Run& r) {
-             r.competition(); // the name lines of the head are the competition's
-             return colourTimetable(r, printContext(r));
-         }},
+         [](Run& r) { return colourTimetable(r, competitionContext(r)); }},
         {"timetable-shooters",
          "the day's timetable with the shooters of up to six ranges "
          "(--day D [--ranges 1,2,0,0,0,0])",
-         [](Run& r) {
-             r.competition();
-             return timetableWithShooters(r, printContext(r));
-         }},
+         [](Run& r) { return timetableWithShooters(r, competitionContext(r)); }},
         {"back-numbers", "the back numbers by start number ([--landscape] [--entry KEY])",
          backNumbers},
         {"starter-list", "every entry by start number, squad under squad", starterList},
@@ -240,47 +244,27 @@ const std::vector<Printout>& printouts() {
         {"class-statistics", "the class statistics of the competition (Wettkampfstatistik I.)",
          [](Run& r) {
              const ClassStatistics s =
-                 computeClassStatistics(r.tdm().db(), r.competition().value());
+                 computeClassStatistics(r.tdm().db(), r.competition().key.value());
              return renderClassStatistics(s, printContext(r));
          }},
         {"nation-statistics", "the nation statistics of the competition (Wettkampfstatistik II.)",
          [](Run& r) {
              const NationStatistics s =
-                 computeNationStatistics(r.tdm().db(), r.competition().value());
+                 computeNationStatistics(r.tdm().db(), r.competition().key.value());
              return renderNationStatistics(s, printContext(r));
          }},
-        // The competition is taken first: its names head the printout.
         {"team-list", "the teams with their members",
-         [](Run& r) {
-             r.competition();
-             return teamListPrintout(r, printContext(r));
-         }},
+         [](Run& r) { return teamListPrintout(r, competitionContext(r)); }},
         {"team-receipt", "the receipts of the team fee, one page a team (--team TEAM: one)",
-         [](Run& r) {
-             r.competition();
-             return teamReceiptPrintout(r, printContext(r));
-         }},
+         [](Run& r) { return teamReceiptPrintout(r, competitionContext(r)); }},
         {"team-results", "the team result list after an evaluation ([--country X] [--class C])",
-         [](Run& r) {
-             r.competition();
-             return teamResultsPrintout(r, printContext(r));
-         }},
-        // The competition is taken first: its name lines head the page.
+         [](Run& r) { return teamResultsPrintout(r, competitionContext(r)); }},
         {"fee-account", "the fee account of the fee tab (after the fee walk)",
-         [](Run& r) {
-             r.competition();
-             return feeAccountPrintout(r, printContext(r));
-         }},
+         [](Run& r) { return feeAccountPrintout(r, competitionContext(r)); }},
         {"receipts", "the fee receipts, one page per entry (--entry K: that entry only)",
-         [](Run& r) {
-             r.competition();
-             return receiptsPrintout(r, printContext(r));
-         }},
+         [](Run& r) { return receiptsPrintout(r, competitionContext(r)); }},
         {"starter-list-fees", "the starter list with the stored fees",
-         [](Run& r) {
-             r.competition();
-             return starterListWithFeesPrintout(r, printContext(r));
-         }},
+         [](Run& r) { return starterListWithFeesPrintout(r, competitionContext(r)); }},
     };
     return list;
 }

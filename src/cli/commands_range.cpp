@@ -21,9 +21,9 @@ namespace tallyvex::cli {
 namespace {
 
 RangeSetting settingOf(Run& run) {
-    const qint64 competition = run.competition().value();
-    return rangeSetting(competition, run.session().competition(), run.session().name1(),
-                        run.session().name2(), run.english());
+    const qint64 competition = run.competition().key.value();
+    return rangeSetting(competition, run.competition().setup, run.competition().name1,
+                        run.competition().name2, run.english());
 }
 
 /// A line of the running server, out at once: scripts and tests wait for it.
@@ -112,7 +112,7 @@ int serve(Run& run) {
 }
 
 int log(Run& run) {
-    const qint64 competition = run.competition().value();
+    const qint64 competition = run.competition().key.value();
     range_store::ensureTables(run.tdm().db());
     const auto rows = range_store::auditRows(run.tdm().db(), competition);
     if (run.format() == QLatin1String("csv")) {
@@ -156,14 +156,14 @@ std::pair<int, int> squadAndRound(Run& run) {
     const qint64 squad = keyArgument(run.args().words.value(0), QStringLiteral("SQUAD"));
     const qint64 round = keyArgument(run.args().words.value(1), QStringLiteral("ROUND"));
     // The rounds the score grid and the devices take: a ROUNDS outside 1 to 8 means all eight.
-    const int rounds = scoreLimitsOf(run.tdm().db(), run.competition()).rounds;
+    const int rounds = scoreLimitsOf(run.tdm().db(), run.competition().key).rounds;
     if (squad < 1 || round < 1 || round > rounds)
         throw UsageError(QStringLiteral("SQUAD is 1 or more, ROUND 1 to %1.").arg(rounds));
     return {int(squad), int(round)};
 }
 
 int lock(Run& run, bool locked) {
-    const qint64 competition = run.competition().value();
+    const qint64 competition = run.competition().key.value();
     range_store::ensureTables(run.tdm().db());
     const auto [squad, round] = squadAndRound(run);
     range_store::setRoundLocked(run.tdm().db(), competition, squad, round, locked,
@@ -178,7 +178,7 @@ int lock(Run& run, bool locked) {
 }
 
 int conflicts(Run& run) {
-    const qint64 competition = run.competition().value();
+    const qint64 competition = run.competition().key.value();
     range_store::ensureTables(run.tdm().db());
     for (const auto& c : range_store::openConflicts(run.tdm().db(), competition))
         run.notice(
@@ -193,7 +193,7 @@ int conflicts(Run& run) {
 }
 
 int resolve(Run& run) {
-    const qint64 competition = run.competition().value();
+    const qint64 competition = run.competition().key.value();
     range_store::ensureTables(run.tdm().db());
     const qint64 id = keyArgument(run.args().words.value(0), QStringLiteral("CONFLICT"));
     const QString take = run.args().words.value(1);

@@ -23,7 +23,7 @@ QVector<ListColumn> rankColumns(Run& run) {
                                    "VORNAME",     "Klasse", "LLANDK", "LBK",   "TOTAL",
                                    "STECHEN",     "TOTAL2", "TOTAL3", "TOTAL4"};
     QVector<ListColumn> columns;
-    for (const ListColumn& c : resultColumns(run.session().competition()))
+    for (const ListColumn& c : resultColumns(run.competition().setup))
         if (shown.contains(c.field) && !c.hidden)
             columns << c;
     return QVector<ListColumn>{{"AUTOINCREASE", "Schlüssel", "Key"}} + columns;
@@ -31,9 +31,9 @@ QVector<ListColumn> rankColumns(Run& run) {
 
 /// The results window as it opens: tie-break key, totals cleaned, a pass in the default order.
 std::unique_ptr<IndividualRanking> openRanking(Run& run) {
-    const CompetitionKey key = run.competition();
+    const CompetitionKey key = run.competition().key;
     auto ranking =
-        std::make_unique<IndividualRanking>(run.tdm(), key, run.session().competition().REDO);
+        std::make_unique<IndividualRanking>(run.tdm(), key, run.competition().setup.REDO);
     ranking->open();
     return ranking;
 }
@@ -83,9 +83,9 @@ int exportHtml(Run& run) {
                              QStringLiteral("The folder %1 does not exist."))
                           .arg(QDir::toNativeSeparators(folder)));
     auto ranking = openRanking(run);
-    const CompetitionCopy& c = run.session().competition();
+    const CompetitionCopy& c = run.competition().setup;
     const ResultPageTexts texts{
-        run.session().name1(),      run.session().name2(),        c.WETTER,     c.JURY,
+        run.competition().name1,    run.competition().name2,      c.WETTER,     c.JURY,
         run.session().webAddress(), QDateTime::currentDateTime(), run.english()};
     QString path;
     std::shared_ptr<const HtmlPage> page;
@@ -120,7 +120,7 @@ int flag(Run& run) {
         f = EntryFlag::ShootOffAfterFinal;
     else
         throw UsageError(QStringLiteral("The flag is S1, F1 or SF1, not \"%1\".").arg(a.words[1]));
-    IndividualRanking ranking(run.tdm(), run.competition(), run.session().competition().REDO);
+    IndividualRanking ranking(run.tdm(), run.competition().key, run.competition().setup.REDO);
     Cursor& t44 = ranking.entries();
     if (!t44.locate(fields::entry::AUTOINCREASE, key))
         throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
@@ -150,7 +150,7 @@ int exportWorkbook(Run& run) {
     const QString path = a.has(QStringLiteral("out"))
                              ? a.value(QStringLiteral("out"))
                              : QDir(run.folder())
-                                   .filePath(workbookFileName(run.session().name1(), {},
+                                   .filePath(workbookFileName(run.competition().name1, {},
                                                               QDateTime::currentDateTime()));
     auto book = std::make_shared<const Workbook>(resultsWorkbook(ranking->entries()));
     // The workbook shows the places the ranking stores: it is written once they are committed.

@@ -20,7 +20,7 @@ const ListColumn kKeyColumn{"AUTOINCREASE", "Schlüssel", "Key"};
 /// The score-entry cursor as the window opens it, on the entry with that key.
 std::unique_ptr<Cursor> onEntry(Run& run, const QString& word) {
     const qint64 key = keyArgument(word, QStringLiteral("ENTRY"));
-    auto t44 = prepareScoreEntry(run.tdm(), run.competition());
+    auto t44 = prepareScoreEntry(run.tdm(), run.competition().key);
     if (!t44->locate(fields::entry::AUTOINCREASE, key))
         throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
                                             "%1."),
@@ -51,15 +51,15 @@ QString roundsLine(const Cursor& entry) {
 
 /// Tells the process's listeners about the stored score once the command's transaction is in.
 void announceAfterCommit(Run& run, const Cursor& entry) {
-    const qint64 competition = run.session().competitionKey().value();
+    const qint64 competition = run.competition().key.value();
     const qint64 key = entry.asInt(fields::entry::AUTOINCREASE);
     run.afterCommit(
         [competition, key] { ScoreEvents::announce(competition, key, ScoreSource::Office); });
 }
 
 int list(Run& run) {
-    auto t44 = prepareScoreEntry(run.tdm(), run.competition());
-    const QVector<ListColumn> columns = scoreEntryColumns(run.session().competition());
+    auto t44 = prepareScoreEntry(run.tdm(), run.competition().key);
+    const QVector<ListColumn> columns = scoreEntryColumns(run.competition().setup);
     applyOrder(run, *t44, columns);
     cursorListing(*t44, QVector<ListColumn>{kKeyColumn} + columns, run.english())
         .print(run, run.format());
@@ -69,7 +69,7 @@ int list(Run& run) {
 int set(Run& run) {
     QStringList words = run.args().words;
     auto t44 = onEntry(run, words.takeFirst());
-    if (run.session().competition().REDO)
+    if (run.competition().setup.REDO)
         throw Refusal(run.tr(QStringLiteral("In diesem Wettkampf mit Wiederholung werden die "
                                             "Runden als Serie erfasst: scores series ENTRY "
                                             "WERT..."),
@@ -78,7 +78,7 @@ int set(Run& run) {
     // Every change runs the totals rule at once, in the order given, as typing into the grid;
     // the first value the competition cannot hold refuses the whole command.
     TotalsOnChange rule(*t44);
-    const ScoreLimits limits = scoreLimitsOf(run.tdm().db(), run.session().competitionKey());
+    const ScoreLimits limits = scoreLimitsOf(run.tdm().db(), run.competition().key);
     t44->edit();
     for (const auto& [field, value] : assignments(words)) {
         if (!isScoreEntryField(field))
@@ -105,13 +105,13 @@ int set(Run& run) {
 int series(Run& run) {
     QStringList words = run.args().words;
     auto t44 = onEntry(run, words.takeFirst());
-    if (!run.session().competition().REDO)
+    if (!run.competition().setup.REDO)
         throw Refusal(run.tr(QStringLiteral("Serien werden nur in einem Wettkampf mit "
                                             "Wiederholung erfasst; hier: scores set ENTRY R1=..."),
                              QStringLiteral("Series are taken only in a competition with "
                                             "repeated series; here: scores set ENTRY R1=...")));
-    const SeriesInput in = readSeries(
-        words, scoreLimitsOf(run.tdm().db(), run.session().competitionKey()), run.english());
+    const SeriesInput in =
+        readSeries(words, scoreLimitsOf(run.tdm().db(), run.competition().key), run.english());
     if (in.badField >= 0 && in.refusal == seriesInputError())
         throw Refusal(
             in.refusal +

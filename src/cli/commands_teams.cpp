@@ -22,7 +22,7 @@ namespace {
 namespace m = fields::member;
 
 std::unique_ptr<TeamAdministration> openTeams(Run& run) {
-    return prepareTeamAdministration(run.tdm(), run.competition());
+    return prepareTeamAdministration(run.tdm(), run.competition().key);
 }
 
 Refusal noSuchTeam(const Run& run, qint64 key) {
@@ -151,7 +151,7 @@ int removeMember(Run& run) {
 /// The team results window after "Starte Auswertung", with the filter typed.
 std::unique_ptr<TeamRanking> evaluatedTeams(Run& run) {
     const Invocation& a = run.args();
-    auto ranking = prepareTeamResults(run.tdm(), run.competition());
+    auto ranking = prepareTeamResults(run.tdm(), run.competition().key);
     ranking->evaluate();
     const TeamFilterInput in{a.value(QStringLiteral("country")), a.value(QStringLiteral("class"))};
     if (!in.isEmpty())
@@ -211,9 +211,9 @@ int evaluate(Run& run) {
 
 int exportPage(Run& run) {
     auto ranking = evaluatedTeams(run);
-    const CompetitionCopy& c = run.session().competition();
+    const CompetitionCopy& c = run.competition().setup;
     const TeamPageTexts texts{
-        run.session().name1(),      run.session().name2(),       c.WETTER, c.JURY,
+        run.competition().name1,    run.competition().name2,     c.WETTER, c.JURY,
         run.session().webAddress(), QDateTime::currentDateTime()};
     auto page = std::make_shared<const HtmlPage>(teamHtmlPage(*ranking, texts));
     const QString path = QDir(run.folder()).filePath(teamHtmlFileName(texts.now.date()));
@@ -237,7 +237,7 @@ int exportWorkbook(Run& run) {
         a.has(QStringLiteral("out"))
             ? a.value(QStringLiteral("out"))
             : QDir(run.folder())
-                  .filePath(workbookFileName(run.session().name1(), QStringLiteral("Teams"),
+                  .filePath(workbookFileName(run.competition().name1, QStringLiteral("Teams"),
                                              QDateTime::currentDateTime()));
     auto book = std::make_shared<const Workbook>(teamWorkbook(*ranking));
     ranking->close();
@@ -251,11 +251,11 @@ int exportWorkbook(Run& run) {
 } // namespace
 
 RenderedReport teamListPrintout(Run& run, const ReportContext& context) {
-    return renderTeamList(run.tdm(), run.competition(), context);
+    return renderTeamList(run.tdm(), run.competition().key, context);
 }
 
 RenderedReport teamReceiptPrintout(Run& run, const ReportContext& context) {
-    const CompetitionKey key = run.competition();
+    const CompetitionKey key = run.competition().key;
     qint64 team = 0;
     if (run.args().has(QStringLiteral("team"))) {
         team = keyArgument(run.args().value(QStringLiteral("team")), QStringLiteral("--team"));
@@ -268,13 +268,13 @@ RenderedReport teamReceiptPrintout(Run& run, const ReportContext& context) {
             throw noSuchTeam(run, team);
     }
     const QString amount =
-        teamFeeText(run.session().competition().Nenngeldmanschaft, run.session().currency());
+        teamFeeText(run.competition().setup.Nenngeldmanschaft, run.session().currency());
     return renderTeamReceipts(run.tdm(), key, amount, context, team);
 }
 
 RenderedReport teamResultsPrintout(Run& run, const ReportContext& context) {
     auto ranking = evaluatedTeams(run);
-    RenderedReport report = renderTeamResultList(*ranking, run.session().competition(), context);
+    RenderedReport report = renderTeamResultList(*ranking, run.competition().setup, context);
     ranking->close();
     return report;
 }

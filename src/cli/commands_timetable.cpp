@@ -32,9 +32,8 @@ int numberOption(const Run& run, const QString& name, int low, int high) {
 
 /// The competition day of --day, which must exist in the setup.
 CompetitionDay dayOption(Run& run) {
-    run.competition();
     const int d = numberOption(run, QStringLiteral("day"), 1, 4);
-    for (const CompetitionDay& day : competitionDays(run.session().competition()))
+    for (const CompetitionDay& day : competitionDays(run.competition().setup))
         if (day.number == d)
             return day;
     throw Refusal(run.tr(QStringLiteral("Tag %1 hat kein Datum in der Einrichtung des Wettkampfs."),
@@ -52,7 +51,7 @@ void complainOfUnread(Run& run, const QVector<UnreadCell>& cells) {
 /// The checks of opening the timetable; the highest squad when it may open.
 int openTimetable(Run& run) {
     const TimetableOpening opening =
-        checkTimetableOpening(run.tdm(), run.competition(), run.english());
+        checkTimetableOpening(run.tdm(), run.competition().key, run.english());
     if (opening.outcome != TimetableOpening::Outcome::Ready)
         throw Refusal(opening.message.trimmed());
     return opening.highestSquad;
@@ -60,9 +59,9 @@ int openTimetable(Run& run) {
 
 /// The day's slots, generated first when the day has none, as the window shows them.
 QVector<TimetableSlot> dayWithSlots(Run& run, const CompetitionDay& day) {
-    prepareTimetableDay(run.tdm(), run.competition(), day.date, day.start,
-                        run.session().competition().Rundendauer);
-    return daySlots(run.tdm(), run.competition(), day.date);
+    prepareTimetableDay(run.tdm(), run.competition().key, day.date, day.start,
+                        run.competition().setup.Rundendauer);
+    return daySlots(run.tdm(), run.competition().key, day.date);
 }
 
 /// The slot of --slot among the day's.
@@ -79,7 +78,7 @@ TimetableSlot slotOption(Run& run, const QVector<TimetableSlot>& slots) {
 int generate(Run& run) {
     openTimetable(run);
     const CompetitionDay day = dayOption(run);
-    const bool had = !daySlots(run.tdm(), run.competition(), day.date).isEmpty();
+    const bool had = !daySlots(run.tdm(), run.competition().key, day.date).isEmpty();
     const int n = int(dayWithSlots(run, day).size());
     run.notice((had ? run.tr(QStringLiteral("%1 hat schon %2 Zeilen; nichts erzeugt."),
                              QStringLiteral("%1 already has %2 slots; nothing generated."))
@@ -123,8 +122,8 @@ int set(Run& run) {
     const int round = numberOption(run, QStringLiteral("round"), 1, 8);
     const int squad = numberOption(run, QStringLiteral("squad"), 1, kHighestSquad);
     // The same checks as a cell typed into the window's grid.
-    const QString refusal = slotCellRefusal(run.tdm(), run.competition(),
-                                            competitionRounds(run.session().competition()),
+    const QString refusal = slotCellRefusal(run.tdm(), run.competition().key,
+                                            competitionRounds(run.competition().setup),
                                             CellPlace{slot.key, slot.date, slot.start, range},
                                             slotCellText(squad, round), run.english());
     if (!refusal.isEmpty())
@@ -152,18 +151,18 @@ int clear(Run& run) {
 }
 
 int order(Run& run) {
-    const CompetitionKey key = run.competition();
+    const CompetitionKey key = run.competition().key;
     const int squad = numberOption(run, QStringLiteral("squad"), 1, 9999);
     const int round = numberOption(run, QStringLiteral("round"), 1, 8);
     // A round the competition does not shoot has no sequence, an empty squad no order.
-    const int rounds = competitionRounds(run.session().competition());
+    const int rounds = competitionRounds(run.competition().setup);
     if (round > rounds)
         throw Refusal(roundNotShotMessage(round, rounds, run.english()));
     if (!squadsWithEntries(run.tdm(), key).contains(squad))
         throw Refusal(run.tr(QStringLiteral("Rotte %1 hat keine Schützen."),
                              QStringLiteral("Squad %1 has no shooters."))
                           .arg(squad));
-    const QString sequence = run.session().competition().SAR[size_t(round - 1)];
+    const QString sequence = run.competition().setup.SAR[size_t(round - 1)];
     const ShootingOrder o = shootingOrder(run.tdm(), key, squad, sequence);
     Listing listing(
         {QStringLiteral("place"), QStringLiteral("AUTOINCREASE"), QStringLiteral("shooter")},
@@ -190,10 +189,10 @@ int order(Run& run) {
 /// error output, once at the end.
 RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool oneCell) {
     const CompetitionDay day = dayOption(run);
-    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition(), day.date);
+    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition().key, day.date);
     const SheetSetting setting =
-        sheetSetting(run.tdm(), run.competition(), run.session().competition(),
-                     run.session().name1(), run.session().name2(),
+        sheetSetting(run.tdm(), run.competition().key, run.competition().setup,
+                     run.competition().name1, run.competition().name2,
                      run.args().has(QStringLiteral("compak")), readRangeAddress(run.folder()));
     ScoresheetPrint print;
     if (oneCell) {
@@ -221,9 +220,9 @@ RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool
 /// output.
 RenderedReport colourTimetable(Run& run, const ReportContext& context) {
     const CompetitionDay day = dayOption(run);
-    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition(), day.date);
+    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition().key, day.date);
     complainOfUnread(run, unreadCells(slots, 0));
-    return printColourTimetable(run.tdm(), slots, run.session().competition().ISSPORTING, context);
+    return printColourTimetable(run.tdm(), slots, run.competition().setup.ISSPORTING, context);
 }
 
 /// The six print columns of --ranges (ranges 1 … 12, 0 for a column not printed), ranges 1 … 6
@@ -254,9 +253,9 @@ PrintColumns printColumnsOption(const Run& run) {
 RenderedReport timetableWithShooters(Run& run, const ReportContext& context) {
     const PrintColumns columns = printColumnsOption(run);
     const CompetitionDay day = dayOption(run);
-    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition(), day.date);
+    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition().key, day.date);
     TimetableWithShooters print = printTimetableWithShooters(
-        run.tdm(), run.competition(), run.session().competition(), slots, columns, context);
+        run.tdm(), run.competition().key, run.competition().setup, slots, columns, context);
     for (const QString& w : print.warnings)
         run.complain(w);
     complainOfUnread(run, unreadCells(slots, 0));
