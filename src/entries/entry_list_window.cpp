@@ -415,6 +415,9 @@ void TF_I_LIST::registerShooter() {
         // before the numbers moved, while the wait window comes up) it would cost the office a
         // second repaint of the whole list for nothing.
         ControlsHeld oneRepaint(cd);
+        // The new entry and the numbers it moves are stored as one: one wait for the disk, and
+        // never an entry without its number.
+        Transaction together(tdm.db());
         const CompetitionCopy& comp = session_.competition();
         const qint64 entryKey = appendEntry(cd, shooters, key, pendingClass_,
                                             feeOfClass(comp.klasse, comp.ng, pendingClass_));
@@ -423,6 +426,7 @@ void TF_I_LIST::registerShooter() {
             WaitGuard wait(session_.waitWindow(), session_.language());
             renumber();
         }
+        together.commit();
         goToEntry(cd, entryKey);
     }
     grid_->syncFromCursor();
@@ -435,11 +439,14 @@ void TF_I_LIST::deleteSelectedEntry() {
     if (cd.recNo() >= 0 && prompts().ask(this, ask.title, ask.text, Prompts::Buttons::OkCancel)) {
         grid_->endColumnEdit();
         {
-            ControlsHeld oneRepaint(cd); // as for a registration
+            // As for a registration: one repaint, one wait for the disk.
+            ControlsHeld oneRepaint(cd);
+            Transaction together(session_.tdm().db());
             if (deleteEntry(cd)) {
                 WaitGuard wait(session_.waitWindow(), session_.language());
                 renumber();
             }
+            together.commit();
         }
         grid_->syncFromCursor();
     }
