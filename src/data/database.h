@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 struct sqlite3;
@@ -126,16 +128,22 @@ private:
     int nextRowWatcher_ = 1;
 };
 
+void logFailure(const std::exception& error) noexcept; // cursor_guards.h
+
 /// Runs a walk over many rows as one transaction: everything is stored on commit(), nothing if
 /// the guard is left without it (an error in the middle of the walk rolls it back).
 class Transaction final {
 public:
     explicit Transaction(Database& db) : db_(db) { db_.begin(); }
+    /// Rolls back unless committed; a rollback that fails is logged, as the other guards do.
     ~Transaction() {
         if (!done_) {
             try {
                 db_.rollback();
+            } catch (const std::exception& error) {
+                logFailure(error);
             } catch (...) {
+                logFailure(std::runtime_error("unknown error"));
             }
         }
     }

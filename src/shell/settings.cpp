@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "data/cursor_guards.h"
 #include "data/errors.h"
 #include "data/tdm.h"
 
@@ -136,7 +137,10 @@ public:
         if (!wasOpen_) {
             try {
                 c_.close();
+            } catch (const std::exception& error) {
+                logFailure(error);
             } catch (...) {
+                logFailure(std::runtime_error("unknown error"));
             }
         }
     }

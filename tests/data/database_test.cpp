@@ -311,6 +311,27 @@ TEST_F(DatabaseTest, TheGenerationMovesWithEveryChangeButNotWithReading) {
 
 namespace {
 
+// A guard's rollback that fails is logged, and the guard around it still rolls back.
+TEST_F(DatabaseTest, AFailedRollbackIsLoggedAndTheOuterWalkStillRollsBack) {
+    QStringList logged;
+    const FailureLog previous = setFailureLog([&logged](const QString& text) { logged << text; });
+    {
+        Transaction outer(*db);
+        db->exec(QStringLiteral("INSERT INTO C_Classes (Klasse) VALUES ('Herren')"));
+        {
+            Transaction inner(*db);
+            // The savepoint the inner guard would roll back to is gone.
+            db->exec(QStringLiteral("RELEASE tv_1"));
+        }
+    }
+    setFailureLog(previous);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM C_Classes")).toInt(), 0);
+    // The statement's own line, then the guard's.
+    ASSERT_EQ(logged.size(), 2) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged[1].contains(QStringLiteral("tv_1"))) << logged[1].toStdString();
+    EXPECT_FALSE(logged[1].contains(QStringLiteral("SQL:"))) << logged[1].toStdString();
+}
+
 // The office reads which table and what happened; the statement goes to the error log only.
 TEST_F(DatabaseTest, AFailedStatementNamesItsTableAndLogsTheSql) {
     QStringList logged;
@@ -358,8 +379,8 @@ TEST_F(DatabaseTest, AReadOnlyFolderOrFileIsNamedInsteadOfADiskError) {
         int answer[2];
         ASSERT_EQ(pipe(answer), 0);
         const pid_t pid = child([&] {
-            if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 ||
-                                   setresuid(65534, 65534, 65534) != 0))
+            if (geteuid() == 0 &&
+                (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
                 _exit(4);
             QByteArray message = "opened";
             try {
@@ -404,7 +425,8 @@ TEST_F(DatabaseTest, AFileOfTheFirstSchemaGetsItsSortKeysInColumnsOfTheirOwn) {
         QStringList statements;
         for (const TableDef& t : schemaTables()) {
             for (const IndexDef& ix : t.indexes) {
-                statements << QStringLiteral("DROP INDEX %1").arg(sql::ident(sql::indexName(t, ix)));
+                statements
+                    << QStringLiteral("DROP INDEX %1").arg(sql::ident(sql::indexName(t, ix)));
                 QStringList keys;
                 for (const QString& field : ix.fields)
                     keys << sql::keyExpression(*t.field(field), ix.ignoreCase, sql::ident(field));
@@ -435,9 +457,8 @@ TEST_F(DatabaseTest, AFileOfTheFirstSchemaGetsItsSortKeysInColumnsOfTheirOwn) {
     Cursor c(*db, QStringLiteral("C_SHOOTERS"));
     c.open();
     c.setIndexName(QStringLiteral("I_Nachname"));
-    EXPECT_EQ(column(c, "Nachname"),
-              QStringList({QStringLiteral("abel"), QStringLiteral("Ärmel"),
-                           QStringLiteral("Zürcher")}));
+    EXPECT_EQ(column(c, "Nachname"), QStringList({QStringLiteral("abel"), QStringLiteral("Ärmel"),
+                                                  QStringLiteral("Zürcher")}));
     db.reset();
 
     sqlite3* stock = nullptr; // without the program's functions
