@@ -410,9 +410,9 @@ bool runDay(const DaySize& size, QTextStream& out) {
     });
 
     timed(QStringLiteral("class and nation statistics"), [&] {
-        const ClassStatistics classes = computeClassStatistics(tdm.db(), c.key.value());
+        const ClassStatistics classes = computeClassStatistics(tdm.db(), c.key);
         const RenderedReport first = renderClassStatistics(classes, context);
-        const NationStatistics nations = computeNationStatistics(tdm.db(), c.key.value());
+        const NationStatistics nations = computeNationStatistics(tdm.db(), c.key);
         const RenderedReport second = renderNationStatistics(nations, context);
         return QStringLiteral("%1 + %2 pages").arg(first.pages.size()).arg(second.pages.size());
     });

@@ -501,7 +501,7 @@ void TF_MAIN::openTeamResults() {
 void TF_MAIN::printClassStatistics() {
     WaitGuard wait(session_.waitWindow(), session_.language());
     const ClassStatistics statistics =
-        computeClassStatistics(session_.tdm().db(), session_.competitionKey().value());
+        computeClassStatistics(session_.tdm().db(), session_.competitionKey());
     const ReportContext context = session_.reportContext();
     const RenderedReport report = renderClassStatistics(statistics, context);
     wait.release();
@@ -511,7 +511,7 @@ void TF_MAIN::printClassStatistics() {
 void TF_MAIN::printNationStatistics() {
     WaitGuard wait(session_.waitWindow(), session_.language());
     const NationStatistics statistics =
-        computeNationStatistics(session_.tdm().db(), session_.competitionKey().value());
+        computeNationStatistics(session_.tdm().db(), session_.competitionKey());
     const ReportContext context = session_.reportContext();
     const RenderedReport report = renderNationStatistics(statistics, context);
     wait.release();

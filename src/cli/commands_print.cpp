@@ -243,14 +243,12 @@ const std::vector<Printout>& printouts() {
          finalBackNumbers},
         {"class-statistics", "the class statistics of the competition (Wettkampfstatistik I.)",
          [](Run& r) {
-             const ClassStatistics s =
-                 computeClassStatistics(r.tdm().db(), r.competition().key.value());
+             const ClassStatistics s = computeClassStatistics(r.tdm().db(), r.competition().key);
              return renderClassStatistics(s, printContext(r));
          }},
         {"nation-statistics", "the nation statistics of the competition (Wettkampfstatistik II.)",
          [](Run& r) {
-             const NationStatistics s =
-                 computeNationStatistics(r.tdm().db(), r.competition().key.value());
+             const NationStatistics s = computeNationStatistics(r.tdm().db(), r.competition().key);
              return renderNationStatistics(s, printContext(r));
          }},
         {"team-list", "the teams with their members",

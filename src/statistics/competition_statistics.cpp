@@ -19,9 +19,9 @@ const QString kEntries = QStringLiteral("C_COMPDATA");
 
 /// The entries of the competition in the entry list's last-name order, as the statistics meet
 /// them: their first class or nation decides the order of rows and columns.
-template <typename Fn> void forEachEntry(Database& db, qint64 competitionKey, Fn fn) {
+template <typename Fn> void forEachEntry(Database& db, CompetitionKey competitionKey, Fn fn) {
     Cursor entries(db, kEntries);
-    entries.setFilter(Filter::equals(QStringLiteral("INOREF"), competitionKey));
+    entries.setFilter(competitionFilter(competitionKey));
     entries.setFiltered(true);
     entries.setIndexName(QStringLiteral("I_N"));
     entries.open();
@@ -60,7 +60,7 @@ std::optional<double> ClassStatistics::averagePerRound(const ClassStatisticsRow&
     return double(row.hitsTotal()) / row.starters / rounds;
 }
 
-ClassStatistics computeClassStatistics(Database& db, qint64 competitionKey) {
+ClassStatistics computeClassStatistics(Database& db, CompetitionKey competitionKey) {
     ClassStatistics s;
     s.rounds =
         db.scalar(QStringLiteral("SELECT ROUNDS FROM C_COMPETE WHERE LFN = ?"), {competitionKey})
@@ -101,7 +101,7 @@ ClassStatistics computeClassStatistics(Database& db, qint64 competitionKey) {
     return s;
 }
 
-NationStatistics computeNationStatistics(Database& db, qint64 competitionKey) {
+NationStatistics computeNationStatistics(Database& db, CompetitionKey competitionKey) {
     NationStatistics s;
     const int width = tableDef(QStringLiteral("c_stat_1")).field(QStringLiteral("nation"))->width;
     forEachEntry(db, competitionKey, [&](Cursor& entry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/competition_key.h"
 #include "reports/primitives.h"
 #include "reports/report_context.h"
 #include "reports/report_layout.h"
@@ -45,7 +46,7 @@ struct ClassStatistics {
 
 /// Counts the entries of the competition class by class into the work table c_stat (emptied
 /// first, its numbering from 1) and returns the counts with the score counters of every class.
-ClassStatistics computeClassStatistics(Database& db, qint64 competitionKey);
+ClassStatistics computeClassStatistics(Database& db, CompetitionKey competitionKey);
 
 /// The seven class columns of the nation statistics: a slot is taken by the first class met
 /// that has none yet; an entry without a class takes one like any other class.
@@ -71,7 +72,7 @@ struct NationStatistics {
 
 /// Counts the entries of the competition nation by nation into the work table c_stat_1
 /// (emptied first). A nation code is compared as the table stores it: cut to its width.
-NationStatistics computeNationStatistics(Database& db, qint64 competitionKey);
+NationStatistics computeNationStatistics(Database& db, CompetitionKey competitionKey);
 
 /// The printouts `TRSTATS` and `TRSTATS1`, in the context's language.
 std::unique_ptr<ReportLayout> classStatisticsLayout(const ClassStatistics& statistics,

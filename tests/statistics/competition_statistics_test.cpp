@@ -10,12 +10,12 @@ namespace {
 
 class StatisticsTest : public SessionTest {
 protected:
-    double kCompetition = 0;
+    CompetitionKey kCompetition;
 
     void competition(int rounds, int clays) {
         Cursor& c = tdm().T_COMPETITION();
         add(c, {{"ROUNDS", rounds}, {"Anzahlwurfscheiben", clays}});
-        kCompetition = double(c.asInt(QStringLiteral("LFN")));
+        kCompetition = c.asInt(QStringLiteral("LFN"));
     }
     void entry(const char* surname, const char* klasse, QVariantList rounds,
                const char* nation = "GER") {
@@ -49,7 +49,7 @@ TEST_F(StatisticsTest, ClassCountersAndAveragesForEveryClassRow) {
         entry("Cramer", k, {10, 10});
     entry("Dorn", "G", {20, 0});      // a round of 0 counts nowhere
     entry("Egger", "G", {60, 1, 30}); // 60 and 30 are more hits than 25 clays: no score at all
-    const ClassStatistics s = computeClassStatistics(tdm().db(), qint64(kCompetition));
+    const ClassStatistics s = computeClassStatistics(tdm().db(), kCompetition);
     ASSERT_EQ(s.rows.size(), 7u);
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT group_concat(LFN || KLASSE || ANZAHL) "
                                                "FROM c_stat")),
@@ -71,7 +71,7 @@ TEST_F(StatisticsTest, ClassCountersAndAveragesForEveryClassRow) {
     EXPECT_EQ(cell(r, 6, "D2"), "5,25");
 
     // The same again gives the same figures: every counter starts from 0.
-    const ClassStatistics again = computeClassStatistics(tdm().db(), qint64(kCompetition));
+    const ClassStatistics again = computeClassStatistics(tdm().db(), kCompetition);
     EXPECT_EQ(again.rows[0].hits, s.rows[0].hits);
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT count(*) FROM c_stat")).toInt(), 7);
 }
@@ -81,7 +81,7 @@ TEST_F(StatisticsTest, FiftyClaysAverageFormatsAndEmptyDivisors) {
     entry("Adler", "A", {50, 37});
     entry("Berg", "B", {1});
     entry("Cramer", "B", {0});
-    const ClassStatistics s = computeClassStatistics(tdm().db(), qint64(kCompetition));
+    const ClassStatistics s = computeClassStatistics(tdm().db(), kCompetition);
     ReportContext english;
     english.language = QStringLiteral("EN");
     const RenderedReport r = renderClassStatistics(s, english);
@@ -106,7 +106,7 @@ TEST_F(StatisticsTest, NationsByClassSlots) {
     entry("Dorn", "", {}, "GER");
     for (const char* k : {"K4", "K5", "K6", "K7", "K8"})
         entry("Egger", k, {}, "ITA"); // K8 finds no slot: counted in the total only
-    const NationStatistics s = computeNationStatistics(tdm().db(), qint64(kCompetition));
+    const NationStatistics s = computeNationStatistics(tdm().db(), kCompetition);
     EXPECT_EQ(s.total, 9);
     QStringList slots;
     for (const ClassSlot& c : s.slots)
@@ -132,7 +132,7 @@ TEST_F(StatisticsTest, UnusedSlotsPrintNothing) {
     competition(1, 25);
     entry("Adler", "Damen", {}, "GER");
     const RenderedReport r =
-        renderNationStatistics(computeNationStatistics(tdm().db(), qint64(kCompetition)), {});
+        renderNationStatistics(computeNationStatistics(tdm().db(), kCompetition), {});
     EXPECT_EQ(cell(r, 0, "RS1"), "Damen");
     for (const char* name : {"RS2", "N3", "rx3", "RS7", "N8", "rx8"})
         EXPECT_EQ(cell(r, 0, name), "<none>") << name;
