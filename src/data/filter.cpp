@@ -398,4 +398,13 @@ Filter competitionFilter(CompetitionKey competition, const QString& field) {
     return Filter::equals(field, QString::number(competition.value()));
 }
 
+Filter typedTextsFilter(std::initializer_list<std::pair<QString, QString>> typed) {
+    Filter filter;
+    for (const auto& [field, text] : typed) {
+        if (!text.isEmpty())
+            filter = filter && Filter::equals(field, text);
+    }
+    return filter;
+}
+
 } // namespace tallyvex

@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace tallyvex {
 
@@ -57,5 +59,10 @@ private:
     explicit Filter(std::shared_ptr<const Node> root) : root_(std::move(root)) {}
     std::shared_ptr<const Node> root_;
 };
+
+/// The filter a results window builds from its filter group: each text the office typed selects
+/// the rows whose field holds exactly that text, the texts joined by "and"; a field left empty
+/// does not filter, and with all empty the filter is empty. Pairs are (field, typed text).
+Filter typedTextsFilter(std::initializer_list<std::pair<QString, QString>> typed);
 
 } // namespace tallyvex

@@ -44,17 +44,9 @@ QString updateSql(const Cursor& c, const QStringList& fieldNames) {
 } // namespace
 
 Filter resultFilter(const ResultFilterInput& input) {
-    Filter filter;
-    const auto add = [&filter](const QString& field, const QString& text) {
-        if (text.isEmpty())
-            return;
-        const Filter c = Filter::equals(field, text);
-        filter = filter.isEmpty() ? c : filter && c;
-    };
-    add(QString(f::Klasse), input.klasse);
-    add(QStringLiteral("LLANDK"), input.nation);
-    add(QStringLiteral("LBK"), input.state);
-    return filter;
+    return typedTextsFilter({{QString(f::Klasse), input.klasse},
+                             {QStringLiteral("LLANDK"), input.nation},
+                             {QStringLiteral("LBK"), input.state}});
 }
 
 QString flagField(EntryFlag flag) {

@@ -32,15 +32,8 @@ QVariant numberOrEmpty(bool present, qint64 value) {
 } // namespace
 
 Filter teamFilter(const TeamFilterInput& input) {
-    Filter filter;
-    for (const auto& [field, text] : {std::pair{QString(t::LAND), input.country},
-                                      std::pair{QString(t::Klasse), input.klasse}}) {
-        if (text.isEmpty())
-            continue;
-        const Filter c = Filter::equals(field, text);
-        filter = filter.isEmpty() ? c : filter && c;
-    }
-    return filter;
+    return typedTextsFilter(
+        {{QString(t::LAND), input.country}, {QString(t::Klasse), input.klasse}});
 }
 
 int roundsCounted(int teamCount) {

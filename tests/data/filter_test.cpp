@@ -78,6 +78,27 @@ TEST_F(FilterTest, UserTextWithAQuoteNeitherBreaksNorWidens) {
     EXPECT_TRUE(column(*entries, "NACHNAME").isEmpty());
 }
 
+TEST_F(FilterTest, TypedTextsFilterOnlyByWhatWasTyped) {
+    const QString inoref = QStringLiteral("INOREF"), klasse = QStringLiteral("Klasse");
+    EXPECT_TRUE(typedTextsFilter({{inoref, {}}, {klasse, {}}}).isEmpty());
+
+    struct Case {
+        QString competition, klasse;
+        QStringList names;
+    } cases[] = {
+        {QStringLiteral("12"), {}, {"Junioren", "O'Brien", "Solo", "Team"}},
+        {{}, QStringLiteral("Jun'ioren"), {"O'Brien"}},
+        {QStringLiteral("12"), QStringLiteral("Jun"), {"Junioren"}},
+        {QStringLiteral("1"), QStringLiteral("Jun"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.competition + u'/' + c.klasse).toStdString());
+        entries->setFilter(typedTextsFilter({{inoref, c.competition}, {klasse, c.klasse}}));
+        entries->setFiltered(true);
+        EXPECT_EQ(column(*entries, "NACHNAME"), c.names);
+    }
+}
+
 TEST_F(FilterTest, FilterOffShowsEverythingAndClearKeepsItOff) {
     namesWith(QStringLiteral("INOREF='12'"));
     entries->setFiltered(false);
