@@ -269,6 +269,7 @@ std::unique_ptr<IndividualRanking> prepareIndividualResults(TDM& tdm, Competitio
 }
 
 QVector<ListColumn> resultColumns(const CompetitionCopy& competition) {
+    const bool repeats = competition.REDO;
     QVector<ListColumn> c{
         {"PLATZIERUNG", "Platz:", "Pos.:"},
         {"S1", "ST", "ST"},
@@ -283,7 +284,7 @@ QVector<ListColumn> resultColumns(const CompetitionCopy& competition) {
     };
     for (int i = 1; i <= 8; ++i) {
         const QString r = QStringLiteral("R%1").arg(i);
-        c.append({r, r, r});
+        c.append({r, r, r, {}, repeats ? 65 : 0});
     }
     c += QVector<ListColumn>{
         {"ABZUG", "Abzug", "Pen."},
@@ -297,13 +298,15 @@ QVector<ListColumn> resultColumns(const CompetitionCopy& competition) {
         {"FINALPOS", "FINALPOS", "FINALPOS"},
         {"GEBDAT", "GEBDAT", "GEBDAT", {}, 0, true},
     };
-    if (competition.REDO)
-        for (int i = 0; i < c.size(); ++i) {
-            if ((i >= 1 && i <= 3) || i == 7 || i == 8 || i >= 18)
-                c[i].hidden = true;
-            else if (i >= 10 && i < 18)
-                c[i].width = 65;
-        }
+    // Hidden by field, so that a column added to the list does not shift which ones go.
+    if (repeats) {
+        static const QStringList hiddenWithRepeats{
+            "S1",      "F1",     "SF1",    "LBK",    "LLANDK",        "ABZUG",  "TOTAL",
+            "STECHEN", "TOTAL2", "FINALE", "TOTAL3", "STECHENFINALE", "TOTAL4", "FINALPOS"};
+        for (ListColumn& column : c)
+            if (hiddenWithRepeats.contains(column.field))
+                column.hidden = true;
+    }
     return c;
 }
 

@@ -1,3 +1,4 @@
+#include "data/competition_copy.h"
 #include "data/cursor.h"
 #include "data/tdm.h"
 #include "results/result_operations.h"
@@ -209,3 +210,21 @@ TEST_F(RankingTest, FlagsToggleAndAreStoredAtOnce) {
 }
 
 } // namespace
+
+TEST(ResultColumnsTest, RepeatedSeriesShowTheShooterClassAndWiderRounds) {
+    const auto shown = [](bool repeats) {
+        CompetitionCopy competition;
+        competition.REDO = repeats;
+        QStringList fields;
+        for (const ListColumn& c : resultColumns(competition))
+            if (!c.hidden)
+                fields << QStringLiteral("%1:%2").arg(c.field).arg(c.width);
+        return fields.join(u' ');
+    };
+    EXPECT_EQ(shown(false), "PLATZIERUNG:0 S1:0 F1:0 SF1:0 NACHNAME:0 VORNAME:0 STARTNUMMER:0 "
+                            "LBK:0 LLANDK:0 Klasse:0 R1:0 R2:0 R3:0 R4:0 R5:0 R6:0 R7:0 R8:0 "
+                            "ABZUG:0 TOTAL:0 STECHEN:0 TOTAL2:0 FINALE:0 TOTAL3:0 "
+                            "STECHENFINALE:0 TOTAL4:0 FINALPOS:0");
+    EXPECT_EQ(shown(true), "PLATZIERUNG:0 NACHNAME:0 VORNAME:0 STARTNUMMER:0 Klasse:0 R1:65 "
+                           "R2:65 R3:65 R4:65 R5:65 R6:65 R7:65 R8:65");
+}
