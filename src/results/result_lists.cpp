@@ -3,6 +3,7 @@
 #include "data/competition_copy.h"
 #include "data/cursor.h"
 #include "data/cursor_guards.h"
+#include "data/field_names.h"
 #include "reports/report_engine.h"
 #include "reports/row_source.h"
 #include "result_operations.h"
@@ -10,6 +11,8 @@
 #include <optional>
 
 namespace tallyvex {
+
+namespace f = fields::entry;
 
 namespace {
 
@@ -356,9 +359,8 @@ std::unique_ptr<ReportLayout> resultListLayout(ResultList list, const Competitio
         if (!p.row)
             return;
         const RowSource& row = *p.row;
-        p.element(QStringLiteral("NAME"))->text = row.text(QStringLiteral("NACHNAME")) +
-                                                  QStringLiteral(", ") +
-                                                  row.text(QStringLiteral("VORNAME"));
+        p.element(QStringLiteral("NAME"))->text =
+            row.text(f::NACHNAME) + QStringLiteral(", ") + row.text(f::VORNAME);
         for (int k = 1; k <= 8; ++k) {
             ReportElement* e = p.element(roundField(k));
             const QVariant v = row.value(roundField(k));
@@ -369,15 +371,13 @@ std::unique_ptr<ReportLayout> resultListLayout(ResultList list, const Competitio
             }
         }
         if (colourFinal) {
-            p.element(QStringLiteral("FINALE"))->font.color =
-                roundColour(row.value(QStringLiteral("FINALE")));
+            p.element(QStringLiteral("FINALE"))->font.color = roundColour(row.value(f::FINALE));
             const qint64 place = row.value(QStringLiteral("PLATZIERUNG")).toLongLong();
             p.element(QStringLiteral("TOTAL3"))->visible =
-                a3 ? place >= 1 && place <= 6
-                   : row.value(QStringLiteral("FINALE")).toLongLong() > 0;
+                a3 ? place >= 1 && place <= 6 : row.value(f::FINALE).toLongLong() > 0;
         }
         if (classLines) {
-            const QString klasse = row.text(QStringLiteral("Klasse"));
+            const QString klasse = row.text(f::Klasse);
             p.element(QStringLiteral("ClassLine"))->visible =
                 !lastClass->has_value() || **lastClass != klasse;
             *lastClass = klasse;
@@ -395,9 +395,9 @@ RenderedReport renderResultList(IndividualRanking& ranking, ResultList list,
     c.post();
     // Printing walks the rows; the grid keeps its row.
     ControlsHeld held(c);
-    const qint64 row = c.recNo() >= 0 ? c.asInt(QStringLiteral("AUTOINCREASE")) : 0;
+    const qint64 row = c.recNo() >= 0 ? c.asInt(f::AUTOINCREASE) : 0;
     ScopeExit back([&c, row] {
-        if (row == 0 || !c.locate(QStringLiteral("AUTOINCREASE"), row))
+        if (row == 0 || !c.locate(f::AUTOINCREASE, row))
             c.first();
     });
     auto layout = resultListLayout(list, competition, texts, context);

@@ -275,34 +275,34 @@ QVector<ListColumn> resultColumns(const CompetitionCopy& competition) {
         {"S1", "ST", "ST"},
         {"F1", "FI", "FI"},
         {"SF1", "SO", "SO"},
-        {"NACHNAME", "Nachname", "Last name:"},
-        {"VORNAME", "Vorname", "First name:"},
-        {"STARTNUMMER", "St.N°.:", "B.N°:"},
+        {f::NACHNAME, "Nachname", "Last name:"},
+        {f::VORNAME, "Vorname", "First name:"},
+        {f::STARTNUMMER, "St.N°.:", "B.N°:"},
         {"LBK", "Bundesland", "State:"},
         {"LLANDK", "Land", "Nat.:"},
-        {"Klasse", "Klasse", "Class"},
+        {f::Klasse, "Klasse", "Class"},
     };
     for (int i = 1; i <= 8; ++i) {
         const QString r = QStringLiteral("R%1").arg(i);
         c.append({r, r, r, {}, repeats ? 65 : 0});
     }
     c += QVector<ListColumn>{
-        {"ABZUG", "Abzug", "Pen."},
-        {"TOTAL", "Total", "Total"},
-        {"STECHEN", "Stechen", "S/O"},
-        {"TOTAL2", "Tot2:", "Tot2:"},
-        {"FINALE", "Finale", "Finale"},
-        {"TOTAL3", "Tot3:", "Tot3:"},
-        {"STECHENFINALE", "Shoot off", "Shoot off"},
-        {"TOTAL4", "Tot4:", "Tot4:"},
+        {f::ABZUG, "Abzug", "Pen."},
+        {f::TOTAL, "Total", "Total"},
+        {f::STECHEN, "Stechen", "S/O"},
+        {f::TOTAL2, "Tot2:", "Tot2:"},
+        {f::FINALE, "Finale", "Finale"},
+        {f::TOTAL3, "Tot3:", "Tot3:"},
+        {f::STECHENFINALE, "Shoot off", "Shoot off"},
+        {f::TOTAL4, "Tot4:", "Tot4:"},
         {"FINALPOS", "FINALPOS", "FINALPOS"},
         {"GEBDAT", "GEBDAT", "GEBDAT", {}, 0, true},
     };
     // Hidden by field, so that a column added to the list does not shift which ones go.
     if (repeats) {
         static const QStringList hiddenWithRepeats{
-            "S1",      "F1",     "SF1",    "LBK",    "LLANDK",        "ABZUG",  "TOTAL",
-            "STECHEN", "TOTAL2", "FINALE", "TOTAL3", "STECHENFINALE", "TOTAL4", "FINALPOS"};
+            "S1",       "F1",      "SF1",     "LBK",     "LLANDK",         f::ABZUG,  f::TOTAL,
+            f::STECHEN, f::TOTAL2, f::FINALE, f::TOTAL3, f::STECHENFINALE, f::TOTAL4, "FINALPOS"};
         for (ListColumn& column : c)
             if (hiddenWithRepeats.contains(column.field))
                 column.hidden = true;

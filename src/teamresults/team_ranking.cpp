@@ -11,6 +11,7 @@
 namespace tallyvex {
 
 namespace t = fields::team;
+namespace m = fields::member;
 
 namespace {
 
@@ -226,13 +227,13 @@ QString countedRoundsLabel(int teamCount) {
 
 const QVector<ListColumn>& teamResultColumns() {
     static const QVector<ListColumn> columns{
-        {"Showplatz", "SP", "SP", {}, 30},
+        {t::Showplatz, "SP", "SP", {}, 30},
         {"Hideplatz", "HP", "HP", kRank, 30},
         {"PLATZIERUNG", "Platz:", "Rank:", {}, 45},
-        {"TEAMNAME", "Team:", "Team:", {}, 160},
-        {"Klasse", "Klasse", "Class:", {}, 90},
-        {"LAND", "Land", "Countr.:", {}, 50},
-        {"TOTAL", "Total:", "Total:", kTeamsTotal, 50},
+        {t::TEAMNAME, "Team:", "Team:", {}, 160},
+        {t::Klasse, "Klasse", "Class:", {}, 90},
+        {t::LAND, "Land", "Countr.:", {}, 50},
+        {t::TOTAL, "Total:", "Total:", kTeamsTotal, 50},
     };
     return columns;
 }
@@ -240,18 +241,18 @@ const QVector<ListColumn>& teamResultColumns() {
 const QVector<ListColumn>& memberResultColumns() {
     static const QVector<ListColumn> columns = [] {
         QVector<ListColumn> c{
-            {"Shooter", "Lfn.:", "Lfn.:", {}, 45},
-            {"NACHNAME", "Nachname", "Last name:", {}, 110},
-            {"VORNAME", "Vorname", "First name:", {}, 100},
-            {"LAND", "Land", "Countr.:", {}, 45},
-            {"BUNDESLAND", "State", "State", {}, 45},
+            {m::Shooter, "Lfn.:", "Lfn.:", {}, 45},
+            {m::NACHNAME, "Nachname", "Last name:", {}, 110},
+            {m::VORNAME, "Vorname", "First name:", {}, 100},
+            {m::LAND, "Land", "Countr.:", {}, 45},
+            {m::BUNDESLAND, "State", "State", {}, 45},
         };
         for (int k = 1; k <= 8; ++k) {
             const QString r = QStringLiteral("R%1").arg(k);
             c.append({r, r, r, {}, 30});
         }
-        c.append({"ABZUG", "-", "-", {}, 30});
-        c.append({"TOTAL", "Erg.", "Erg.", {}, 45});
+        c.append({m::ABZUG, "-", "-", {}, 30});
+        c.append({m::TOTAL, "Erg.", "Erg.", {}, 45});
         return c;
     }();
     return columns;
