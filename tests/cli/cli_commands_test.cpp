@@ -1,9 +1,9 @@
 #include "cli_fixture.h"
 
 #include "data/tdm.h"
+#include "fake_print_dialogs.h"
 #include "masterdata/shooter_window.h"
 #include "recording_prompts.h"
-#include "reports/print_dialogs.h"
 #include "reports/report_json.h"
 #include "shell/session.h"
 #include "widgets/command_panel.h"
@@ -201,17 +201,8 @@ TEST_F(CliDemoTest, AddressLabelsAsDataAreWhatThePreviewShows) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
 
-    struct Recorder final : PrintDialogs {
-        void showPreview(const RenderedReport& report, const ReportContext&, QWidget*) override {
-            shown.push_back(report);
-        }
-        bool setUpPrinter(QPrinter&, const ReportContext&, QWidget*) override { return false; }
-        QString choosePdfFile(const QString&, const ReportContext&, QWidget*) override {
-            return {};
-        }
-        void inform(const QString&, QWidget*) override {}
-        std::vector<RenderedReport> shown;
-    } recorder;
+    FakePrintDialogs recorder;
+    recorder.acceptPrinter = false;
     ScopedPrintDialogs preview(recorder);
     RecordingPrompts prompts;
     {
@@ -222,8 +213,8 @@ TEST_F(CliDemoTest, AddressLabelsAsDataAreWhatThePreviewShows) {
         QCoreApplication::processEvents();
         window.findChild<CommandPanel*>(QStringLiteral("Panel8"))->click();
     }
-    ASSERT_EQ(recorder.shown.size(), 1u);
-    EXPECT_EQ(reportJson(recorder.shown.front()), written);
+    ASSERT_EQ(recorder.previewed.size(), 1u);
+    EXPECT_EQ(reportJson(recorder.previewed.front()), written);
 
     // A script finds a printed value by its field.
     const QJsonArray items =

@@ -1,7 +1,7 @@
 #include "entries/entry_list_window.h"
 #include "entries_fixture.h"
+#include "fake_print_dialogs.h"
 #include "recording_prompts.h"
-#include "reports/print_dialogs.h"
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"
 #include "widgets/error_presenter.h"
@@ -14,24 +14,6 @@ using namespace tallyvex;
 using namespace tallyvex::test;
 
 namespace {
-
-/// Keeps the printout a command previews; fails the preview when told to, as a printer that
-/// went away would.
-class PreviewRecorder final : public PrintDialogs {
-public:
-    bool fail = false;
-    int previews = 0;
-    RenderedReport previewed;
-    void showPreview(const RenderedReport& report, const ReportContext&, QWidget*) override {
-        ++previews;
-        previewed = report;
-        if (fail)
-            throw std::runtime_error("printer gone");
-    }
-    bool setUpPrinter(QPrinter&, const ReportContext&, QWidget*) override { return false; }
-    QString choosePdfFile(const QString&, const ReportContext&, QWidget*) override { return {}; }
-    void inform(const QString&, QWidget*) override {}
-};
 
 class EntryPrintCommandsTest : public EntriesTest {
 protected:
@@ -56,7 +38,7 @@ protected:
     Cursor& entries() { return tdm().T_CD(); }
 
     RecordingPrompts prompts;
-    PreviewRecorder recorder;
+    FakePrintDialogs recorder;
     ScopedPrintDialogs printing{recorder};
     QStringList errors;
     ScopedErrorPresenter presenter{[this](QWidget*, const QString& text) { errors << text; }};
@@ -70,13 +52,14 @@ TEST_F(EntryPrintCommandsTest, SelectedEntrysBackNumberLeavesTheListAsItWas) {
 
     menu("MStartnummerQuer");
     ASSERT_EQ(recorder.previews, 1);
-    ASSERT_EQ(recorder.previewed.pages.size(), 1u);
-    EXPECT_EQ(recorder.previewed.pages[0].text(QStringLiteral("LastName"))->text, "Berger");
+    ASSERT_EQ(recorder.previewed.back().pages.size(), 1u);
+    EXPECT_EQ(recorder.previewed.back().pages[0].text(QStringLiteral("LastName"))->text, "Berger");
     EXPECT_EQ(entries().filterText(), filter);
     EXPECT_EQ(entries().recordCount(), 3);
     EXPECT_EQ(entries().asInt(QStringLiteral("AUTOINCREASE")), 3);
 
-    recorder.fail = true;
+    // The printer goes away while the preview is open.
+    recorder.duringPreview = [] { throw std::runtime_error("printer gone"); };
     menu("MStartnummerHoch");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].endsWith(QLatin1String("printer gone"))) << errors[0].toStdString();
@@ -90,13 +73,14 @@ TEST_F(EntryPrintCommandsTest, ColumnCommandsPrintEveryEntryByStartNumber) {
     list->command(QStringLiteral("PDruckHoch"))->click();
     ASSERT_EQ(recorder.previews, 1);
     QStringList names;
-    for (const RenderedPage& p : recorder.previewed.pages)
+    for (const RenderedPage& p : recorder.previewed.back().pages)
         names << p.text(QStringLiteral("LastName"))->text;
     EXPECT_EQ(names, (QStringList{"Cerny", "Auer", "Berger"}));
 
     list->command(QStringLiteral("PStarterliste"))->click();
     ASSERT_EQ(recorder.previews, 2);
-    EXPECT_EQ(recorder.previewed.pages[0].text(QStringLiteral("Heading"))->text, "STARTLISTE");
+    EXPECT_EQ(recorder.previewed.back().pages[0].text(QStringLiteral("Heading"))->text,
+              "STARTLISTE");
     EXPECT_TRUE(errors.isEmpty());
 }
 

@@ -4,8 +4,8 @@
 #include "entries/entry_list_window.h"
 #include "entries/fee_summary_page.h"
 #include "entries_fixture.h"
+#include "fake_print_dialogs.h"
 #include "recording_prompts.h"
-#include "reports/print_dialogs.h"
 #include "widgets/command_panel.h"
 #include "widgets/data_grid.h"
 
@@ -23,38 +23,15 @@ using namespace tallyvex::test;
 
 namespace {
 
-/// Keeps the previews instead of showing them; an accepted printer set-up prints into a PDF.
-class PrintRecorder final : public PrintDialogs {
-public:
-    bool accept = true;
-    QString file;
-    int setUps = 0;
-    std::vector<RenderedReport> previews;
-    void showPreview(const RenderedReport& report, const ReportContext&, QWidget*) override {
-        previews.push_back(report);
-        // What the list shows while the preview is open.
-        shownEntries.push_back(visible ? visible() : -1);
-    }
-    bool setUpPrinter(QPrinter& printer, const ReportContext&, QWidget*) override {
-        ++setUps;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        return accept;
-    }
-    QString choosePdfFile(const QString&, const ReportContext&, QWidget*) override { return {}; }
-    void inform(const QString&, QWidget*) override {}
-    std::function<int()> visible;
-    std::vector<int> shownEntries;
-};
-
 /// The entry list on competition A with entries in the classes given, and the class split and
 /// print dialogs played by the test.
 class FeeWindowTest : public EntriesTest {
 protected:
     void SetUp() override {
         EntriesTest::SetUp();
-        printer.file = dir.filePath(QStringLiteral("printed.pdf"));
-        printer.visible = [this] { return tdm().T_CD().recordCount(); };
+        printer.printerFile = dir.filePath(QStringLiteral("printed.pdf"));
+        // What the list shows while the preview is open.
+        printer.duringPreview = [this] { shownEntries.push_back(tdm().T_CD().recordCount()); };
     }
     void TearDown() override {
         session->setCloseAllowed(true);
@@ -102,7 +79,8 @@ protected:
 
     std::unique_ptr<TF_I_LIST> list;
     RecordingPrompts prompts;
-    PrintRecorder printer;
+    FakePrintDialogs printer;
+    std::vector<int> shownEntries;
     ScopedPrintDialogs printing{printer};
 };
 
@@ -187,10 +165,10 @@ TEST_F(FeeWindowTest, FeeTabShowsSixClassRowsAndCountsEveryClassInTheTotal) {
 
     // The account opens in the preview, never straight in the printer dialog.
     page->printCommand()->click();
-    EXPECT_EQ(printer.setUps, 0);
-    ASSERT_EQ(printer.previews.size(), 1u);
-    EXPECT_EQ(printer.previews[0].pages.size(), 1u);
-    EXPECT_TRUE(printer.previews[0]
+    EXPECT_EQ(printer.printerDialogs, 0);
+    ASSERT_EQ(printer.previewed.size(), 1u);
+    EXPECT_EQ(printer.previewed[0].pages.size(), 1u);
+    EXPECT_TRUE(printer.previewed[0]
                     .pages[0]
                     .texts()
                     .join(QLatin1Char('|'))
@@ -206,16 +184,16 @@ TEST_F(FeeWindowTest, ReceiptOfTheSelectedEntryLeavesTheListAsItWas) {
     list->grid()->syncFromCursor();
     const QString filter = tdm().T_CD().filterText();
     list->contextMenu()->findChild<QAction*>(QStringLiteral("MNenngeldBestaetigung"))->trigger();
-    ASSERT_EQ(printer.previews.size(), 1u);
-    EXPECT_EQ(printer.previews[0].pages.size(), 1u);
-    EXPECT_EQ(printer.shownEntries[0], 1);
+    ASSERT_EQ(printer.previewed.size(), 1u);
+    EXPECT_EQ(printer.previewed[0].pages.size(), 1u);
+    EXPECT_EQ(shownEntries[0], 1);
     EXPECT_EQ(tdm().T_CD().filterText(), filter);
     EXPECT_EQ(tdm().T_CD().recordCount(), 3);
     EXPECT_EQ(tdm().T_CD().asInt(QStringLiteral("AUTOINCREASE")), chosen);
 
     list->command(QStringLiteral("PNenngeldBestaetigung"))->click();
-    ASSERT_EQ(printer.previews.size(), 2u);
-    EXPECT_EQ(printer.previews[1].pages.size(), 3u);
+    ASSERT_EQ(printer.previewed.size(), 2u);
+    EXPECT_EQ(printer.previewed[1].pages.size(), 3u);
 }
 
 // Final and shoot-off results still rank first after a split: the office is asked before.

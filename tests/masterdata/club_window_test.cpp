@@ -102,8 +102,8 @@ TEST_F(ClubWindowTest, EnglishCaptionsExportAndClose) {
               QByteArray("\"SV Tirol\",\"\",\"\",\"\",\"\",\"TIR\"\r\n"));
 
     click("Panel8");
-    ASSERT_EQ(labels.reports.size(), 1u);
-    EXPECT_EQ(labels.reports[0].pages.at(0).text(QStringLiteral("QRDBText6"))->text,
+    ASSERT_EQ(labels.previewed.size(), 1u);
+    EXPECT_EQ(labels.previewed[0].pages.at(0).text(QStringLiteral("QRDBText6"))->text,
               QStringLiteral("TIR"));
 
     window->close();

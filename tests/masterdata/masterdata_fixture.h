@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fake_print_dialogs.h"
 #include "recording_prompts.h"
-#include "reports/print_dialogs.h"
 #include "session_fixture.h"
 #include "widgets/error_presenter.h"
 
@@ -9,22 +9,12 @@
 
 namespace tallyvex::test {
 
-/// Keeps the label printouts instead of previewing them.
-class LabelRecorder final : public PrintDialogs {
-public:
-    void showPreview(const RenderedReport& report, const ReportContext&, QWidget*) override {
-        reports.push_back(report);
-    }
-    bool setUpPrinter(QPrinter&, const ReportContext&, QWidget*) override { return false; }
-    QString choosePdfFile(const QString&, const ReportContext&, QWidget*) override { return {}; }
-    void inform(const QString&, QWidget*) override {}
-    std::vector<RenderedReport> reports;
-};
-
 /// A session on a fresh data folder, with every box of the master-data windows answered by
 /// the test (see RecordingPrompts): label printouts and errors are kept.
 class MasterDataTest : public SessionTest {
 protected:
+    MasterDataTest() { labels.acceptPrinter = false; } // labels are kept, never printed
+
     Cursor& shooters() {
         Cursor& c = tdm().T_TEILNEHMER();
         if (!c.isOpen())
@@ -52,7 +42,7 @@ protected:
     QStringList& notices = prompts.notices;
     std::function<void(QDialog&)>& onDialog = prompts.onDialog;
     QStringList errors;
-    LabelRecorder labels;
+    FakePrintDialogs labels;
     ScopedPrintDialogs labelPreview{labels};
     ScopedErrorPresenter errorCapture{[this](QWidget*, const QString& text) { errors << text; }};
 };

@@ -283,7 +283,7 @@ TEST_F(ShooterWindowTest, LabelsPrintedRightAfterInsertStoreNoEmptyShooter) {
     window->navigator()->press(DbNavigator::Button::Insert);
     ASSERT_EQ(shooters().state(), Cursor::State::Insert);
     click("Panel8");
-    EXPECT_EQ(labels.reports.size(), 1u);
+    EXPECT_EQ(labels.previewed.size(), 1u);
     EXPECT_EQ(tdm().db().scalar(QStringLiteral("SELECT count(*) FROM C_SHOOTERS")).toInt(), 1);
 }
 
@@ -420,8 +420,8 @@ TEST_F(ShooterWindowTest, LabelsFollowTheShownOrder) {
     open();
     clickTitle(QStringLiteral("Postleitzahl"));
     click("Panel8");
-    ASSERT_EQ(labels.reports.size(), 1u);
-    const auto& page = labels.reports[0].pages.at(0);
+    ASSERT_EQ(labels.previewed.size(), 1u);
+    const auto& page = labels.previewed[0].pages.at(0);
     QStringList names;
     for (const TextItem* t : page.all<TextItem>())
         if (t->name == QLatin1String("QRDBText1"))

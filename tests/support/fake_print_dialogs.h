@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace tallyvex::test {
@@ -24,10 +25,15 @@ public:
     std::vector<RenderedReport> previewed; ///< every printout previewed, in order
     int printerDialogs = 0;
     QStringList messages;
+    /// Runs at each preview after it is recorded, while the window still stands as the preview
+    /// shows it: a test can look at the window then, or throw as a printer that went away would.
+    std::function<void()> duringPreview;
 
     void showPreview(const RenderedReport& report, const ReportContext&, QWidget*) override {
         ++previews;
         previewed.push_back(report);
+        if (duringPreview)
+            duringPreview();
     }
     bool setUpPrinter(QPrinter& printer, const ReportContext&, QWidget*) override {
         ++printerDialogs;

@@ -1,7 +1,7 @@
 #include "data/cursor.h"
 #include "data/tdm.h"
+#include "fake_print_dialogs.h"
 #include "recording_prompts.h"
-#include "reports/print_dialogs.h"
 #include "session_fixture.h"
 #include "timetable/timetable_operations.h"
 #include "timetable/timetable_window.h"
@@ -24,28 +24,6 @@ using namespace tallyvex;
 using namespace tallyvex::test;
 
 namespace {
-
-/// Counts the printer set-up dialogs and previews; an accepted set-up prints into a PDF file.
-class PrintRecorder final : public PrintDialogs {
-public:
-    bool accept = true;
-    QString file;
-    int setUps = 0;
-    int previews = 0;
-    RenderedReport previewed;
-    void showPreview(const RenderedReport& report, const ReportContext&, QWidget*) override {
-        ++previews;
-        previewed = report;
-    }
-    bool setUpPrinter(QPrinter& printer, const ReportContext&, QWidget*) override {
-        ++setUps;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        return accept;
-    }
-    QString choosePdfFile(const QString&, const ReportContext&, QWidget*) override { return {}; }
-    void inform(const QString&, QWidget*) override {}
-};
 
 /// Competition 1 with days 1 and 3 set (day 2 empty), hourly slots from 08:00, and squads 1 … 3
 /// plus squad 100 made by hand; squad 1 holds seven shooters.
@@ -71,7 +49,7 @@ protected:
                      {"STARTNUMMER", i + 1},
                      {"ROTTE", squads[i]}});
         file = dir.filePath(QStringLiteral("printed.pdf"));
-        recorder.file = file;
+        recorder.printerFile = file;
     }
     void TearDown() override {
         session->setCloseAllowed(true);
@@ -116,7 +94,7 @@ protected:
     RecordingPrompts prompts;
     QStringList errors;
     ScopedErrorPresenter presenter{[this](QWidget*, const QString& text) { errors << text; }};
-    PrintRecorder recorder;
+    FakePrintDialogs recorder;
     ScopedPrintDialogs printing{recorder};
     QString file;
     std::unique_ptr<TF_SQUAD> window;
@@ -177,17 +155,17 @@ TEST_F(TimetableWindowTest, ColumnBatchOnePrinterDialogCancelPrintsNothing) {
     selectCell(0, "DATUM");
     window->printColumn(false);
     EXPECT_EQ(prompts.notices, QStringList{"Ungültiger Stand ausgewählt-Abbruch"});
-    EXPECT_EQ(recorder.setUps, 0);
+    EXPECT_EQ(recorder.printerDialogs, 0);
 
     selectCell(0, "S2");
-    recorder.accept = false;
+    recorder.acceptPrinter = false;
     window->printColumn(false);
-    EXPECT_EQ(recorder.setUps, 1);
+    EXPECT_EQ(recorder.printerDialogs, 1);
     EXPECT_FALSE(QFile::exists(file));
 
-    recorder.accept = true;
+    recorder.acceptPrinter = true;
     window->printColumn(true);
-    EXPECT_EQ(recorder.setUps, 2);
+    EXPECT_EQ(recorder.printerDialogs, 2);
     EXPECT_TRUE(QFile::exists(file));
     // Squad 1 has a seventh shooter: one warning naming the squad and the shooter left off.
     ASSERT_EQ(prompts.notices.size(), 2);
@@ -204,7 +182,7 @@ TEST_F(TimetableWindowTest, ColumnBatchOnePrinterDialogCancelPrintsNothing) {
     // out, and the batch ends by naming it.
     tdm().db().run("UPDATE C_SQUADTIMING SET S2 = '3:' WHERE LFN = ?", {day[6].key});
     window->printColumn(false);
-    EXPECT_EQ(recorder.setUps, 3);
+    EXPECT_EQ(recorder.printerDialogs, 3);
     ASSERT_EQ(prompts.notices.size(), 5);
     EXPECT_EQ(prompts.notices[4], "Diese Felder enthalten keine Rotte:Runde und wurden "
                                   "ausgelassen:\n13.06.2026 14:00 Stand 2: \"3:\"");
@@ -227,7 +205,7 @@ TEST_F(TimetableWindowTest, TimetablePrintoutsOfTheChosenDay) {
 
     window->printColourTimetable();
     ASSERT_EQ(recorder.previews, 1);
-    EXPECT_EQ(recorder.previewed.pages[0].text(QStringLiteral("QL9"))->text, "2");
+    EXPECT_EQ(recorder.previewed.back().pages[0].text(QStringLiteral("QL9"))->text, "2");
     EXPECT_TRUE(prompts.notices.isEmpty());
 
     // The dialog opens on ranges 1 … 6; lists changed and then closed with Escape still count.
@@ -241,7 +219,7 @@ TEST_F(TimetableWindowTest, TimetablePrintoutsOfTheChosenDay) {
     };
     window->printTimetableWithShooters();
     ASSERT_EQ(recorder.previews, 2);
-    const RenderedPage& page = recorder.previewed.pages[0];
+    const RenderedPage& page = recorder.previewed.back().pages[0];
     EXPECT_EQ(page.text(QStringLiteral("LP1"))->text, "Stand 1:");
     EXPECT_EQ(page.text(QStringLiteral("LP2")), nullptr);
     EXPECT_EQ(page.text(QStringLiteral("LP3"))->text, "Stand 9:");
