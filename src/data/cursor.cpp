@@ -753,20 +753,16 @@ void Cursor::post() {
     holdCurrentChanged_ = false;
     const bool currentChangeHeld = std::exchange(currentChangeHeld_, false);
     release.dismiss();
-    const int movedTo = movedFrom >= 0 && currentId_ == rid ? recNo() : -1;
-    if (movedTo >= 0 && disabled_ == 0) {
-        // A typed value put the row elsewhere in the order, the rest of the list stays as it
-        // was: the views move that row only.
-        Q_EMIT rowMoved(rid, movedFrom, movedTo);
-        if (currentChangeHeld)
-            Q_EMIT currentChanged();
-        stateWasChanged();
-        return;
-    }
+    // A typed value put the row elsewhere in the order, the rest of the list stays as it was:
+    // the views move that row only. Otherwise they read the list again.
+    const bool movedAlone = movedFrom >= 0 && currentId_ == rid && disabled_ == 0;
+    if (movedAlone)
+        Q_EMIT rowMoved(rid, movedFrom, recNo());
     if (currentChangeHeld)
         Q_EMIT currentChanged();
     stateWasChanged();
-    changed();
+    if (!movedAlone)
+        changed();
 }
 
 void Cursor::cancel() {
