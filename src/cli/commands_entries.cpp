@@ -24,9 +24,9 @@ Cursor& openEntryList(Run& run) {
     return entries;
 }
 
-void renumberAndCount(Run& run, Cursor& entries, bool afterRegistration) {
-    run.session().setEntryCount(renumberEntries(entries));
-    run.notice(entryCountText(run.english(), run.session().entryCount(), afterRegistration));
+void showEntryCount(Run& run, int count, bool afterRegistration) {
+    run.session().setEntryCount(count);
+    run.notice(entryCountText(run.english(), count, afterRegistration));
 }
 
 int list(Run& run) {
@@ -72,15 +72,16 @@ int registerShooter(Run& run) {
                               .arg(className, known.join(QStringLiteral(", "))));
     }
     const CompetitionCopy& comp = run.competition().setup;
-    const qint64 entryKey = appendEntry(entries, shooters, competition, className,
-                                        feeOfClass(comp.klasse, comp.ng, className));
+    const RegisteredEntry done = registerEntry(entries, shooters, competition, className,
+                                               feeOfClass(comp.klasse, comp.ng, className));
     shooters.close();
+    goToEntry(entries, done.entryKey);
     run.notice(run.tr(QStringLiteral("Eintrag %1 angelegt: %2, %3"),
                       QStringLiteral("Entry %1 added: %2, %3"))
-                   .arg(entryKey)
+                   .arg(done.entryKey)
                    .arg(entries.asString(QStringLiteral("NACHNAME")),
                         entries.asString(QStringLiteral("VORNAME"))));
-    renumberAndCount(run, entries, true);
+    showEntryCount(run, done.entryCount, true);
     return Done;
 }
 
@@ -88,8 +89,8 @@ int deleteEntryCommand(Run& run) {
     Cursor& entries = onEntry(run, openEntryList(run), run.args().words.first());
     const QuestionText ask = deleteEntryQuestion(run.english());
     run.requireYes(ask.title, ask.text);
-    deleteEntry(entries);
-    renumberAndCount(run, entries, false);
+    const std::optional<int> left = deleteEntryAndRenumber(entries);
+    showEntryCount(run, left ? *left : renumberEntries(entries), false);
     return Done;
 }
 
@@ -123,7 +124,7 @@ int edit(Run& run) {
 
 int renumber(Run& run) {
     Cursor& entries = openEntryList(run);
-    renumberAndCount(run, entries, false);
+    showEntryCount(run, renumberEntries(entries), false);
     return Done;
 }
 

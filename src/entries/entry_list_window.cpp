@@ -415,19 +415,16 @@ void TF_I_LIST::registerShooter() {
         // before the numbers moved, while the wait window comes up) it would cost the office a
         // second repaint of the whole list for nothing.
         ControlsHeld oneRepaint(cd);
-        // The new entry and the numbers it moves are stored as one: one wait for the disk, and
-        // never an entry without its number.
-        Transaction together(tdm.db());
         const CompetitionCopy& comp = session_.competition();
-        const qint64 entryKey = appendEntry(cd, shooters, key, pendingClass_,
-                                            feeOfClass(comp.klasse, comp.ng, pendingClass_));
-        shooters.close();
+        RegisteredEntry done;
         {
             WaitGuard wait(session_.waitWindow(), session_.language());
-            renumber();
+            done = registerEntry(cd, shooters, key, pendingClass_,
+                                 feeOfClass(comp.klasse, comp.ng, pendingClass_));
         }
-        together.commit();
-        goToEntry(cd, entryKey);
+        shooters.close();
+        session_.setEntryCount(done.entryCount);
+        goToEntry(cd, done.entryKey);
     }
     grid_->syncFromCursor();
     showCount(true);
@@ -441,12 +438,9 @@ void TF_I_LIST::deleteSelectedEntry() {
         {
             // As for a registration: one repaint, one wait for the disk.
             ControlsHeld oneRepaint(cd);
-            Transaction together(session_.tdm().db());
-            if (deleteEntry(cd)) {
-                WaitGuard wait(session_.waitWindow(), session_.language());
-                renumber();
-            }
-            together.commit();
+            WaitGuard wait(session_.waitWindow(), session_.language());
+            if (const auto left = deleteEntryAndRenumber(cd))
+                session_.setEntryCount(*left);
         }
         grid_->syncFromCursor();
     }

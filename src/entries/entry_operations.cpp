@@ -209,6 +209,25 @@ qint64 appendEntry(Cursor& entries, const Cursor& shooter, CompetitionKey compet
     return entries.asInt(fields::entry::AUTOINCREASE);
 }
 
+RegisteredEntry registerEntry(Cursor& entries, const Cursor& shooter, CompetitionKey competitionKey,
+                              const QString& className, double fee) {
+    Transaction together(entries.database());
+    RegisteredEntry done;
+    done.entryKey = appendEntry(entries, shooter, competitionKey, className, fee);
+    done.entryCount = renumberEntries(entries);
+    together.commit();
+    return done;
+}
+
+std::optional<int> deleteEntryAndRenumber(Cursor& entries) {
+    Transaction together(entries.database());
+    if (!deleteEntry(entries))
+        return std::nullopt;
+    const int count = renumberEntries(entries);
+    together.commit();
+    return count;
+}
+
 bool deleteEntry(Cursor& entries) {
     if (entries.state() == Cursor::State::Insert) {
         entries.cancel();

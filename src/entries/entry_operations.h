@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace tallyvex {
 
@@ -75,6 +76,20 @@ qint64 appendEntry(Cursor& entries, const Cursor& shooter, CompetitionKey compet
 /// member whose entry is gone. One transaction. False (and nothing deleted) when the cursor
 /// stands on no stored entry.
 bool deleteEntry(Cursor& entries);
+
+/// A registration as the office makes it: the entry appended (appendEntry) and the list
+/// renumbered, stored as one, so that there is never an entry without its number and the office
+/// waits for the disk once. The cursor ends on its first row.
+struct RegisteredEntry {
+    qint64 entryKey = 0;
+    int entryCount = 0;
+};
+RegisteredEntry registerEntry(Cursor& entries, const Cursor& shooter, CompetitionKey competitionKey,
+                              const QString& className, double fee);
+
+/// Deletes the entry the cursor stands on (deleteEntry) and renumbers the list, stored as one.
+/// The number of entries left, or none when the cursor stood on no stored entry.
+std::optional<int> deleteEntryAndRenumber(Cursor& entries);
 
 /// Moves the cursor to the entry with that key; false and no move when it does not show it.
 bool goToEntry(Cursor& entries, qint64 entryKey);
