@@ -177,7 +177,7 @@ const std::map<QString, OptionDef>& optionDefs() {
         {"json", {"FILE", "write the pages as data (drawing primitives, see the README)"}},
         {"dpi", {"N", "resolution of the PNG pictures (default 150)"}},
         {"round", {"TEXT", "the round on the scoresheet; in the timetable 1 to 8"}},
-        {"squad", {"TEXT", "the squad on the scoresheet; in the timetable 1 to 99"}},
+        {"squad", {"TEXT", "the squad on the scoresheet; in the timetable 1 to 9999"}},
         {"stand", {"TEXT", "the range on the scoresheet"}},
         {"date", {"TEXT", "the date on the scoresheet"}},
         {"time", {"TEXT", "the time on the scoresheet"}},

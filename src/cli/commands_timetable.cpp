@@ -152,7 +152,7 @@ int clear(Run& run) {
 
 int order(Run& run) {
     const CompetitionKey key = run.competition().key;
-    const int squad = numberOption(run, QStringLiteral("squad"), 1, 9999);
+    const int squad = numberOption(run, QStringLiteral("squad"), 1, kHighestSquad);
     const int round = numberOption(run, QStringLiteral("round"), 1, 8);
     // A round the competition does not shoot has no sequence, an empty squad no order.
     const int rounds = competitionRounds(run.competition().setup);
