@@ -4,7 +4,20 @@
 // - from a device confirming a scorecard to its answer, which the server gives once the rows
 //   are committed, and from then until the open score grid has read them again (together the
 //   budget: under 200 ms at the 99th percentile);
-// - typing a round value and Enter in the score-entry window meanwhile (the budget: 16 ms).
+// - the office's typing meanwhile, as the office feels it (the budget: 16 ms, one frame). Each
+//   key is posted into the event queue, as the window system delivers a key, to the cell editor
+//   that has the keyboard; it is timed from its posting to the end of its handling: for a digit,
+//   until it stands in the editor; for Enter, until the value is stored (the row saved through
+//   the totals rule) and the grid's row gives the new value. So a key that arrives while the
+//   program is storing a batch of scorecards, or refreshing a window, waits for that first and
+//   counts the wait, as the office's key would; what the program does after the key was handled
+//   counts for the next key only if it is still busy when that comes. Keystrokes and Enter with
+//   its save are reported apart. The keys come one every 100 ms (a quick typist), a key only
+//   when the one before was handled.
+// - The earlier measure of typing, kept for comparison: a value and Enter sent straight to the
+//   editor (QTest), then everything waiting in the event queue run (processEvents), all timed
+//   together. It counts the server's batches that happen to be waiting as if the office's keys
+//   had waited for them, which a real keystroke does not. Values alternate between the two ways.
 // The load is bounded: 24 devices, one scorecard a second each, for --seconds (default 120),
 // only to the loopback address; it stops by itself. With --range-window the office also has the
 // range window open, which follows the devices and the audit.
@@ -28,7 +41,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -37,6 +52,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -157,12 +173,51 @@ private:
     int sent_ = 0;
 };
 
+/// The application, timing the office's keys from their posting to the end of their handling.
+/// One key is on its way at a time.
+class OfficeApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    /// Posts a key press and its release to the widget that has the keyboard; `handled` is
+    /// called with the milliseconds from posting to the end of the press's handling.
+    void postKey(QWidget* to, int key, const QString& text, std::function<void(double)> handled) {
+        auto* press = new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text);
+        pending_ = press;
+        handled_ = std::move(handled);
+        posted_.start();
+        QCoreApplication::postEvent(to, press);
+        QCoreApplication::postEvent(to,
+                                    new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+    /// The last key posted has not been handled yet.
+    bool keyOnItsWay() const { return pending_ != nullptr; }
+    /// Forgets a key whose widget went before it came (the editor closed meanwhile).
+    void dropKey() { pending_ = nullptr; }
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (event != pending_ || pending_ == nullptr)
+            return QApplication::notify(receiver, event);
+        pending_ = nullptr;
+        const bool result = QApplication::notify(receiver, event);
+        const double ms = double(posted_.nsecsElapsed()) / 1e6;
+        if (handled_)
+            std::exchange(handled_, {})(ms);
+        return result;
+    }
+
+private:
+    QEvent* pending_ = nullptr;
+    QElapsedTimer posted_;
+    std::function<void(double)> handled_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OfficeApplication app(argc, argv);
     int seconds = 120;
     bool rangeWindow = false;
     for (int i = 1; i < argc; ++i) {
@@ -259,30 +314,81 @@ int main(int argc, char** argv) {
     QObject::connect(&window.scores(), &Cursor::rowsChanged, shown);
     QObject::connect(&window.scores(), &Cursor::rowValuesChanged, shown);
 
-    // The office types round 4 shooter by shooter, four values a second, while the load runs.
+    // The office types round 4 shooter by shooter while the load runs: two digits and Enter,
+    // a key every 100 ms. Every other value is typed the earlier way, for comparison.
     DataGrid* grid = window.grid();
     const int column = grid->tableModel()->columnOfField(QStringLiteral("R4"));
-    Figures typing;
+    Figures keystrokes, enters, oldTyping;
     int typed = 0;
+    int notShown = 0; // Enter handled, but the grid's row did not give the value
+    int keysStep = 0; // of the value typed by posted keys: 0, 1 digits, 2 Enter
+    QPointer<QLineEdit> keyEditor;
+    int enterRow = -1; // the row of the Enter on its way, if any
+    QString enterValue;
+    QElapsedTimer enterPosted;
+    const auto enterDone = [&] {
+        if (enterRow < 0 || window.scores().state() != Cursor::State::Browse)
+            return;
+        if (grid->model()->index(enterRow, column).data(Qt::DisplayRole).toString() == enterValue)
+            enters.ms.push_back(double(enterPosted.nsecsElapsed()) / 1e6);
+        else
+            ++notShown;
+        enterRow = -1;
+    };
+    QObject::connect(&window.scores(), &Cursor::stateChanged, enterDone);
     QTimer typer;
     QObject::connect(&typer, &QTimer::timeout, [&] {
+        if (enterRow >= 0)
+            return; // the row of the last Enter is still being stored
+        if (app.keyOnItsWay()) {
+            if (keyEditor)
+                return; // the office's key still waits; the next one comes after it
+            app.dropKey();
+            keysStep = 0;
+        }
         if (!grid->indexWidget(grid->currentIndex())) {
             grid->setFocus();
             grid->setCurrentIndex(grid->model()->index(200 + typed % 100, column));
-            QApplication::processEvents();
+            keysStep = 0;
+            return; // the editor opens meanwhile, as it would for the office
         }
         auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
         if (!editor)
             return;
-        QElapsedTimer t;
-        t.start();
-        QTest::keyClicks(editor, QString::number(15 + typed % 11));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-        typing.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        const QString value = QString::number(15 + typed % 11);
+        if (typed % 2 == 1) {
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClicks(editor, value);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            oldTyping.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            ++typed;
+            return;
+        }
+        keyEditor = editor;
+        if (keysStep < 2) {
+            const QString digit = value.mid(keysStep, 1);
+            app.postKey(editor, Qt::Key_0 + digit.toInt(), digit,
+                        [&keystrokes, editor = QPointer<QLineEdit>(editor), digit](double ms) {
+                            if (editor && editor->text().endsWith(digit))
+                                keystrokes.ms.push_back(ms);
+                            else
+                                ++keystrokes.failed;
+                        });
+            ++keysStep;
+            return;
+        }
+        // Enter hands the value to the row at once; storing the row and moving down follow
+        // in the event queue. Timed until the row is stored and gives the value.
+        enterRow = grid->currentIndex().row();
+        enterValue = value;
+        enterPosted.start();
+        app.postKey(editor, Qt::Key_Return, QStringLiteral("\r"), [&](double) { enterDone(); });
+        keysStep = 0;
         ++typed;
     });
-    typer.start(250);
+    typer.start(100);
 
     QTimer::singleShot(seconds * 1000, &app, [&] {
         typer.stop();
@@ -309,7 +415,11 @@ int main(int argc, char** argv) {
     const double both = scorecards.percentile(0.99) + gridLag.percentile(0.99);
     std::printf("%-44s p99 at most %.2f ms  (budget p99 200 ms: %s)\n",
                 "confirm -> shown in the grid", both, both < 200 ? "met" : "MISSED");
-    report("office: type a round value and Enter", typing, 16);
+    report("office: a digit, posted -> in the editor", keystrokes, 16);
+    report("office: Enter, posted -> stored and shown", enters, 16);
+    if (notShown)
+        std::printf("  Enter handled without the value shown in its row: %d\n", notShown);
+    report("office, earlier measure: value+Enter+queue", oldTyping, 16);
     session.setCloseAllowed(true);
     return 0;
 }
