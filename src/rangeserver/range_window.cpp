@@ -236,8 +236,18 @@ RangeScoringWindow::RangeScoringWindow(RangeServer& server, Prompts& prompts, bo
     connectCommand(lock, this, [this] { confirmRound(true); });
     connectCommand(unlock, this, [this] { confirmRound(false); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(&server_, &RangeServer::devicesChanged, this, [this] { refresh(); });
-    connect(&server_, &RangeServer::conflictsChanged, this, [this] { refresh(); });
+    // Devices send a round every few seconds each; a day's range can send several a second.
+    // The window follows them a few times a second, not at every batch: the office's typing in
+    // the score grid shares the program with it.
+    following_.setSingleShot(true);
+    following_.setInterval(kFollowMs);
+    connect(&following_, &QTimer::timeout, this, [this] { showStored(); });
+    const auto follow = [this] {
+        if (!following_.isActive())
+            following_.start();
+    };
+    connect(&server_, &RangeServer::devicesChanged, this, follow);
+    connect(&server_, &RangeServer::conflictsChanged, this, follow);
     connect(&server_, &RangeServer::pairingCodeChanged, this, [this] { showServing(); });
     refresh();
 }
@@ -288,6 +298,11 @@ void RangeScoringWindow::showServing() {
 }
 
 void RangeScoringWindow::refresh() {
+    showStored();
+    showServing();
+}
+
+void RangeScoringWindow::showStored() {
     Database& db = server_.tdm().db();
     const qint64 competition = server_.setting().competition;
     const auto devices = range_store::devices(db);
@@ -338,7 +353,6 @@ void RangeScoringWindow::refresh() {
                 local(locks[i].locked)});
 
     showNewAudit();
-    showServing();
 }
 
 void RangeScoringWindow::showNewAudit() {
@@ -353,15 +367,21 @@ void RangeScoringWindow::showNewAudit() {
         auditCompetition_ = competition;
         auditShown_ = 0;
     }
-    // The newest first: the office looks for what just came in.
+    // The newest first: the office looks for what just came in. The new rows go in on top
+    // together: one row at a time would move every row below once for each.
+    const auto rows = range_store::auditRows(db, competition, auditShown_);
+    if (rows.isEmpty())
+        return;
     Filling filling(audit_);
-    for (const auto& a : range_store::auditRows(db, competition, auditShown_)) {
-        audit_->insertRow(0);
-        setRow(audit_, 0, a.id,
+    const int count = int(rows.size());
+    audit_->model()->insertRows(0, count);
+    for (int i = 0; i < count; ++i) {
+        const auto& a = rows[i];
+        setRow(audit_, count - 1 - i, a.id,
                {local(a.time), a.deviceName, shooterOf(db, a.entry), QString::number(a.round),
                 a.what, a.oldValue, a.newValue});
-        auditShown_ = a.id;
     }
+    auditShown_ = rows.last().id;
 }
 
 void RangeScoringWindow::removeSelectedDevice() {

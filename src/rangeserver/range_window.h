@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
 class QCheckBox;
 class QLabel;
@@ -48,6 +49,10 @@ public:
 private:
     QString tr2(const char* german, const char* english) const;
     void showServing();
+    /// Devices, conflicts, confirmed rounds and the new audit rows as stored. What devices
+    /// send changes nothing of the serving itself, whose addresses and QR code cost a look at
+    /// the machine's network each time.
+    void showStored();
     /// Adds the audit rows written since the last look.
     void showNewAudit();
 
@@ -69,6 +74,9 @@ private:
     qint64 conflictsCompetition_ = 0; ///< the competition whose conflicts are shown
     qint64 auditCompetition_ = 0;     ///< the competition whose audit is shown
     qint64 auditShown_ = 0;           ///< the id of the newest audit row shown
+    /// Gathers what the devices change into one refresh, at most every kFollowMs.
+    QTimer following_;
+    static constexpr int kFollowMs = 250;
 };
 
 } // namespace tallyvex
