@@ -64,7 +64,7 @@ const QVector<ListColumn>& competitionListColumns() {
         {"DATUM1", "Tag 1:", "Day 1:", {}, 100},
         {"DATUM2", "Tag 2:", "Day 2:", {}, 100},
         {"DATUM3", "Tag 3:", "Day 3:", {}, 100},
-        {"Datum4", "Tag 4:", "Day 4:", {}, 0},
+        {"Datum4", "Tag 4:", "Day 4:", {}, 64},
     };
     return columns;
 }

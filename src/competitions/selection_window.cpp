@@ -16,6 +16,7 @@
 #include "widgets/db_navigator.h"
 #include "widgets/error_presenter.h"
 #include "widgets/help_picture.h"
+#include "widgets/list_window.h"
 #include "widgets/prompts.h"
 
 #include <QCoreApplication>
@@ -32,23 +33,15 @@ namespace {
 QVector<GridColumn> selectionColumns() {
     // Day columns and the first name line alternate light green with the window colour.
     const QStringList green{"BEZEICHNUNG1", "DATUM1", "DATUM3"};
-    QVector<GridColumn> columns;
-    for (const ListColumn& c : competition_store::competitionListColumns()) {
-        GridColumn g{.field = c.field,
-                     .titleDe = c.german,
-                     .titleEn = c.english,
-                     .readOnly = true,
-                     .hidden = c.hidden};
-        if (c.width > 0)
-            g.width = c.width;
-        if (c.field == QLatin1String("LFN"))
+    QVector<GridColumn> columns = gridColumnsOf(competition_store::competitionListColumns());
+    for (GridColumn& g : columns) {
+        if (g.field == QLatin1String("LFN"))
             g.color = colors::silver();
-        else if (green.contains(c.field))
+        else if (green.contains(g.field))
             g.color = colors::cellLightGreen();
-        if (c.field == QLatin1String("LFN") ||
-            c.field.startsWith(QLatin1String("DATUM"), Qt::CaseInsensitive))
+        if (g.field == QLatin1String("LFN") ||
+            g.field.startsWith(QLatin1String("DATUM"), Qt::CaseInsensitive))
             g.alignment = Qt::AlignCenter;
-        columns << g;
     }
     return columns;
 }

@@ -20,6 +20,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/db_navigator.h"
 #include "widgets/field_binders.h"
+#include "widgets/list_window.h"
 #include "widgets/prompts.h"
 
 #include <QHBoxLayout>
@@ -120,20 +121,8 @@ QFrame* groupBar(QWidget* parent) {
 } // namespace
 
 const QVector<GridColumn>& TF_I_LIST::entryColumns() {
-    static const QVector<GridColumn> columns = [] {
-        QVector<GridColumn> out;
-        for (const ListColumn& c : entryListColumns()) {
-            GridColumn col;
-            col.field = c.field;
-            col.titleDe = c.german;
-            col.titleEn = c.english;
-            col.width = c.width;
-            if (!c.order.isEmpty())
-                col.titleColor = colors::panelYellow();
-            out << col;
-        }
-        return out;
-    }();
+    static const QVector<GridColumn> columns =
+        gridColumnsOf(entryListColumns(), {.everyFieldEditable = true});
     return columns;
 }
 

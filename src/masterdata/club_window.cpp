@@ -27,17 +27,8 @@ const PanelCaption bottomBar[] = {
 } // namespace
 
 QVector<GridColumn> TF_VER::gridColumns() {
-    QVector<GridColumn> columns;
-    for (const ListColumn& c : clubListColumns()) {
-        GridColumn g;
-        g.field = c.field;
-        g.titleDe = c.german;
-        g.titleEn = c.english;
-        g.width = c.width;
-        g.titleColor = c.order.isEmpty() ? colors::silver() : colors::panelYellow();
-        columns << g;
-    }
-    return columns;
+    return gridColumnsOf(clubListColumns(),
+                         {.everyFieldEditable = true, .plainTitleColor = colors::silver()});
 }
 
 QString TF_VER::indexOfField(const QString& field) {

@@ -34,21 +34,12 @@ const PanelCaption bottomBar[] = {
 } // namespace
 
 QVector<GridColumn> TF_SHO::gridColumns() {
-    QVector<GridColumn> columns;
-    for (const ListColumn& c : shooterListColumns()) {
-        GridColumn g;
-        g.field = c.field;
-        g.titleDe = c.german;
-        g.titleEn = c.english;
-        g.width = c.width;
-        if (!c.order.isEmpty())
-            g.titleColor = colors::panelYellow();
+    QVector<GridColumn> columns = gridColumnsOf(shooterListColumns(), {.everyFieldEditable = true});
+    for (GridColumn& g : columns)
         if (g.field == QLatin1String(fields::shooter::Geburtsdatum))
             g.readTyped = [field = g.field](const QString& typed) {
                 return typedBirthDate(typed, field);
             };
-        columns << g;
-    }
     return columns;
 }
 

@@ -46,24 +46,13 @@ const PanelCaption commandBar[] = {
 QVector<GridColumn> gridColumns(const CompetitionCopy& competition) {
     static const QStringList editable{"PLATZIERUNG", "S1",  "F1",     "SF1",    "NACHNAME",
                                       "VORNAME",     "LBK", "LLANDK", "Klasse", "FINALPOS"};
-    QVector<GridColumn> out;
-    for (const ListColumn& c : resultColumns(competition)) {
-        GridColumn g;
-        g.field = c.field;
-        g.titleDe = c.german;
-        g.titleEn = c.english;
-        g.width = c.width > 0 ? c.width : 56;
-        g.hidden = c.hidden;
-        g.readOnly = !editable.contains(c.field);
-        if (c.field == QLatin1String("S1") || c.field == QLatin1String("F1") ||
-            c.field == QLatin1String("SF1")) {
+    QVector<GridColumn> out = gridColumnsOf(resultColumns(competition), {.editable = editable});
+    for (GridColumn& g : out)
+        if (g.field == QLatin1String("S1") || g.field == QLatin1String("F1") ||
+            g.field == QLatin1String("SF1")) {
             g.alignment = Qt::AlignCenter;
             g.width = 28;
         }
-        if (g.readOnly)
-            g.color = colors::silver();
-        out << g;
-    }
     return out;
 }
 

@@ -54,28 +54,23 @@ bool isScore(const QString& field) {
 /// when typed and shown in red when it was stored before (by an older version, or before the
 /// competition's rounds were changed).
 QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits, Cursor& rows) {
-    QVector<GridColumn> out;
     QStringList classes;
     for (int i = 1; i <= 23; ++i)
         classes << QString::number(i);
     const TableDef& entries = tableDef(QStringLiteral("C_COMPDATA"));
-    for (const ListColumn& c : scoreEntryColumns(session.competition())) {
-        GridColumn g;
-        g.field = c.field;
-        g.titleDe = c.german;
-        g.titleEn = c.english;
-        g.width = c.width;
-        g.hidden = c.hidden;
-        g.titleColor = c.order.isEmpty() ? colors::silver() : colors::panelYellow();
-        g.readOnly = c.field == fields::entry::NUMBER || isComputedTotal(c.field);
-        if (c.field == fields::entry::Klasse) {
+    QVector<GridColumn> out =
+        gridColumnsOf(scoreEntryColumns(session.competition()),
+                      {.everyFieldEditable = true, .plainTitleColor = colors::silver()});
+    for (GridColumn& g : out) {
+        g.readOnly = g.field == fields::entry::NUMBER || isComputedTotal(g.field);
+        if (g.field == fields::entry::Klasse) {
             g.pickList = classes;
             g.pickListLines = 5;
         }
-        if (isComputedTotal(c.field))
+        if (isComputedTotal(g.field))
             g.color = colors::silver();
-        if (isScore(c.field)) {
-            const FieldDef* def = entries.field(c.field);
+        if (isScore(g.field)) {
+            const FieldDef* def = entries.field(g.field);
             g.readTyped = [&session, &rows, limits, def](const QString& typed) {
                 const QVariant value = toStoredValue(*def, typed);
                 checkScore(limits, def->name, value, session.english());
@@ -87,12 +82,11 @@ QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits, Curs
                 }
                 return value;
             };
-            g.warning = [&session, limits, field = c.field](const QVariant& v) {
+            g.warning = [&session, limits, field = g.field](const QVariant& v) {
                 return scoreRefusal(limits, field, v, session.english())
                     .replace(Error::fieldMark(), field);
             };
         }
-        out << g;
     }
     return out;
 }

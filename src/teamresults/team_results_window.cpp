@@ -47,12 +47,13 @@ QVector<GridColumn> totalAtLeft(QVector<GridColumn> columns) {
 } // namespace
 
 TF_ERGT::TF_ERGT(Session& session, std::unique_ptr<TeamRanking> ranking, QWidget* parent)
-    : ListWindow(parent, session, ranking->teams(),
-                 {QStringLiteral("TF_ERGT"), QStringLiteral("Team-Ergebnisse:"),
-                  QStringLiteral("Team results:"),
-                  gridColumnsOf(teamResultColumns(), {"Showplatz", "Hideplatz", "PLATZIERUNG",
-                                                      "TEAMNAME", "Klasse", "LAND"}),
-                  commandBar}),
+    : ListWindow(
+          parent, session, ranking->teams(),
+          {QStringLiteral("TF_ERGT"), QStringLiteral("Team-Ergebnisse:"),
+           QStringLiteral("Team results:"),
+           gridColumnsOf(teamResultColumns(), {.editable = {"Showplatz", "Hideplatz", "PLATZIERUNG",
+                                                            "TEAMNAME", "Klasse", "LAND"}}),
+           commandBar}),
       session_(session), ranking_(std::move(ranking)) {
     grid()->setConfirmDelete({});
     grid()->setEditing(true);

@@ -82,7 +82,9 @@ QWidget* makeCommandBar(QWidget* window, std::span<const PanelCaption> captions,
     return bar;
 }
 
-QVector<GridColumn> gridColumnsOf(const QVector<ListColumn>& columns, const QStringList& editable) {
+QVector<GridColumn> gridColumnsOf(const QVector<ListColumn>& columns,
+                                  const GridColumnRules& rules) {
+    const bool someEditable = rules.everyFieldEditable || !rules.editable.isEmpty();
     QVector<GridColumn> out;
     for (const ListColumn& c : columns) {
         GridColumn g;
@@ -91,11 +93,10 @@ QVector<GridColumn> gridColumnsOf(const QVector<ListColumn>& columns, const QStr
         g.titleEn = c.english;
         g.width = c.width > 0 ? c.width : 56;
         g.hidden = c.hidden;
-        g.readOnly = !editable.contains(c.field);
-        if (g.readOnly && !editable.isEmpty())
+        g.readOnly = !rules.everyFieldEditable && !rules.editable.contains(c.field);
+        if (g.readOnly && someEditable)
             g.color = colors::silver();
-        if (!c.order.isEmpty())
-            g.titleColor = colors::panelYellow();
+        g.titleColor = c.order.isEmpty() ? rules.plainTitleColor : colors::panelYellow();
         out << g;
     }
     return out;

@@ -37,11 +37,22 @@ QWidget* mainWindowOf(QWidget* parent);
 /// The question before a row of a grid or navigator is deleted, in the window's language.
 bool confirmRowDelete(QWidget* window, const QString& language);
 
-/// Grid columns of a list's columns: titles, widths and hidden columns as the list gives them.
-/// The fields not named editable are read-only (painted silver when some others are editable);
-/// the titles that choose an order are yellow.
+/// How a window's grid shows the columns of a list, beyond what the list itself gives.
+struct GridColumnRules {
+    /// The fields typed into; the other columns are read-only, painted silver when some others
+    /// take typed values.
+    QStringList editable{};
+    /// Every column takes typed values (the master data lists); editable is not read then.
+    bool everyFieldEditable = false;
+    /// The title colour of a column whose title chooses no order; titles that do are yellow.
+    QColor plainTitleColor{};
+};
+
+/// Grid columns of a list's columns: titles, widths and hidden columns as the list gives them,
+/// editing and colours by the window's rules. A window adds its own touches (a pick list, a
+/// check of typed values, a centred column) to the result.
 QVector<GridColumn> gridColumnsOf(const QVector<ListColumn>& columns,
-                                  const QStringList& editable = {});
+                                  const GridColumnRules& rules = {});
 
 /// The grid of a list window: the cursor's rows, every cell editable in place, Tab moving from
 /// cell to cell, deleting only after confirmDelete said yes.

@@ -1,8 +1,10 @@
 #include "data/cursor_guards.h"
 #include "data/errors.h"
 #include "widget_fixture.h"
+#include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
+#include "widgets/list_window.h"
 #include "widgets/widget_guards.h"
 
 #include <QAction>
@@ -124,6 +126,51 @@ TEST_F(WindowKitTest, AGuardThatCannotUndoLogsItAndNeverEndsTheProgram) {
         ScopeExit undo([] { throw StorageError(QStringLiteral("cannot undo")); });
     }
     EXPECT_EQ(logged, QStringList{QStringLiteral("StorageError ==> cannot undo")});
+}
+
+TEST(GridColumnsOfList, EditingAndColoursFollowTheWindowsRules) {
+    const QVector<ListColumn> list{
+        {"NAME", "Name", "Name:", "I_N", 120},
+        {"TOTAL", "Total", "Total", {}, 0},
+        {"GEBDAT", "Geburtsdatum", "Born", {}, 80, true},
+    };
+    const QColor none;
+    const struct {
+        const char* rules;
+        GridColumnRules given;
+        bool nameReadOnly, totalReadOnly;
+        QColor totalCell, totalTitle;
+    } cases[] = {
+        {"nothing typed: read-only, none set apart", {}, true, true, none, none},
+        {"some typed: the others silver",
+         {.editable = {"NAME"}},
+         false,
+         true,
+         colors::silver(),
+         none},
+        {"every field typed", {.everyFieldEditable = true}, false, false, none, none},
+        {"titles that do not sort in their own colour",
+         {.plainTitleColor = colors::silver()},
+         true,
+         true,
+         none,
+         colors::silver()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rules);
+        const QVector<GridColumn> grid = gridColumnsOf(list, c.given);
+        ASSERT_EQ(grid.size(), 3);
+        EXPECT_EQ(grid[0].readOnly, c.nameReadOnly);
+        EXPECT_EQ(grid[1].readOnly, c.totalReadOnly);
+        EXPECT_EQ(grid[1].color, c.totalCell);
+        EXPECT_EQ(grid[1].titleColor, c.totalTitle);
+        EXPECT_EQ(grid[1].width, 56) << "a column the list gives no width";
+        EXPECT_EQ(grid[0].titleColor, colors::panelYellow()) << "a title that sorts";
+        EXPECT_EQ(grid[0].width, 120);
+        EXPECT_EQ(grid[0].title(true), QStringLiteral("Name:"));
+        EXPECT_TRUE(grid[2].hidden);
+        EXPECT_FALSE(grid[0].hidden);
+    }
 }
 
 } // namespace
