@@ -3,7 +3,9 @@
 // open and types into it. Measured:
 // - from a device confirming a scorecard to its answer, which the server gives once the rows
 //   are committed, and from then until the open score grid has read them again (together the
-//   budget: under 200 ms at the 99th percentile);
+//   budget: under 200 ms at the 99th percentile). Scores that come while the office has typed
+//   part of a value wait for that edit to end, so that no row is read again under the office's
+//   hands: those waits, as long as the office takes to type, are reported apart;
 // - the office's typing meanwhile, as the office feels it (the budget: 16 ms, one frame). Each
 //   key is posted into the event queue, as the window system delivers a key, to the cell editor
 //   that has the keyboard; it is timed from its posting to the end of its handling: for a digit,
@@ -292,22 +294,29 @@ int main(int argc, char** argv) {
         });
 
     // How long a stored score waits for the grid to read it: from the first score announced to
-    // the grid's next re-read.
-    Figures gridLag;
+    // the grid's next re-read. While the office has a value typed and not yet stored, the grid
+    // reads nothing again under its hands and waits for the edit to end; such waits are
+    // counted apart.
+    Figures gridLag, gridLagAfterEdit;
     QElapsedTimer sinceStart;
     sinceStart.start();
     qint64 pendingSince = -1;
+    bool editOpen = false;      // the office has typed a digit of a value not stored yet
+    bool waitedForEdit = false; // the scores waiting were announced or kept during such an edit
     QObject::connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored,
                      [&](qint64, qint64, ScoreSource source) {
-                         if (source == ScoreSource::Range && pendingSince < 0)
+                         if (source == ScoreSource::Range && pendingSince < 0) {
                              pendingSince = sinceStart.nsecsElapsed();
+                             waitedForEdit = editOpen;
+                         }
                      });
     // The grid shows arrivals by reading their rows again in place, or all rows when they may
     // have moved.
     auto shown = [&] {
         if (pendingSince >= 0 && !window.scores().isEmpty() &&
             window.scores().state() == Cursor::State::Browse) {
-            gridLag.ms.push_back(double(sinceStart.nsecsElapsed() - pendingSince) / 1e6);
+            (waitedForEdit ? gridLagAfterEdit : gridLag)
+                .ms.push_back(double(sinceStart.nsecsElapsed() - pendingSince) / 1e6);
             pendingSince = -1;
         }
     };
@@ -334,6 +343,7 @@ int main(int argc, char** argv) {
         else
             ++notShown;
         enterRow = -1;
+        editOpen = false;
     };
     QObject::connect(&window.scores(), &Cursor::stateChanged, enterDone);
     QTimer typer;
@@ -345,11 +355,13 @@ int main(int argc, char** argv) {
                 return; // the office's key still waits; the next one comes after it
             app.dropKey();
             keysStep = 0;
+            editOpen = false;
         }
         if (!grid->indexWidget(grid->currentIndex())) {
             grid->setFocus();
             grid->setCurrentIndex(grid->model()->index(200 + typed % 100, column));
             keysStep = 0;
+            editOpen = false;
             return; // the editor opens meanwhile, as it would for the office
         }
         auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
@@ -367,6 +379,9 @@ int main(int argc, char** argv) {
             return;
         }
         keyEditor = editor;
+        editOpen = true;
+        if (pendingSince >= 0)
+            waitedForEdit = true;
         if (keysStep < 2) {
             const QString digit = value.mid(keysStep, 1);
             app.postKey(editor, Qt::Key_0 + digit.toInt(), digit,
@@ -411,6 +426,7 @@ int main(int argc, char** argv) {
                 kDevices, seconds, rangeWindow ? ", range window open" : "");
     report("scorecard: confirm -> stored (answer)", scorecards, 200);
     report("grid: stored -> read again and shown", gridLag);
+    report("grid: the same, after the office's edit", gridLagAfterEdit);
     // From confirming to the office's grid: at most the two 99th percentiles together.
     const double both = scorecards.percentile(0.99) + gridLag.percentile(0.99);
     std::printf("%-44s p99 at most %.2f ms  (budget p99 200 ms: %s)\n",
