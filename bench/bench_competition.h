@@ -5,7 +5,7 @@
 
 #include "data/database.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -25,7 +25,7 @@
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "entries/entry_operations.h"
 #include "entries/squad_operations.h"
 #include "reports/painter_backend.h"

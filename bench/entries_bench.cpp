@@ -10,7 +10,7 @@
 #include "data/filter.h"
 #include "data/tdm.h"
 #include "entries/class_choice_dialog.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "entries/entry_list_window.h"
 #include "entries/entry_operations.h"
 #include "entries/entry_printouts.h"

@@ -8,7 +8,7 @@
 #include "data/database.h"
 #include "data/tdm.h"
 #include "entries/class_split.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "entries/entry_operations.h"
 #include "entries/fee_operations.h"
 #include "entries/fee_printouts.h"

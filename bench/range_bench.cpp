@@ -27,7 +27,7 @@
 #include "data/cursor.h"
 #include "data/quiet_checkpoints.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "rangeserver/range_server.h"
 #include "rangeserver/range_store.h"
 #include "rangeserver/range_window.h"

@@ -10,7 +10,7 @@
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "reports/report_engine.h"
 #include "reports/row_source.h"
 #include "results/final_sheets.h"

@@ -5,7 +5,7 @@
 
 #include "data/cursor.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "scoring/score_entry_window.h"
 #include "scoring/score_operations.h"
 #include "scoring/totals_rule.h"

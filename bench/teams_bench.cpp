@@ -9,7 +9,7 @@
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "teamresults/team_outputs.h"
 #include "teamresults/team_ranking.h"
 #include "teams/team_operations.h"

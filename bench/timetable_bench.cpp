@@ -5,7 +5,7 @@
 
 #include "data/cursor.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "reports/painter_backend.h"
 #include "shell/selection_copy.h"
 #include "shell/session.h"

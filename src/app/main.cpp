@@ -5,7 +5,7 @@
 #include "data/cursor_guards.h"
 #include "data/quiet_checkpoints.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "shell/automatic_backups.h"
 #include "shell/data_folder.h"
 #include "shell/database_restore.h"

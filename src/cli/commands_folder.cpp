@@ -8,7 +8,7 @@
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "data/whole_file.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "shell/data_folder.h"
 #include "shell/database_restore.h"
 #include "shell/settings.h"

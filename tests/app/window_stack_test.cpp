@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "entries/entry_list_window.h"
 #include "entries/registration_dialog.h"
 #include "masterdata/shooter_details.h"

@@ -3,7 +3,7 @@
 #include "data/filter.h"
 #include "data/schema.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/tdm.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "results/live_standings.h"
 #include "results/result_operations.h"
 #include "session_fixture.h"

@@ -1,6 +1,6 @@
 #include "data/cursor.h"
 #include "data/field_names.h"
-#include "entries/demo_data.h"
+#include "demo/demo_data.h"
 #include "reports/report_engine.h"
 #include "team_fixture.h"
 #include "teams/team_operations.h"
