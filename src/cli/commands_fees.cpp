@@ -35,10 +35,8 @@ int split(Run& run) {
     const Invocation& a = run.args();
     if (!a.has(QStringLiteral("into")))
         throw UsageError(QStringLiteral("classes split needs --into 2, 3 or 4."));
-    bool ok = false;
-    const int k = a.value(QStringLiteral("into")).toInt(&ok);
-    if (!ok || k < 2 || k > 4)
-        throw UsageError(QStringLiteral("--into takes 2, 3 or 4 classes."));
+    const int k = int(wholeNumber(a.value(QStringLiteral("into")), 2, 4,
+                                  QStringLiteral("--into takes 2, 3 or 4 classes.")));
     openNumberedEntryList(run);
     Cursor& entries =
         prepareClassSplit(run.tdm(), run.competition().key, run.competition().setup.REDO);

@@ -55,12 +55,11 @@ int publish(Run& run) {
         throw UsageError(QStringLiteral("publish needs --out DIR, the folder for the pages."));
     int every = 30;
     if (run.args().has(QStringLiteral("every"))) {
-        bool ok = false;
-        every = run.args().value(QStringLiteral("every")).toInt(&ok);
-        if (!ok || every < 1)
-            throw UsageError(QStringLiteral("--every takes a number of seconds, 1 or more, not "
-                                            "\"%1\".")
-                                 .arg(run.args().value(QStringLiteral("every"))));
+        const QString word = run.args().value(QStringLiteral("every"));
+        every = int(wholeNumber(word, 1, std::numeric_limits<int>::max(),
+                                QStringLiteral("--every takes a number of seconds, 1 or more, "
+                                               "not \"%1\".")
+                                    .arg(word)));
     }
     const QString folder = run.folder();
     if (!QFile::exists(databasePath(folder)))

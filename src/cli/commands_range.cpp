@@ -37,12 +37,10 @@ int serve(Run& run) {
     RangeSetting setting = settingOf(run);
     quint16 port = 8080;
     if (run.args().has(QStringLiteral("port"))) {
-        bool ok = false;
-        const uint p = run.args().value(QStringLiteral("port")).toUInt(&ok);
-        if (!ok || p > 65535)
-            throw UsageError(QStringLiteral("--port takes a port number 0 to 65535, not \"%1\".")
-                                 .arg(run.args().value(QStringLiteral("port"))));
-        port = quint16(p);
+        const QString word = run.args().value(QStringLiteral("port"));
+        port = quint16(wholeNumber(
+            word, 0, 65535,
+            QStringLiteral("--port takes a port number 0 to 65535, not \"%1\".").arg(word)));
     }
     QHostAddress address = QHostAddress::Any;
     if (run.args().has(QStringLiteral("bind"))) {

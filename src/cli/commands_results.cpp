@@ -31,11 +31,7 @@ QVector<ListColumn> rankColumns(Run& run) {
 
 /// The results window as it opens: tie-break key, totals cleaned, a pass in the default order.
 std::unique_ptr<IndividualRanking> openRanking(Run& run) {
-    const CompetitionKey key = run.competition().key;
-    auto ranking =
-        std::make_unique<IndividualRanking>(run.tdm(), key, run.competition().setup.REDO);
-    ranking->open();
-    return ranking;
+    return prepareIndividualResults(run.tdm(), run.competition().key, run.competition().setup.REDO);
 }
 
 int rank(Run& run) {

@@ -46,13 +46,14 @@ int drawCommand(Run& run) {
 int formCommand(Run& run) {
     if (!run.args().has(QStringLiteral("size")))
         throw UsageError(QStringLiteral("squads form needs --size K (shooters per squad, 1..6)."));
-    bool ok = false;
-    const int k = run.args().value(QStringLiteral("size")).trimmed().toInt(&ok);
-    if (!ok)
-        throw UsageError(QStringLiteral("--size takes a whole number, not \"%1\".")
-                             .arg(run.args().value(QStringLiteral("size"))));
-    if (k < 1 || k > 6)
+    // Any whole number is read; one the squads cannot take gets the window's refusal.
+    const QString word = run.args().value(QStringLiteral("size"));
+    const qint64 size =
+        wholeNumber(word, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+                    QStringLiteral("--size takes a whole number, not \"%1\".").arg(word));
+    if (size < 1 || size > 6)
         throw Refusal(squadSizeRangeMessage());
+    const int k = int(size);
     Cursor& entries = openNumberedEntryList(run);
     if (!everyEntryHasAStartNumber(entries))
         throw Refusal(missingStartNumberMessage(run.english()));

@@ -19,15 +19,12 @@ namespace {
 int numberOption(const Run& run, const QString& name, int low, int high) {
     if (!run.args().has(name))
         throw UsageError(QStringLiteral("--%1 is needed (%2 … %3).").arg(name).arg(low).arg(high));
-    bool ok = false;
-    const int n = run.args().value(name).trimmed().toInt(&ok);
-    if (!ok || n < low || n > high)
-        throw UsageError(QStringLiteral("--%1 takes a whole number of %2 … %3, not \"%4\".")
-                             .arg(name)
-                             .arg(low)
-                             .arg(high)
-                             .arg(run.args().value(name)));
-    return n;
+    return int(wholeNumber(run.args().value(name), low, high,
+                           QStringLiteral("--%1 takes a whole number of %2 … %3, not \"%4\".")
+                               .arg(name)
+                               .arg(low)
+                               .arg(high)
+                               .arg(run.args().value(name))));
 }
 
 /// The competition day of --day, which must exist in the setup.
@@ -237,13 +234,11 @@ PrintColumns printColumnsOption(const Run& run) {
         throw UsageError(QStringLiteral("--ranges takes up to six ranges, not \"%1\".").arg(text));
     columns.fill(0);
     for (qsizetype k = 0; k < words.size(); ++k) {
-        bool ok = false;
-        const int range = words[k].trimmed().toInt(&ok);
-        if (!ok || range < 0 || range > 12)
-            throw UsageError(QStringLiteral("--ranges takes ranges 0 … 12 separated by commas "
-                                            "(0: column not printed), not \"%1\".")
-                                 .arg(text));
-        columns[size_t(k)] = range;
+        // The whole option is named in the message, not the one range that is wrong.
+        const QString wrong = QStringLiteral("--ranges takes ranges 0 … 12 separated by commas "
+                                             "(0: column not printed), not \"%1\".")
+                                  .arg(text);
+        columns[size_t(k)] = int(wholeNumber(words[k], 0, 12, wrong));
     }
     return columns;
 }
