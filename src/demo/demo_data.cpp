@@ -380,8 +380,8 @@ DemoSummary fillDemoData(TDM& tdm, const DemoOptions& options) {
             entries->setValue(QStringLiteral("R%1").arg(round), hits(random));
         if (row == 7) {
             // One shooter lost a target for a late start in round 2.
-            entries->setValue(QStringLiteral("ABZUG"), 1);
-            entries->setValue(QStringLiteral("ABZUGWO"), 2);
+            entries->setValue(fields::entry::ABZUG, 1);
+            entries->setValue(fields::entry::ABZUGWO, 2);
         }
         entries->post();
     }

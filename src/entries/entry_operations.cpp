@@ -176,7 +176,7 @@ void storeFieldOfRows(Cursor& entries, const QString& field, const QVector<qint6
 bool shooterIsRegistered(Database& db, CompetitionKey competitionKey, qint64 shooterKey) {
     Cursor probe(db, QStringLiteral("C_COMPDATA"), QStringLiteral("duplicateCheck"));
     probe.setFilter(competitionFilter(competitionKey) &&
-                    Filter::equals(QStringLiteral("SHOOTER"), shooterKey));
+                    Filter::equals(fields::entry::SHOOTER, shooterKey));
     probe.setFiltered(true);
     probe.open();
     return !probe.isEmpty();
@@ -194,13 +194,13 @@ qint64 appendEntry(Cursor& entries, const Cursor& shooter, CompetitionKey compet
     };
     for (const auto& [from, to] : copied)
         entries.setValue(QLatin1String(to), shooter.asString(QLatin1String(from)));
-    const QDate born = shooter.asDate(QStringLiteral("Geburtsdatum"));
+    const QDate born = shooter.asDate(fields::shooter::Geburtsdatum);
     entries.setValue(QStringLiteral("GEBDAT"),
-                     shooter.isNull(QStringLiteral("Geburtsdatum")) || born == dayZero()
+                     shooter.isNull(fields::shooter::Geburtsdatum) || born == dayZero()
                          ? QString()
                          : born.toString(QStringLiteral("dd.MM.yyyy")));
     entries.setValue(fields::entry::SHOOTER, shooter.asInt(fields::shooter::Autoincrease));
-    entries.setValue(QStringLiteral("Klasse"), className);
+    entries.setValue(fields::entry::Klasse, className);
     entries.setValue(QStringLiteral("NG"), fee);
     for (const char* flag : {"S1", "S2", "F1"})
         entries.setValue(QLatin1String(flag), false);
@@ -239,7 +239,7 @@ bool deleteEntry(Cursor& entries) {
     Database& db = entries.database();
     Transaction tx(db);
     Cursor members(db, QStringLiteral("C_TEAMS2"), QStringLiteral("entryMembers"));
-    members.setFilter(Filter::equals(QStringLiteral("Shooter"), key));
+    members.setFilter(Filter::equals(fields::member::Shooter, key));
     members.setFiltered(true);
     members.open();
     while (!members.isEmpty()) {

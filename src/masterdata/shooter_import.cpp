@@ -4,6 +4,7 @@
 #include "data/csv_text.h"
 #include "data/cursor.h"
 #include "data/errors.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
 #include "data/values.h"
 #include "masterdata_lists.h"
@@ -48,7 +49,7 @@ QVariant birthDateOf(const QString& text) {
         if (d.isValid())
             return d;
     }
-    return typedBirthDate(text, QStringLiteral("Geburtsdatum"));
+    return typedBirthDate(text, fields::shooter::Geburtsdatum);
 }
 
 /// Same person: last and first name ignoring case and blanks around them, and the birth date.
@@ -81,7 +82,7 @@ ShooterImport importShooters(TDM& tdm, const QByteArray& bytes, bool strict, boo
                        .arg(cell)));
         fields << field;
     }
-    if (!fields.contains(QStringLiteral("Nachname")))
+    if (!fields.contains(fields::shooter::Nachname))
         throw ConversionError(tr(english,
                                  QStringLiteral("Die Kopfzeile nennt keine Spalte \"Nachname\". "
                                                 "Nichts wurde angelegt."),
@@ -95,9 +96,9 @@ ShooterImport importShooters(TDM& tdm, const QByteArray& bytes, bool strict, boo
     shooters.open();
     QSet<QString> known;
     for (shooters.first(); !shooters.eof(); shooters.next())
-        known.insert(personKey(shooters.asString(QStringLiteral("Nachname")),
-                               shooters.asString(QStringLiteral("Vorname")),
-                               shooters.value(QStringLiteral("Geburtsdatum"))));
+        known.insert(personKey(shooters.asString(fields::shooter::Nachname),
+                               shooters.asString(fields::shooter::Vorname),
+                               shooters.value(fields::shooter::Geburtsdatum)));
 
     for (qsizetype r = 0; r < csv.records.size(); ++r) {
         const QStringList& cells = csv.records[r];
@@ -116,24 +117,24 @@ ShooterImport importShooters(TDM& tdm, const QByteArray& bytes, bool strict, boo
         QHash<QString, QString> text;
         for (qsizetype i = 0; i < cells.size(); ++i)
             text.insert(fields[i], cells[i]);
-        const QString last = text.value(QStringLiteral("Nachname")).trimmed();
+        const QString last = text.value(fields::shooter::Nachname).trimmed();
         if (last.isEmpty()) {
             refuse(tr(english, QStringLiteral("kein Nachname."), QStringLiteral("no last name.")));
             continue;
         }
         QVariant born;
         try {
-            born = birthDateOf(text.value(QStringLiteral("Geburtsdatum")));
+            born = birthDateOf(text.value(fields::shooter::Geburtsdatum));
         } catch (const ConversionError& e) {
             refuse(e.message());
             continue;
         }
-        const FieldDef& bornField = *shooters.table().field(QStringLiteral("Geburtsdatum"));
+        const FieldDef& bornField = *shooters.table().field(fields::shooter::Geburtsdatum);
         const QString key =
-            personKey(last, text.value(QStringLiteral("Vorname")), toStoredValue(bornField, born));
+            personKey(last, text.value(fields::shooter::Vorname), toStoredValue(bornField, born));
         if (known.contains(key)) {
             const QString who =
-                QStringLiteral("%1, %2").arg(last, text.value(QStringLiteral("Vorname")).trimmed());
+                QStringLiteral("%1, %2").arg(last, text.value(fields::shooter::Vorname).trimmed());
             result.duplicates.push_back(
                 {line, tr(english,
                           QStringLiteral("%1 steht schon in der Schützendatenbank und wurde "

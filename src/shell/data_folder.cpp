@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
 #include "shell/help_pages.h"
 #include "shell/pictures.h"
@@ -130,7 +131,7 @@ bool prepareDatabase(TDM& tdm) {
             };
             for (const auto& s : starters) {
                 classes.append();
-                classes.setValue(QStringLiteral("Klasse"), QString::fromUtf8(s.name));
+                classes.setValue(fields::classes::Klasse, QString::fromUtf8(s.name));
                 classes.setValue(QStringLiteral("Altervon"), s.from);
                 classes.setValue(QStringLiteral("Alterbis"), s.to);
                 classes.post();

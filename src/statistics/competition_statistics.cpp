@@ -3,6 +3,7 @@
 #include "data/cursor.h"
 #include "data/cursor_guards.h"
 #include "data/database.h"
+#include "data/field_names.h"
 #include "data/filter.h"
 #include "data/schema.h"
 #include "data/values.h"
@@ -72,7 +73,7 @@ ClassStatistics computeClassStatistics(Database& db, CompetitionKey competitionK
 
     const int clays = s.top();
     forEachEntry(db, competitionKey, [&s, clays](Cursor& entry) {
-        const QString klasse = entry.asString(QStringLiteral("Klasse"));
+        const QString klasse = entry.asString(fields::entry::Klasse);
         auto row = std::find_if(s.rows.begin(), s.rows.end(),
                                 [&](const ClassStatisticsRow& r) { return r.klasse == klasse; });
         if (row == s.rows.end()) {
@@ -115,7 +116,7 @@ NationStatistics computeNationStatistics(Database& db, CompetitionKey competitio
         }
         ++row->entries;
         ++s.total;
-        const QString klasse = entry.asString(QStringLiteral("Klasse"));
+        const QString klasse = entry.asString(fields::entry::Klasse);
         auto slot = std::find_if(s.slots.begin(), s.slots.end(),
                                  [&](const ClassSlot& c) { return c.used && c.name == klasse; });
         if (slot != s.slots.end()) {
