@@ -5,6 +5,7 @@
 
 #include "data/tdm.h"
 #include "masterdata/address_export.h"
+#include "masterdata/masterdata_lists.h"
 #include "masterdata/shooter_history.h"
 #include "masterdata/shooter_history_window.h"
 #include "masterdata/shooter_window.h"
@@ -83,7 +84,7 @@ void BM_OpenShooterDatabaseFirstScreen(benchmark::State& state) {
         state.PauseTiming();
         s.tdm().T_TEILNEHMER().close();
         state.ResumeTiming();
-        TF_SHO w(s);
+        TF_SHO w(s, prepareShooterList(s.tdm()));
         showAndPaint(w);
         state.PauseTiming();
         w.closeCommand();
@@ -93,7 +94,7 @@ void BM_OpenShooterDatabaseFirstScreen(benchmark::State& state) {
 BENCHMARK(BM_OpenShooterDatabaseFirstScreen)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollOneScreen(benchmark::State& state) {
-    TF_SHO w(*office().session);
+    TF_SHO w(*office().session, prepareShooterList(office().session->tdm()));
     showAndPaint(w);
     QScrollBar* bar = w.grid()->verticalScrollBar();
     int at = 0;
@@ -108,7 +109,7 @@ void BM_ScrollOneScreen(benchmark::State& state) {
 BENCHMARK(BM_ScrollOneScreen)->Unit(benchmark::kMillisecond);
 
 void BM_SortByTitleAndRepaint(benchmark::State& state) {
-    TF_SHO w(*office().session);
+    TF_SHO w(*office().session, prepareShooterList(office().session->tdm()));
     showAndPaint(w);
     const QString fields[] = {QStringLiteral("Ort"), QStringLiteral("Postleitzahl"),
                               QStringLiteral("WK_VEREIN"), QStringLiteral("Nachname")};
@@ -123,7 +124,7 @@ void BM_SortByTitleAndRepaint(benchmark::State& state) {
 BENCHMARK(BM_SortByTitleAndRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_SearchByLastNameAndRepaint(benchmark::State& state) {
-    TF_SHO w(*office().session);
+    TF_SHO w(*office().session, prepareShooterList(office().session->tdm()));
     showAndPaint(w);
     int k = 0;
     for (auto _ : state) {
@@ -138,7 +139,7 @@ void BM_SearchByLastNameAndRepaint(benchmark::State& state) {
 BENCHMARK(BM_SearchByLastNameAndRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_SearchByTownAfterSorting(benchmark::State& state) {
-    TF_SHO w(*office().session);
+    TF_SHO w(*office().session, prepareShooterList(office().session->tdm()));
     showAndPaint(w);
     w.sortByField(QStringLiteral("Ort"));
     const QString towns[] = {QStringLiteral("Graz"), QStringLiteral("L"), QStringLiteral("Wien"),

@@ -9,6 +9,7 @@
 #include "entries/entry_list_window.h"
 #include "entries/entry_operations.h"
 #include "masterdata/club_window.h"
+#include "masterdata/masterdata_lists.h"
 #include "masterdata/shooter_window.h"
 #include "rangeserver/live_feed.h"
 #include "rangeserver/range_server.h"
@@ -30,8 +31,11 @@
 #include "shell/settings.h"
 #include "shell/wait_window.h"
 #include "statistics/competition_statistics.h"
+#include "teamresults/team_ranking.h"
 #include "teamresults/team_results_window.h"
+#include "teams/team_operations.h"
 #include "teams/teams_window.h"
+#include "timetable/timetable_operations.h"
 #include "timetable/timetable_window.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -413,65 +417,96 @@ void TF_MAIN::selectCompetition() {
     }
 }
 
-void TF_MAIN::editCompetitionSetup() {
-    // Never edit whatever row the cursor stands on: only the current competition's.
-    if (!competition_store::prepareCompetitionSetup(session_.tdm(),
-                                                    session_.competitionKey().value())) {
-        prompts().inform(this, competition_store::noLongerStoredMessage(session_.english()));
+void TF_MAIN::openWindow(const std::function<MenuWindow()>& prepare) {
+    if (menuWindow_) {
+        menuWindow_->raise();
+        menuWindow_->activateWindow();
         return;
     }
-    Cursor& classes = session_.tdm().T_CLASSES();
-    ScopeExit closeClasses([&classes] { classes.close(); });
-    TF_COMPDETAIL setup(session_, this);
-    setup.exec();
+    MenuWindow opening = prepare();
+    if (!opening.window) {
+        if (!opening.refusal.isEmpty())
+            prompts().inform(this, opening.refusal);
+        return;
+    }
+    ScopeExit after([&opening] {
+        opening.window.reset();
+        if (opening.afterClosing)
+            opening.afterClosing();
+    });
+    menuWindow_ = opening.window.get();
+    opening.window->exec();
+}
+
+void TF_MAIN::editCompetitionSetup() {
+    openWindow([this]() -> MenuWindow {
+        // Never edit whatever row the cursor stands on: only the current competition's.
+        const auto rows = competition_store::prepareCompetitionSetup(
+            session_.tdm(), session_.competitionKey().value());
+        if (!rows)
+            return {nullptr, competition_store::noLongerStoredMessage(session_.english())};
+        // The class list is open for the setup's drop-downs only.
+        return {std::make_unique<TF_COMPDETAIL>(session_, *rows, this),
+                {},
+                [&classes = rows->classes] { classes.close(); }};
+    });
 }
 
 void TF_MAIN::openEntryList() {
-    // The entry cursor shows the current competition in last-name order; the list window
-    // hides the wait window once it has numbered the entries.
-    WaitGuard wait(session_.waitWindow(), session_.language());
-    prepareEntryList(session_.tdm(), session_.competitionKey());
-    TF_I_LIST list(session_, this);
-    list.setShooterDatabaseWindow([this](QWidget* opener) {
-        TF_SHO window(session_, opener, TF_SHO::Opening::NewShooter);
-        window.exec();
-        return window.handedOverShooter();
+    openWindow([this]() -> MenuWindow {
+        // The entry cursor shows the current competition in last-name order; the wait window
+        // goes once the list has numbered the entries.
+        WaitGuard wait(session_.waitWindow(), session_.language());
+        auto list = std::make_unique<TF_I_LIST>(
+            session_, prepareEntryList(session_.tdm(), session_.competitionKey()), this);
+        list->setShooterDatabaseWindow([this](QWidget* opener) {
+            TF_SHO window(session_, prepareShooterList(session_.tdm()), opener,
+                          TF_SHO::Opening::NewShooter);
+            window.exec();
+            return window.handedOverShooter();
+        });
+        list->prepare();
+        return {std::move(list)};
     });
-    list.prepare();
-    wait.release();
-    list.exec();
 }
 
 void TF_MAIN::openScoreEntry() {
     // The window's own cursor: the competition's entries in start-number order.
-    TF_EDIT window(session_, prepareScoreEntry(session_.tdm(), session_.competitionKey()), this);
-    window.exec();
+    openWindow([this]() -> MenuWindow {
+        return {std::make_unique<TF_EDIT>(
+            session_, prepareScoreEntry(session_.tdm(), session_.competitionKey()), this)};
+    });
 }
 
 void TF_MAIN::openRangeScoring() {
-    // One server for the run, made for the competition chosen; serving goes on while the
-    // office works in other windows and ends with the program.
-    if (!rangeServer_)
-        rangeServer_ = std::make_unique<RangeServer>(
-            session_.tdm(), rangeSetting(session_.competitionKey().value(), session_.competition(),
-                                         session_.name1(), session_.name2(), session_.english()));
-    // The shooters' live page comes with it, as with tallyvex-cli serve, unless the office
-    // switched it off in the settings.
-    if (!liveFeed_) {
-        liveFeed_ = std::make_unique<LiveFeed>(*rangeServer_);
-        liveFeed_->setEnabled(readLivePageOn(session_.dataFolder()));
-    }
-    RangeScoringWindow window(*rangeServer_, prompts(), session_.english(), this, liveFeed_.get());
-    window.exec();
+    openWindow([this]() -> MenuWindow {
+        // One server for the run, made for the competition chosen; serving goes on while the
+        // office works in other windows and ends with the program.
+        if (!rangeServer_)
+            rangeServer_ = std::make_unique<RangeServer>(
+                session_.tdm(),
+                rangeSetting(session_.competitionKey().value(), session_.competition(),
+                             session_.name1(), session_.name2(), session_.english()));
+        // The shooters' live page comes with it, as with tallyvex-cli serve, unless the office
+        // switched it off in the settings.
+        if (!liveFeed_) {
+            liveFeed_ = std::make_unique<LiveFeed>(*rangeServer_);
+            liveFeed_->setEnabled(readLivePageOn(session_.dataFolder()));
+        }
+        return {std::make_unique<RangeScoringWindow>(*rangeServer_, prompts(), session_.english(),
+                                                     this, liveFeed_.get())};
+    });
 }
 
 void TF_MAIN::openIndividualResults() {
     // The window's own cursor, ranked: tie-break key, totals cleaned, a pass in result order.
-    TF_ERG window(session_,
-                  prepareIndividualResults(session_.tdm(), session_.competitionKey(),
-                                           session_.competition().REDO),
-                  this);
-    window.exec();
+    openWindow([this]() -> MenuWindow {
+        return {std::make_unique<TF_ERG>(session_,
+                                         prepareIndividualResults(session_.tdm(),
+                                                                  session_.competitionKey(),
+                                                                  session_.competition().REDO),
+                                         this)};
+    });
 }
 
 // The board is no modal window: the office goes on typing scores while it shows them.
@@ -489,11 +524,17 @@ void TF_MAIN::openLiveBoard() {
 }
 
 void TF_MAIN::openTeams() {
-    openTeamsWindow(session_, this);
+    openWindow([this]() -> MenuWindow {
+        return {std::make_unique<TF_TEAMS>(
+            session_, prepareTeamAdministration(session_.tdm(), session_.competitionKey()), this)};
+    });
 }
 
 void TF_MAIN::openTeamResults() {
-    openTeamResultsWindow(session_, this);
+    openWindow([this]() -> MenuWindow {
+        return {std::make_unique<TF_ERGT>(
+            session_, prepareTeamResults(session_.tdm(), session_.competitionKey()), this)};
+    });
 }
 
 // Both statistics are counted afresh at each run, under the wait window, and shown in the
@@ -519,22 +560,31 @@ void TF_MAIN::printNationStatistics() {
 }
 
 void TF_MAIN::openTimetable() {
-    openTimetableWindow(session_, this);
+    openWindow([this]() -> MenuWindow {
+        // Entries still without start numbers or squads give the days nothing to lay out.
+        const TimetableOpening opening =
+            checkTimetableOpening(session_.tdm(), session_.competitionKey(), session_.english());
+        if (opening.outcome != TimetableOpening::Outcome::Ready)
+            return {nullptr, opening.message};
+        return {std::make_unique<TF_SQUAD>(
+            session_, prepareTimetable(session_.tdm(), session_.competitionKey()), this)};
+    });
 }
 
 void TF_MAIN::openClubs() {
-    TF_VER window(session_, this);
-    window.exec();
+    openWindow([this]() -> MenuWindow {
+        return {std::make_unique<TF_VER>(session_, prepareClubList(session_.tdm()), this)};
+    });
 }
 
 void TF_MAIN::openShooterDatabase() {
-    TF_SHO window(session_, this);
-    window.exec();
+    openWindow([this]() -> MenuWindow {
+        return {std::make_unique<TF_SHO>(session_, prepareShooterList(session_.tdm()), this)};
+    });
 }
 
 void TF_MAIN::showAbout() {
-    TFAB about(session_, this);
-    about.exec();
+    openWindow([this]() -> MenuWindow { return {std::make_unique<TFAB>(session_, this)}; });
 }
 
 void TF_MAIN::showHelp() {

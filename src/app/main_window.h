@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -79,6 +80,19 @@ public:
     void image5Click(); // English
 
 private:
+    /// What a menu command opens: the window, made over the menu on what it shows; or none,
+    /// with the line that tells the office why.
+    struct MenuWindow {
+        std::unique_ptr<QDialog> window;
+        QString refusal{};
+        /// Undoes what the preparation opened for the window alone, once the window is closed.
+        std::function<void()> afterClosing{};
+    };
+    /// The menu's one way into its windows: a window of the menu still open is raised instead
+    /// of opened a second time; a refusal is told and opens nothing; otherwise the window runs
+    /// until it is closed.
+    void openWindow(const std::function<MenuWindow()>& prepare);
+
     void buildTitleBar();
     void buildMenuColumn();
     void setStartState();
@@ -102,6 +116,7 @@ private:
     bool selectionDone_ = false;
     bool databaseExisted_ = false;
     QString languageOverride_;
+    QPointer<QDialog> menuWindow_;       ///< the window a menu command opened, while it runs
     QPointer<LiveBoardWindow> board_;    ///< the board on the clubhouse screen, while it shows
     LivePublisher* publisher_ = nullptr; ///< while the settings name a folder to publish into
     std::unique_ptr<RangeServer> rangeServer_; ///< made when range scoring is first opened

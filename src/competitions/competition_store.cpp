@@ -42,17 +42,17 @@ bool moveToCompetition(Cursor& competitions, qint64 key) {
     return competitions.locate(keyField, key);
 }
 
-bool prepareCompetitionSetup(TDM& tdm, qint64 key) {
+std::optional<CompetitionSetupRows> prepareCompetitionSetup(TDM& tdm, qint64 key) {
     Cursor& competitions = tdm.T_COMPETITION();
     if (!competitions.isOpen())
         competitions.open();
     competitions.refresh();
     if (!moveToCompetition(competitions, key))
-        return false;
+        return std::nullopt;
     Cursor& classes = tdm.T_CLASSES();
     if (!classes.isOpen())
         classes.open();
-    return true;
+    return CompetitionSetupRows{competitions, classes};
 }
 
 const QVector<ListColumn>& competitionListColumns() {

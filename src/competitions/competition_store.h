@@ -4,6 +4,7 @@
 #include "data/question_text.h"
 
 #include <QtGlobal>
+#include <optional>
 
 namespace tallyvex {
 
@@ -31,11 +32,18 @@ qint64 deleteCompetition(Cursor& competitions);
 /// it: the caller must then not edit whatever row the cursor happens to stand on.
 bool moveToCompetition(Cursor& competitions, qint64 key);
 
+/// What the setup window edits: the competition cursor standing on the competition, and the
+/// class list its class drop-downs offer.
+struct CompetitionSetupRows {
+    Cursor& competition;
+    Cursor& classes;
+};
+
 /// The shared cursors as the setup window opens on them: the competition cursor read afresh and
 /// standing on the competition with that key, the class list open for the class drop-downs.
-/// False, with nothing opened, when no competition carries the key: the setup must then not
+/// None, with nothing opened, when no competition carries the key: the setup must then not
 /// open on whatever row the cursor happens to stand on.
-bool prepareCompetitionSetup(TDM& tdm, qint64 key);
+std::optional<CompetitionSetupRows> prepareCompetitionSetup(TDM& tdm, qint64 key);
 
 /// The columns of the competition list, in the natural order of the competitions.
 const QVector<ListColumn>& competitionListColumns();

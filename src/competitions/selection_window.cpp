@@ -240,7 +240,7 @@ void TF_COMPSELECT::newCompetition() {
         if (setupWindow_) {
             setupWindow_();
         } else {
-            TF_COMPDETAIL setup(session_, mainWindow_);
+            TF_COMPDETAIL setup(session_, {c, session_.tdm().T_CLASSES()}, mainWindow_);
             setup.exec();
         }
     }

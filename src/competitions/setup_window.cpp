@@ -2,7 +2,6 @@
 
 #include "competitions/competition_setup.h"
 #include "data/errors.h"
-#include "data/tdm.h"
 #include "shell/help_window.h"
 #include "shell/selection_copy.h"
 #include "shell/session.h"
@@ -63,8 +62,9 @@ const QStringList& TF_COMPDETAIL::sequences() {
     return competition_setup::sequences();
 }
 
-TF_COMPDETAIL::TF_COMPDETAIL(Session& session, QWidget* mainWindow)
-    : FullSizeWindow(mainWindow, session), session_(session) {
+TF_COMPDETAIL::TF_COMPDETAIL(Session& session, const competition_store::CompetitionSetupRows& rows,
+                             QWidget* mainWindow)
+    : FullSizeWindow(mainWindow, session), session_(session), rows_(rows) {
     setObjectName(QStringLiteral("TF_COMPDETAIL"));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(13);
@@ -148,10 +148,6 @@ TF_COMPDETAIL::TF_COMPDETAIL(Session& session, QWidget* mainWindow)
 }
 
 TF_COMPDETAIL::~TF_COMPDETAIL() = default;
-
-Cursor& TF_COMPDETAIL::competition() {
-    return session_.tdm().T_COMPETITION();
-}
 
 QWidget* TF_COMPDETAIL::fieldControl(const QString& field) const {
     return controls_.value(field.toUpper());
@@ -315,7 +311,7 @@ QWidget* TF_COMPDETAIL::buildClasses(QWidget* parent) {
     auto* panel = block(parent, "Panel15");
     auto* g = new QGridLayout(panel);
     g->addWidget(label(panel, "Nenngelder für Klassen:", "Entry fee per class:"), 0, 0, 1, 3);
-    Cursor& classes = session_.tdm().T_CLASSES();
+    Cursor& classes = rows_.classes;
     for (int i = 1; i <= 6; ++i) {
         g->addWidget(label(panel, "Klasse:", "class:"), i, 0);
         const QByteArray klasse = QStringLiteral("klasse%1").arg(i).toLatin1();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "competitions/competition_store.h"
 #include "widgets/full_size_window.h"
 
 #include <QHash>
@@ -26,8 +27,9 @@ public:
     /// The thirteen shooting sequences offered for every round.
     static const QStringList& sequences();
 
-    /// The competition cursor stands on the row to edit; the class table is open.
-    TF_COMPDETAIL(Session& session, QWidget* mainWindow);
+    /// Edits the row the competition cursor stands on; the class table is open.
+    TF_COMPDETAIL(Session& session, const competition_store::CompetitionSetupRows& rows,
+                  QWidget* mainWindow);
     ~TF_COMPDETAIL() override;
 
     /// The control bound to a field of the competition (by the field's name, ignoring case).
@@ -44,7 +46,7 @@ private:
         QString english;
     };
 
-    Cursor& competition();
+    Cursor& competition() { return rows_.competition; }
     QLabel* label(QWidget* parent, const char* german, const char* english);
     template <class Control> Control* bound(QWidget* parent, const char* field, bool yellow);
     QWidget* buildGeneral(QWidget* parent);
@@ -57,6 +59,7 @@ private:
     void unbindAll();
 
     Session& session_;
+    competition_store::CompetitionSetupRows rows_;
     QLabel* banner_ = nullptr;
     CommandPanel* helpPanel_ = nullptr;
     CommandPanel* closePanel_ = nullptr;

@@ -126,17 +126,13 @@ const QVector<GridColumn>& TF_I_LIST::entryColumns() {
     return columns;
 }
 
-TF_I_LIST::TF_I_LIST(Session& session, QWidget* mainWindow)
-    : FullSizeWindow(mainWindow, session), session_(session) {
+TF_I_LIST::TF_I_LIST(Session& session, Cursor& entries, QWidget* mainWindow)
+    : FullSizeWindow(mainWindow, session), session_(session), entries_(entries) {
     setObjectName(QStringLiteral("TF_I_LIST"));
     build();
 }
 
 TF_I_LIST::~TF_I_LIST() = default;
-
-Cursor& TF_I_LIST::entries() const {
-    return session_.tdm().T_CD();
-}
 
 void TF_I_LIST::build() {
     setAutoFillBackground(true);

@@ -25,14 +25,14 @@ class Session;
 /// entries here, edits their details, sorts the list by a column title, and starts every other
 /// entry command (drawing, squading, classes, fees, printouts) from its command column.
 ///
-/// It works on the data module's entry cursor, which the main window has filtered to the
-/// current competition before the window opens. After opening and after every registration and
-/// deletion the visible entries are numbered 1..N in the current order and the session's entry
-/// count is N.
+/// It shows the entries prepareEntryList() gave it: the data module's entry cursor on the
+/// current competition, which the entry commands work on too. After opening and after every
+/// registration and deletion the visible entries are numbered 1..N in the current order and the
+/// session's entry count is N.
 class TF_I_LIST : public FullSizeWindow {
     Q_OBJECT
 public:
-    TF_I_LIST(Session& session, QWidget* mainWindow);
+    TF_I_LIST(Session& session, Cursor& entries, QWidget* mainWindow);
     ~TF_I_LIST() override;
 
     /// The opening steps: captions of the UI language, renumbering, first entry, status line.
@@ -85,9 +85,10 @@ private:
     void applyLanguage();
     void runNamedCommand(const QString& name);
     void showCount(bool afterRegistration = false);
-    Cursor& entries() const;
+    Cursor& entries() const { return entries_; }
 
     Session& session_;
+    Cursor& entries_;
     DataGrid* grid_ = nullptr;
     DbNavigator* navigator_ = nullptr;
     QLabel* title_ = nullptr;

@@ -1,7 +1,6 @@
 #include "club_window.h"
 
 #include "address_commands.h"
-#include "data/tdm.h"
 #include "masterdata_lists.h"
 #include "shell/help_window.h"
 #include "shell/session.h"
@@ -35,11 +34,11 @@ QString TF_VER::indexOfField(const QString& field) {
     return orderOfColumn(clubListColumns(), field);
 }
 
-TF_VER::TF_VER(Session& session, QWidget* parent)
-    : ListWindow(parent, session, session.tdm().Vereine(),
+TF_VER::TF_VER(Session& session, Cursor& clubs, QWidget* parent)
+    : ListWindow(parent, session, clubs,
                  {QStringLiteral("TF_VER"), QStringLiteral("Vereinsverwaltung"),
                   QStringLiteral("Club administration:"), gridColumns(), bottomBar}),
-      session_(session) {
+      session_(session), clubs_(clubs) {
     panel(QStringLiteral("Panel8"))
         ->setPicture(style()->standardPixmap(QStyle::SP_FileDialogDetailedView)); // Image2
     addCommand("Panel17", [this] { showHelp(); });
@@ -54,12 +53,7 @@ TF_VER::TF_VER(Session& session, QWidget* parent)
 
 TF_VER::~TF_VER() = default;
 
-Cursor& TF_VER::clubs() const {
-    return session_.tdm().Vereine();
-}
-
 void TF_VER::showStep() {
-    arrangeRows([this] { prepareClubList(session_.tdm()); });
     applyLanguage(session_.language());
 }
 

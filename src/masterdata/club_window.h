@@ -13,14 +13,15 @@ class Session;
 class TF_VER : public ListWindow {
     Q_OBJECT
 public:
-    TF_VER(Session& session, QWidget* parent = nullptr);
+    /// Shows the clubs prepareClubList() gave it.
+    TF_VER(Session& session, Cursor& clubs, QWidget* parent = nullptr);
     ~TF_VER() override;
 
     static QVector<GridColumn> gridColumns();
     /// The named order a title click on the column of that field chooses; empty for none.
     static QString indexOfField(const QString& field);
 
-    Cursor& clubs() const;
+    Cursor& clubs() const { return clubs_; }
 
     void sortByField(const QString& field); // title click
     void search();                          // Panel5
@@ -34,6 +35,7 @@ protected:
 
 private:
     Session& session_;
+    Cursor& clubs_;
 };
 
 } // namespace tallyvex

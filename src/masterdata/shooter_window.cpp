@@ -47,11 +47,11 @@ QString TF_SHO::indexOfField(const QString& field) {
     return orderOfColumn(shooterListColumns(), field);
 }
 
-TF_SHO::TF_SHO(Session& session, QWidget* parent, Opening opening)
-    : ListWindow(parent, session, session.tdm().T_TEILNEHMER(),
+TF_SHO::TF_SHO(Session& session, Cursor& shooters, QWidget* parent, Opening opening)
+    : ListWindow(parent, session, shooters,
                  {QStringLiteral("TF_SHO"), QStringLiteral("Schützenverwaltung:"),
                   QStringLiteral("Shooter´s Database:"), gridColumns(), bottomBar}),
-      session_(session), opening_(opening) {
+      session_(session), shooters_(shooters), opening_(opening) {
     panel(QStringLiteral("Panel8"))
         ->setPicture(style()->standardPixmap(QStyle::SP_FileDialogDetailedView)); // Image2
     addCommand("Panel17", [this] { showHelp(); });
@@ -70,12 +70,7 @@ TF_SHO::TF_SHO(Session& session, QWidget* parent, Opening opening)
 
 TF_SHO::~TF_SHO() = default;
 
-Cursor& TF_SHO::shooters() const {
-    return session_.tdm().T_TEILNEHMER();
-}
-
 void TF_SHO::showStep() {
-    arrangeRows([this] { prepareShooterList(session_.tdm()); });
     applyLanguage(session_.language());
     QTimer::singleShot(0, this, [this] { runCommand(this, [this] { firstActivation(); }); });
 }

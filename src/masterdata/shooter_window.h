@@ -21,7 +21,9 @@ public:
     /// shooter for the registration, which then takes that shooter.
     enum class Opening { Browse, NewShooter };
 
-    explicit TF_SHO(Session& session, QWidget* parent = nullptr, Opening opening = Opening::Browse);
+    /// Shows the shooters prepareShooterList() gave it.
+    TF_SHO(Session& session, Cursor& shooters, QWidget* parent = nullptr,
+           Opening opening = Opening::Browse);
     ~TF_SHO() override;
 
     /// The grid's columns as the layout lists them (both languages, yellow sortable titles).
@@ -29,7 +31,7 @@ public:
     /// The named order a title click on the column of that field chooses; empty for none.
     static QString indexOfField(const QString& field);
 
-    Cursor& shooters() const;
+    Cursor& shooters() const { return shooters_; }
 
     // The commands of the window.
     void sortByField(const QString& field); // title click
@@ -54,6 +56,7 @@ protected:
 
 private:
     Session& session_;
+    Cursor& shooters_;
     Opening opening_;
     bool activated_ = false;
     qint64 handedOver_ = 0;

@@ -240,9 +240,4 @@ void TF_ERGT::closeCommand() {
     closeWindow();
 }
 
-void openTeamResultsWindow(Session& session, QWidget* parent) {
-    TF_ERGT window(session, prepareTeamResults(session.tdm(), session.competitionKey()), parent);
-    window.exec();
-}
-
 } // namespace tallyvex

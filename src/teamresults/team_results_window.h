@@ -61,7 +61,4 @@ private:
     QList<CommandPanel*> filterPanels_;
 };
 
-/// Opens the team results window on the current competition, as the main menu does.
-void openTeamResultsWindow(Session& session, QWidget* parent);
-
 } // namespace tallyvex

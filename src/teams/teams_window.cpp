@@ -264,10 +264,4 @@ void TF_TEAMS::closeCommand() {
     closeWindow();
 }
 
-void openTeamsWindow(Session& session, QWidget* parent) {
-    TF_TEAMS window(session, prepareTeamAdministration(session.tdm(), session.competitionKey()),
-                    parent);
-    window.exec();
-}
-
 } // namespace tallyvex

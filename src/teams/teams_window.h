@@ -66,7 +66,4 @@ private:
     QList<QLabel*> captions_;
 };
 
-/// Opens the team window on the current competition, as the main menu does.
-void openTeamsWindow(Session& session, QWidget* parent);
-
 } // namespace tallyvex

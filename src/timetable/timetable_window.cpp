@@ -177,8 +177,8 @@ PrintColumns TFSLOT::columns() const {
     return out;
 }
 
-TF_SQUAD::TF_SQUAD(Session& session, QWidget* parent)
-    : ListWindow(parent, session, prepareTimetable(session.tdm(), session.competitionKey()),
+TF_SQUAD::TF_SQUAD(Session& session, Cursor& slots, QWidget* parent)
+    : ListWindow(parent, session, slots,
                  {QStringLiteral("TF_SQUAD"),
                   QStringLiteral("Zeitplan und Rottenzuteilung erstellen"),
                   QStringLiteral("Timetable and printing of scoresheets:"),
@@ -480,17 +480,6 @@ void TF_SQUAD::closeCommand() {
     navigator()->setCursor(nullptr);
     slots.close();
     closeWindow();
-}
-
-void openTimetableWindow(Session& session, QWidget* parent) {
-    const TimetableOpening opening =
-        checkTimetableOpening(session.tdm(), session.competitionKey(), session.english());
-    if (opening.outcome != TimetableOpening::Outcome::Ready) {
-        prompts().inform(parent, opening.message);
-        return;
-    }
-    TF_SQUAD window(session, parent);
-    window.exec();
 }
 
 } // namespace tallyvex

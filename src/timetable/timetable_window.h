@@ -69,8 +69,9 @@ private:
 class TF_SQUAD final : public ListWindow {
     Q_OBJECT
 public:
-    /// Opened once the opening check found the entries ready.
-    explicit TF_SQUAD(Session& session, QWidget* parent = nullptr);
+    /// Opened once the opening check found the entries ready, on the slots prepareTimetable()
+    /// gave it.
+    TF_SQUAD(Session& session, Cursor& slots, QWidget* parent = nullptr);
     ~TF_SQUAD() override;
 
     /// Day button d (1 … 4): shows the day's slots, generating them when it has none.
@@ -121,8 +122,5 @@ private:
     QLabel* sequenceHeading_ = nullptr;
     QMenu* menu_ = nullptr;
 };
-
-/// The main menu's timetable command: the opening checks, then the window.
-void openTimetableWindow(Session& session, QWidget* parent);
 
 } // namespace tallyvex

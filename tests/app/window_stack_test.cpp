@@ -6,6 +6,7 @@
 #include "masterdata/shooter_window.h"
 #include "modal.h"
 #include "recording_prompts.h"
+#include "results/results_window.h"
 #include "session_fixture.h"
 #include "shell/data_folder.h"
 #include "shell/error_handler.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace tallyvex::test {
@@ -159,6 +161,26 @@ TEST_F(WindowStackTest, TheDoubleClickThatOpensTheEntryListDoesNotOpenAnEntry) {
         entries->closeList();
     });
     QTest::mouseClick(window->command(QStringLiteral("Panel8")), Qt::LeftButton);
+}
+
+TEST_F(WindowStackTest, AMenuCommandWhileItsWindowIsOpenRaisesThatWindowInsteadOfASecond) {
+    bool secondOpened = false;
+    ModalAnswer<TF_I_LIST> list([&](TF_I_LIST* entries) {
+        // Should a second window open after all, it is closed again so that the test goes on.
+        QTimer sweep;
+        QObject::connect(&sweep, &QTimer::timeout, [&] {
+            if (auto* results = qobject_cast<TF_ERG*>(QApplication::activeModalWidget())) {
+                secondOpened = true;
+                results->closeWindow();
+            }
+        });
+        sweep.start(5);
+        window->command(QStringLiteral("Panel11"))->click();
+        EXPECT_EQ(QApplication::activeModalWidget(), entries);
+        entries->closeList();
+    });
+    window->command(QStringLiteral("Panel8"))->click();
+    EXPECT_FALSE(secondOpened);
 }
 
 } // namespace

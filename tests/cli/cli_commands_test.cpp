@@ -2,6 +2,7 @@
 
 #include "data/tdm.h"
 #include "fake_print_dialogs.h"
+#include "masterdata/masterdata_lists.h"
 #include "masterdata/shooter_window.h"
 #include "recording_prompts.h"
 #include "reports/report_json.h"
@@ -208,7 +209,7 @@ TEST_F(CliDemoTest, AddressLabelsAsDataAreWhatThePreviewShows) {
     {
         Session session(dir.path());
         session.setDataModule(TDM::open(databasePath(dir.path())));
-        TF_SHO window(session, nullptr);
+        TF_SHO window(session, prepareShooterList(session.tdm()), nullptr);
         window.show();
         QCoreApplication::processEvents();
         window.findChild<CommandPanel*>(QStringLiteral("Panel8"))->click();

@@ -26,7 +26,10 @@ protected:
     }
     void open(const char* language = "DE") {
         session->setLanguage(QString::fromLatin1(language));
-        window = std::make_unique<TF_COMPDETAIL>(*session, nullptr);
+        window = std::make_unique<TF_COMPDETAIL>(
+            *session,
+            competition_store::CompetitionSetupRows{tdm().T_COMPETITION(), tdm().T_CLASSES()},
+            nullptr);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -32,8 +32,7 @@ namespace {
 class EntryListTest : public EntriesTest {
 protected:
     void openList() {
-        preparedEntries();
-        list = std::make_unique<TF_I_LIST>(*session, nullptr);
+        list = std::make_unique<TF_I_LIST>(*session, preparedEntries(), nullptr);
         prompts.onDialog = [this](QDialog& dialog) {
             if (auto* reg = qobject_cast<TF_NEUERSCHUETZE*>(&dialog)) {
                 if (pickShooter < 0)

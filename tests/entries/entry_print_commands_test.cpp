@@ -23,8 +23,7 @@ protected:
             addEntry(competitionA, QString::fromUtf8(last), QStringLiteral("Graz"));
         addEntry(competitionB, QStringLiteral("Dorn"), QStringLiteral("Linz"));
         tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET STARTNUMMER = AUTOINCREASE"));
-        preparedEntries();
-        list = std::make_unique<TF_I_LIST>(*session, nullptr);
+        list = std::make_unique<TF_I_LIST>(*session, preparedEntries(), nullptr);
         list->prepare();
         list->show();
     }

@@ -45,8 +45,7 @@ protected:
         return key;
     }
     void openList() {
-        preparedEntries();
-        list = std::make_unique<TF_I_LIST>(*session, nullptr);
+        list = std::make_unique<TF_I_LIST>(*session, preparedEntries(), nullptr);
         list->prepare();
         list->show();
     }

@@ -1,6 +1,7 @@
 #include "masterdata/club_window.h"
 
 #include "masterdata/address_export.h"
+#include "masterdata/masterdata_lists.h"
 #include "masterdata_fixture.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
@@ -18,7 +19,7 @@ namespace {
 class ClubWindowTest : public MasterDataTest {
 protected:
     void open() {
-        window = std::make_unique<TF_VER>(*session);
+        window = std::make_unique<TF_VER>(*session, prepareClubList(tdm()));
         window->show();
         QApplication::processEvents();
     }

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/values.h"
 #include "masterdata/address_export.h"
+#include "masterdata/masterdata_lists.h"
 #include "masterdata/shooter_details.h"
 #include "masterdata/shooter_history_window.h"
 #include "masterdata_fixture.h"
@@ -28,7 +29,7 @@ class ShooterWindowTest : public MasterDataTest {
 protected:
     /// Shows the window as the menu does and lets its first activation run.
     void open(TF_SHO::Opening opening = TF_SHO::Opening::Browse) {
-        window = std::make_unique<TF_SHO>(*session, nullptr, opening);
+        window = std::make_unique<TF_SHO>(*session, prepareShooterList(tdm()), nullptr, opening);
         window->show();
         QApplication::processEvents();
     }

@@ -58,7 +58,7 @@ protected:
     void open() {
         const TimetableOpening opening = checkTimetableOpening(tdm(), 1, false);
         ASSERT_EQ(opening.highestSquad, 100);
-        window = std::make_unique<TF_SQUAD>(*session, nullptr);
+        window = std::make_unique<TF_SQUAD>(*session, prepareTimetable(tdm(), 1), nullptr);
         window->show();
         QApplication::processEvents();
     }
