@@ -28,7 +28,8 @@ endfunction()
 
 function(tallyvex_check_layers)
   get_property(dirs DIRECTORY ${CMAKE_SOURCE_DIR}/src PROPERTY SUBDIRECTORIES)
-  set(targets tallyvex_data tallyvex_reports tallyvex_shell_core tallyvex_rangeserver tallyvex_cli
+  set(targets tallyvex_data tallyvex_reports tallyvex_shell_core tallyvex_printouts
+              tallyvex_rangeserver tallyvex_cli
               tallyvex-cli)
   foreach(dir IN LISTS dirs)
     get_property(dir_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

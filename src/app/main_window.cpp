@@ -11,10 +11,10 @@
 #include "masterdata/club_window.h"
 #include "masterdata/masterdata_lists.h"
 #include "masterdata/shooter_window.h"
+#include "printouts/printout_catalogue.h"
 #include "rangeserver/live_feed.h"
 #include "rangeserver/range_server.h"
 #include "rangeserver/range_window.h"
-#include "reports/print_dialogs.h"
 #include "results/live_board_window.h"
 #include "results/live_publisher.h"
 #include "results/result_operations.h"
@@ -27,10 +27,10 @@
 #include "shell/data_folder.h"
 #include "shell/error_log.h"
 #include "shell/help_window.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/wait_window.h"
-#include "statistics/competition_statistics.h"
 #include "teamresults/team_ranking.h"
 #include "teamresults/team_results_window.h"
 #include "teams/team_operations.h"
@@ -540,23 +540,13 @@ void TF_MAIN::openTeamResults() {
 // Both statistics are counted afresh at each run, under the wait window, and shown in the
 // preview, from which the office prints or saves them.
 void TF_MAIN::printClassStatistics() {
-    WaitGuard wait(session_.waitWindow(), session_.language());
-    const ClassStatistics statistics =
-        computeClassStatistics(session_.tdm().db(), session_.competitionKey());
-    const ReportContext context = session_.reportContext();
-    const RenderedReport report = renderClassStatistics(statistics, context);
-    wait.release();
-    printDialogs().showPreview(report, context, this);
+    previewPrintout(this, session_, printoutNamed(printoutCatalogue(), "class-statistics"), {},
+                    true);
 }
 
 void TF_MAIN::printNationStatistics() {
-    WaitGuard wait(session_.waitWindow(), session_.language());
-    const NationStatistics statistics =
-        computeNationStatistics(session_.tdm().db(), session_.competitionKey());
-    const ReportContext context = session_.reportContext();
-    const RenderedReport report = renderNationStatistics(statistics, context);
-    wait.release();
-    printDialogs().showPreview(report, context, this);
+    previewPrintout(this, session_, printoutNamed(printoutCatalogue(), "nation-statistics"), {},
+                    true);
 }
 
 void TF_MAIN::openTimetable() {

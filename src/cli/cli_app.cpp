@@ -8,6 +8,7 @@
 #include "data/errors.h"
 #include "data/money_unit.h"
 #include "data/tdm.h"
+#include "reports/printout_entry.h"
 #include "shell/data_folder.h"
 #include "shell/database_restore.h"
 #include "shell/error_log.h"
@@ -97,6 +98,12 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
         run.complain(e.message());
         return FolderInUse;
     } catch (const Refusal& e) {
+        run.complain(e.message());
+        return Refused;
+    } catch (const PrintoutOptionError& e) {
+        run.complain(QStringLiteral("tallyvex-cli: ") + e.message());
+        return WrongUsage;
+    } catch (const PrintoutRefused& e) {
         run.complain(e.message());
         return Refused;
     } catch (const ConversionError& e) {

@@ -13,6 +13,9 @@ int runCommandLine(const QStringList& arguments, Output& io);
 /// two swapped, or the beginning of exactly one of them); empty when none is close.
 QString closestWord(const QString& word, const QStringList& candidates);
 
+/// True for an option every command takes (--data-dir, --lang, --competition …).
+bool isGlobalOption(const QString& name);
+
 /// Wrong usage: no such thing (command, printout, table) of that name, with the closest one
 /// offered and the list of all.
 UsageError noSuch(const QString& kind, const QString& word, const QStringList& candidates);

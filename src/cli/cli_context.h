@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/list_columns.h"
-#include "reports/primitives.h"
 #include "shell/session_state.h"
 
 #include <QMultiHash>
@@ -179,31 +178,10 @@ qint64 keyArgument(const QString& word, const QString& what);
 /// usage.
 void applyOrder(Run& run, Cursor& cursor, const QVector<ListColumn>& columns);
 
-/// The scoresheets of the timetable (--day D, then --slot LFN --range N for one cell, or --range N
-/// or nothing for a column or the whole day; --compak for the Compak Sporting design). Refuses
-/// when there is nothing to print.
-RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool oneCell);
-
-/// The colour timetable of a day (--day D).
-RenderedReport colourTimetable(Run& run, const ReportContext& context);
-/// The timetable with shooters of a day (--day D, --ranges R1,…,R6 with 0 for a column not
-/// printed; ranges 1 … 6 without it).
-RenderedReport timetableWithShooters(Run& run, const ReportContext& context);
-/// The team window's list and receipts (--team TEAM for one team), and the team result list of
-/// the team results window after an evaluation (--country X, --class C).
-RenderedReport teamListPrintout(Run& run, const ReportContext& context);
-RenderedReport teamReceiptPrintout(Run& run, const ReportContext& context);
-RenderedReport teamResultsPrintout(Run& run, const ReportContext& context);
 /// The entry list as the window opens it: the competition's entries in last-name order,
 /// numbered 1..N, the entry count N.
 Cursor& openNumberedEntryList(Run& run);
 /// The entry list on the entry with that key (a word of the command line), or a refusal.
 Cursor& onEntry(Run& run, Cursor& entries, const QString& word);
-
-/// The fee printouts: the fee account (after the fee walk), the receipts (after the fee walk;
-/// --entry K for one entry) and the starter list with the stored fees.
-RenderedReport feeAccountPrintout(Run& run, const ReportContext& context);
-RenderedReport receiptsPrintout(Run& run, const ReportContext& context);
-RenderedReport starterListWithFeesPrintout(Run& run, const ReportContext& context);
 
 } // namespace tallyvex::cli

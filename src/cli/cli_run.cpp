@@ -1,6 +1,7 @@
 #include "cli_context.h"
 
 #include "competitions/competition_store.h"
+#include "data/column_order.h"
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/tdm.h"
@@ -127,18 +128,9 @@ void applyOrder(Run& run, Cursor& cursor, const QVector<ListColumn>& columns) {
     if (!run.args().has(QStringLiteral("order")))
         return;
     const QString field = run.args().value(QStringLiteral("order"));
-    QStringList shown;
-    for (const ListColumn& c : columns)
-        if (!c.hidden)
-            shown << c.field;
-    if (!shown.contains(field, Qt::CaseInsensitive))
+    if (!orderByColumnTitle(cursor, columns, field))
         throw UsageError(QStringLiteral("--order takes a field of the list (%1), not \"%2\".")
-                             .arg(shown.join(QStringLiteral(", ")), field));
-    // A title that does not sort only reads the rows again, as a click on it does.
-    const QString order = orderOfColumn(columns, field);
-    if (!order.isEmpty())
-        cursor.setIndexName(order);
-    cursor.refresh();
+                             .arg(shownFields(columns).join(QStringLiteral(", ")), field));
 }
 
 } // namespace tallyvex::cli

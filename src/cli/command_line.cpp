@@ -93,6 +93,14 @@ const QStringList& globalOptions() {
     return names;
 }
 
+} // namespace
+
+bool isGlobalOption(const QString& name) {
+    return globalOptions().contains(name);
+}
+
+namespace {
+
 const std::vector<CommandDef>& commands() {
     static const std::vector<CommandDef> all = [] {
         std::vector<CommandDef> list;

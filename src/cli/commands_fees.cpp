@@ -7,7 +7,6 @@
 #include "entries/class_split.h"
 #include "entries/entry_operations.h"
 #include "entries/fee_operations.h"
-#include "entries/fee_printouts.h"
 
 namespace tallyvex::cli {
 
@@ -102,35 +101,6 @@ int summary(Run& run) {
 }
 
 } // namespace
-
-RenderedReport feeAccountPrintout(Run& run, const ReportContext& context) {
-    Cursor& entries = openNumberedEntryList(run);
-    const FeeAccount account = accountFees(entries, run.competition().key, run.competition().setup);
-    return feeAccountPage(feeSummaryTexts(account.summary, run.english()), context);
-}
-
-RenderedReport receiptsPrintout(Run& run, const ReportContext& context) {
-    Cursor& entries = openNumberedEntryList(run);
-    const QString& currency = run.session().currency();
-    if (run.args().has(QStringLiteral("entry"))) {
-        onEntry(run, entries, run.args().value(QStringLiteral("entry")));
-        const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
-        feeWalk(entries, run.competition().setup);
-        RenderedReport report;
-        withOnlyEntryVisible(entries, key,
-                             [&] { report = renderReceipts(entries, context, currency); });
-        return report;
-    }
-    feeWalk(entries, run.competition().setup);
-    orderByStartNumber(entries);
-    return renderReceipts(entries, context, currency);
-}
-
-RenderedReport starterListWithFeesPrintout(Run& run, const ReportContext& context) {
-    Cursor& entries = openNumberedEntryList(run);
-    orderByStartNumber(entries);
-    return renderStarterListWithFees(entries, context);
-}
 
 std::vector<CommandDef> feeCommands() {
     using N = CommandDef::Needs;

@@ -11,7 +11,7 @@
 #include "teamresults/team_outputs.h"
 #include "teamresults/team_ranking.h"
 #include "teams/team_operations.h"
-#include "teams/team_printouts.h"
+#include "teams/team_printout_entries.h"
 
 #include <QDir>
 
@@ -26,9 +26,7 @@ std::unique_ptr<TeamAdministration> openTeams(Run& run) {
 }
 
 Refusal noSuchTeam(const Run& run, qint64 key) {
-    return Refusal(run.tr(QStringLiteral("Der Wettkampf hat kein Team mit dem Schlüssel %1."),
-                          QStringLiteral("The competition has no team with the key %1."))
-                       .arg(key));
+    return Refusal(noSuchTeamMessage(key, run.english()));
 }
 
 /// Selects the team given as a key; refuses a key that is no team of the competition.
@@ -151,12 +149,9 @@ int removeMember(Run& run) {
 /// The team results window after "Starte Auswertung", with the filter typed.
 std::unique_ptr<TeamRanking> evaluatedTeams(Run& run) {
     const Invocation& a = run.args();
-    auto ranking = prepareTeamResults(run.tdm(), run.competition().key);
-    ranking->evaluate();
-    const TeamFilterInput in{a.value(QStringLiteral("country")), a.value(QStringLiteral("class"))};
-    if (!in.isEmpty())
-        ranking->applyFilter(in);
-    return ranking;
+    return tallyvex::evaluatedTeams(
+        run.tdm(), run.competition().key,
+        {a.value(QStringLiteral("country")), a.value(QStringLiteral("class"))});
 }
 
 /// The ranked teams, each followed by its members (kind "member"), as the window lists them.
@@ -249,35 +244,6 @@ int exportWorkbook(Run& run) {
 }
 
 } // namespace
-
-RenderedReport teamListPrintout(Run& run, const ReportContext& context) {
-    return renderTeamList(run.tdm(), run.competition().key, context);
-}
-
-RenderedReport teamReceiptPrintout(Run& run, const ReportContext& context) {
-    const CompetitionKey key = run.competition().key;
-    qint64 team = 0;
-    if (run.args().has(QStringLiteral("team"))) {
-        team = keyArgument(run.args().value(QStringLiteral("team")), QStringLiteral("--team"));
-        if (run.tdm()
-                .db()
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM \"C_TEAM\" WHERE \"LFN\" = ? AND "
-                                       "\"INOREF\" = ?"),
-                        {team, key})
-                .toLongLong() == 0)
-            throw noSuchTeam(run, team);
-    }
-    const QString amount =
-        teamFeeText(run.competition().setup.Nenngeldmanschaft, run.session().currency());
-    return renderTeamReceipts(run.tdm(), key, amount, context, team);
-}
-
-RenderedReport teamResultsPrintout(Run& run, const ReportContext& context) {
-    auto ranking = evaluatedTeams(run);
-    RenderedReport report = renderTeamResultList(*ranking, run.competition().setup, context);
-    ranking->close();
-    return report;
-}
 
 std::vector<CommandDef> teamCommands() {
     using N = CommandDef::Needs;

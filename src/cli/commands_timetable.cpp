@@ -5,9 +5,8 @@
 #include "data/cursor.h"
 #include "data/errors.h"
 #include "data/tdm.h"
-#include "shell/settings.h"
 #include "timetable/timetable_operations.h"
-#include "timetable/timetable_printouts.h"
+#include "timetable/timetable_printout_entries.h"
 
 #include <QJsonArray>
 
@@ -29,20 +28,8 @@ int numberOption(const Run& run, const QString& name, int low, int high) {
 
 /// The competition day of --day, which must exist in the setup.
 CompetitionDay dayOption(Run& run) {
-    const int d = numberOption(run, QStringLiteral("day"), 1, 4);
-    for (const CompetitionDay& day : competitionDays(run.competition().setup))
-        if (day.number == d)
-            return day;
-    throw Refusal(run.tr(QStringLiteral("Tag %1 hat kein Datum in der Einrichtung des Wettkampfs."),
-                         QStringLiteral("Day %1 has no date in the competition setup."))
-                      .arg(d));
-}
-
-/// Names the cells a printout left out as unreadable, once, on the error output.
-void complainOfUnread(Run& run, const QVector<UnreadCell>& cells) {
-    const QString message = unreadCellsMessage(cells, run.english());
-    if (!message.isEmpty())
-        run.complain(message);
+    return tallyvex::dayOption(PrintoutOptions(run.args().options), run.competition().setup,
+                               run.english());
 }
 
 /// The checks of opening the timetable; the highest squad when it may open.
@@ -63,13 +50,7 @@ QVector<TimetableSlot> dayWithSlots(Run& run, const CompetitionDay& day) {
 
 /// The slot of --slot among the day's.
 TimetableSlot slotOption(Run& run, const QVector<TimetableSlot>& slots) {
-    const qint64 key = keyArgument(run.args().value(QStringLiteral("slot")), "--slot");
-    for (const TimetableSlot& s : slots)
-        if (s.key == key)
-            return s;
-    throw Refusal(run.tr(QStringLiteral("Der Tag hat keine Zeile %1."),
-                         QStringLiteral("The day has no slot %1."))
-                      .arg(key));
+    return tallyvex::slotOption(PrintoutOptions(run.args().options), slots, run.english());
 }
 
 int generate(Run& run) {
@@ -180,82 +161,6 @@ int order(Run& run) {
 }
 
 } // namespace
-
-/// The scoresheets of the timetable for the print command: one cell (--slot and --range) or a
-/// range column or the whole day (--range left out). Warnings about overfull squads go to the
-/// error output, once at the end.
-RenderedReport timetableScoresheets(Run& run, const ReportContext& context, bool oneCell) {
-    const CompetitionDay day = dayOption(run);
-    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition().key, day.date);
-    const SheetSetting setting =
-        sheetSetting(run.tdm(), run.competition().key, run.competition().setup,
-                     run.competition().name1, run.competition().name2,
-                     run.args().has(QStringLiteral("compak")), readRangeAddress(run.folder()));
-    ScoresheetPrint print;
-    if (oneCell) {
-        const TimetableSlot slot = slotOption(run, slots);
-        print = scoresheetOfCell(run.tdm(), setting, slot,
-                                 numberOption(run, QStringLiteral("range"), 1, 12), context);
-        if (print.sheets == 0)
-            throw Refusal(emptyCellMessage(run.english()));
-    } else {
-        const int range = run.args().has(QStringLiteral("range"))
-                              ? numberOption(run, QStringLiteral("range"), 1, 12)
-                              : 0;
-        print = scoresheetsOfSlots(run.tdm(), setting, slots, range, context);
-        if (print.sheets == 0)
-            throw Refusal(run.tr(QStringLiteral("Keine gefüllten Felder: kein Rottenzettel."),
-                                 QStringLiteral("No filled cells: no scoresheet.")));
-    }
-    for (const QString& w : print.warnings)
-        run.complain(w);
-    complainOfUnread(run, print.unread);
-    return print.report;
-}
-
-/// The colour timetable of --day D; the cells left out as unreadable are named on the error
-/// output.
-RenderedReport colourTimetable(Run& run, const ReportContext& context) {
-    const CompetitionDay day = dayOption(run);
-    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition().key, day.date);
-    complainOfUnread(run, unreadCells(slots, 0));
-    return printColourTimetable(run.tdm(), slots, run.competition().setup.ISSPORTING, context);
-}
-
-/// The six print columns of --ranges (ranges 1 … 12, 0 for a column not printed), ranges 1 … 6
-/// when it is left out, as the range dialog offers them.
-PrintColumns printColumnsOption(const Run& run) {
-    PrintColumns columns = kFirstSixRanges;
-    if (!run.args().has(QStringLiteral("ranges")))
-        return columns;
-    const QString text = run.args().value(QStringLiteral("ranges"));
-    const QStringList words = text.split(QLatin1Char(','));
-    if (words.size() > 6)
-        throw UsageError(QStringLiteral("--ranges takes up to six ranges, not \"%1\".").arg(text));
-    columns.fill(0);
-    for (qsizetype k = 0; k < words.size(); ++k) {
-        // The whole option is named in the message, not the one range that is wrong.
-        const QString wrong = QStringLiteral("--ranges takes ranges 0 … 12 separated by commas "
-                                             "(0: column not printed), not \"%1\".")
-                                  .arg(text);
-        columns[size_t(k)] = int(wholeNumber(words[k], 0, 12, wrong));
-    }
-    return columns;
-}
-
-/// The timetable with shooters of --day D in the columns of --ranges. Warnings about overfull
-/// squads go to the error output.
-RenderedReport timetableWithShooters(Run& run, const ReportContext& context) {
-    const PrintColumns columns = printColumnsOption(run);
-    const CompetitionDay day = dayOption(run);
-    const QVector<TimetableSlot> slots = daySlots(run.tdm(), run.competition().key, day.date);
-    TimetableWithShooters print = printTimetableWithShooters(
-        run.tdm(), run.competition().key, run.competition().setup, slots, columns, context);
-    for (const QString& w : print.warnings)
-        run.complain(w);
-    complainOfUnread(run, unreadCells(slots, 0));
-    return std::move(print.report);
-}
 
 std::vector<CommandDef> timetableCommands() {
     using N = CommandDef::Needs;

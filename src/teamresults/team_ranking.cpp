@@ -221,6 +221,15 @@ std::unique_ptr<TeamRanking> prepareTeamResults(TDM& tdm, CompetitionKey competi
     return std::make_unique<TeamRanking>(tdm, competitionKey);
 }
 
+std::unique_ptr<TeamRanking> evaluatedTeams(TDM& tdm, CompetitionKey competitionKey,
+                                            const TeamFilterInput& filter) {
+    auto ranking = prepareTeamResults(tdm, competitionKey);
+    ranking->evaluate();
+    if (!filter.isEmpty())
+        ranking->applyFilter(filter);
+    return ranking;
+}
+
 QString countedRoundsLabel(int teamCount) {
     return QStringLiteral("Wertung über:%1 Runden").arg(teamCount);
 }

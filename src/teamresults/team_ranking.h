@@ -77,6 +77,11 @@ private:
 /// hold, nothing computed yet.
 std::unique_ptr<TeamRanking> prepareTeamResults(TDM& tdm, CompetitionKey competitionKey);
 
+/// The team results window after "Starte Auswertung", ranked within the filter typed (an empty
+/// filter ranks the whole competition).
+std::unique_ptr<TeamRanking> evaluatedTeams(TDM& tdm, CompetitionKey competitionKey,
+                                            const TeamFilterInput& filter);
+
 /// "Wertung über:" + n + " Runden": the label of the counted rounds (German in both languages).
 QString countedRoundsLabel(int teamCount);
 

@@ -4,11 +4,11 @@
 #include "data/cursor_guards.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
-#include "reports/print_dialogs.h"
 #include "shell/help_pages.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
 #include "team_operations.h"
-#include "team_printouts.h"
+#include "team_printout_entries.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -233,9 +233,7 @@ void TF_TEAMS::printTeamList() {
         return;
     teams_->teams().storePendingEdit();
     session_.loadPictures();
-    const ReportContext context = session_.reportContext();
-    const RenderedReport report = renderTeamList(session_.tdm(), teams_->competitionKey(), context);
-    printDialogs().showPreview(report, context, this);
+    previewPrintout(this, session_, printoutNamed(teamPrintouts(), "team-list"));
 }
 
 void TF_TEAMS::printReceipts() {
@@ -243,12 +241,7 @@ void TF_TEAMS::printReceipts() {
         return;
     teams_->teams().storePendingEdit();
     session_.loadPictures();
-    const ReportContext context = session_.reportContext();
-    const QString amount =
-        teamFeeText(session_.competition().Nenngeldmanschaft, session_.currency());
-    const RenderedReport report =
-        renderTeamReceipts(session_.tdm(), teams_->competitionKey(), amount, context);
-    printDialogs().showPreview(report, context, this);
+    previewPrintout(this, session_, printoutNamed(teamPrintouts(), "team-receipt"));
 }
 
 void TF_TEAMS::showHelp() {

@@ -5,10 +5,12 @@
 #include "data/tdm.h"
 #include "reports/print_dialogs.h"
 #include "shell/help_pages.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/wait_window.h"
 #include "timetable_operations.h"
+#include "timetable_printout_entries.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
 #include "widgets/data_grid.h"
@@ -438,12 +440,13 @@ void TF_SQUAD::printColourTimetable() {
         return;
     closeGridEditor();
     grid()->cursor()->post();
-    const ReportContext context = session_.reportContext();
-    const QVector<TimetableSlot> slots = daySlots(session_.tdm(), session_.competitionKey(), day_);
-    const RenderedReport report = tallyvex::printColourTimetable(
-        session_.tdm(), slots, session_.competition().ISSPORTING, context);
-    printDialogs().showPreview(report, context, this);
-    tellUnread(unreadCells(slots, 0));
+    for (const CompetitionDay& day : competitionDays(session_.competition()))
+        if (day.date == day_) {
+            PrintoutOptions options;
+            options.set(QStringLiteral("day"), QString::number(day.number));
+            previewPrintout(this, session_, printoutNamed(timetablePrintouts(), "colour-timetable"),
+                            options);
+        }
 }
 
 void TF_SQUAD::printTimetableWithShooters() {

@@ -53,6 +53,37 @@ TEST_F(CliPrintoutsTest, TimetablesBackNumbersAndStarterList) {
     });
 }
 
+// Each printout takes its own options only: one it would pass over is wrong usage naming what
+// it does take, and nothing is written. The options of every command and those of the output
+// are no printout's.
+TEST_F(CliPrintoutsTest, AnOptionThePrintoutDoesNotTakeIsWrongUsage) {
+    expectAnswers({
+        {{"print", "starter-list", "--class", "Damen", "--pdf", path("s.pdf")},
+         2,
+         "",
+         "print starter-list does not take --class; it takes none."},
+        {{"print", "results-all", "--class", "Herren", "--json", "-"},
+         2,
+         "",
+         "does not take --class"},
+        {{"print", "team-list", "--team", "2", "--day", "1", "--json", "-"},
+         2,
+         "",
+         "does not take --day, --team;"},
+        {{"print", "colour-timetable", "--day", "1", "--entry", "3", "--json", "-"},
+         2,
+         "",
+         "it takes --day."},
+        {{"--lang", "EN", "--competition", "1", "print", "starter-list", "--dpi", "300", "--json",
+          "-"},
+         0,
+         "\"Entry list:\"",
+         ""},
+        {{"print", "--help"}, 0, "--ranges R1,...,R6", ""},
+    });
+    EXPECT_FALSE(QFile::exists(path("s.pdf")));
+}
+
 // While the office has set the address its referees' devices open, the scoresheets of the
 // timetable carry a QR code that opens their squad and round there: read from the printed
 // picture as a phone reads it.
