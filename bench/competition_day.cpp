@@ -392,10 +392,10 @@ bool runDay(const DaySize& size, QTextStream& out) {
     });
 
     timed(QStringLiteral("all-classes HTML page"), [&] {
-        const ResultPageTexts texts{s.name1(), s.name2(),      copy.WETTER,
-                                    copy.JURY, s.webAddress(), QDateTime::currentDateTime(),
-                                    false};
-        const QString path = writeAllClassesHtml(ranking, texts, c.dir.path());
+        ReportContext context = s.reportContext();
+        context.printedAt = QDateTime::currentDateTime();
+        const QString path = writeAllClassesHtml(
+            ranking, s.openCompetition().value_or(OpenCompetition()), context, c.dir.path());
         // The page leaves the window on the last class; the office clears the filter again.
         ranking.clearFilter();
         return QStringLiteral("%1 bytes").arg(QFileInfo(path).size());

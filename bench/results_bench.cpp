@@ -81,14 +81,17 @@ void BM_AllClassesListLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_AllClassesListLayout)->Unit(benchmark::kMillisecond);
 
-ResultPageTexts pageTexts() {
-    return {QStringLiteral("Cup"),
-            QStringLiteral("Tag 1"),
-            {},
-            {},
-            {},
-            QDateTime::currentDateTime(),
-            false};
+OpenCompetition pageCompetition() {
+    OpenCompetition named;
+    named.name1 = QStringLiteral("Cup");
+    named.name2 = QStringLiteral("Tag 1");
+    return named;
+}
+
+ReportContext pageContext() {
+    ReportContext context;
+    context.printedAt = QDateTime::currentDateTime();
+    return context;
 }
 
 void BM_ClassHtmlPage(benchmark::State& state) {
@@ -96,7 +99,8 @@ void BM_ClassHtmlPage(benchmark::State& state) {
     auto ranking = prepareIndividualResults(*c.tdm, c.key, false);
     ranking->applyFilter({QStringLiteral("Klasse 1"), {}, {}});
     for (auto _ : state)
-        writeClassHtml(ranking->entries(), QStringLiteral("Klasse 1"), pageTexts(), c.dir.path());
+        writeClassHtml(ranking->entries(), QStringLiteral("Klasse 1"), pageCompetition(),
+                       pageContext(), c.dir.path());
 }
 BENCHMARK(BM_ClassHtmlPage)->Unit(benchmark::kMillisecond);
 
@@ -104,7 +108,7 @@ void BM_AllClassesHtmlPage(benchmark::State& state) {
     Competition& c = competition();
     auto ranking = prepareIndividualResults(*c.tdm, c.key, false);
     for (auto _ : state)
-        writeAllClassesHtml(*ranking, pageTexts(), c.dir.path());
+        writeAllClassesHtml(*ranking, pageCompetition(), pageContext(), c.dir.path());
 }
 BENCHMARK(BM_AllClassesHtmlPage)->Unit(benchmark::kMillisecond);
 

@@ -105,15 +105,20 @@ void BM_TeamResultListAndPage(benchmark::State& state) {
     Competition& c = competition();
     auto ranking = prepareTeamResults(*c.tdm, c.key);
     ranking->evaluate();
-    const ReportContext context;
+    ReportContext context;
     const CompetitionCopy copy;
-    const TeamPageTexts texts{"Name 1", "Name 2",          "sonnig",
-                              "Jury",   "www.example.org", QDateTime::currentDateTime()};
+    OpenCompetition named;
+    named.name1 = "Name 1";
+    named.name2 = "Name 2";
+    named.setup.WETTER = "sonnig";
+    named.setup.JURY = "Jury";
+    context.webAddress = "www.example.org";
+    context.printedAt = QDateTime::currentDateTime();
     int pages = 0;
     qsizetype bytes = 0;
     for (auto _ : state) {
         pages = int(renderTeamResultList(*ranking, copy, context).pages.size());
-        bytes = teamHtmlPage(*ranking, texts).bytes().size();
+        bytes = teamHtmlPage(*ranking, named, context).bytes().size();
     }
     state.counters["pages"] = pages;
     state.counters["bytes"] = double(bytes);

@@ -79,21 +79,20 @@ int exportHtml(Run& run) {
                              QStringLiteral("The folder %1 does not exist."))
                           .arg(QDir::toNativeSeparators(folder)));
     auto ranking = openRanking(run);
-    const CompetitionCopy& c = run.competition().setup;
-    const ResultPageTexts texts{
-        run.competition().name1,    run.competition().name2,      c.WETTER,     c.JURY,
-        run.session().webAddress(), QDateTime::currentDateTime(), run.english()};
+    const OpenCompetition& competition = run.competition();
+    ReportContext context = run.session().reportContext();
+    context.printedAt = QDateTime::currentDateTime();
     QString path;
     std::shared_ptr<const HtmlPage> page;
     if (all) {
         ranking->applyFilter({{}, in.nation, in.state});
-        page = std::make_shared<const HtmlPage>(allClassesHtmlPage(*ranking, texts));
-        path = QDir(folder).filePath(allClassesHtmlFileName(texts));
+        page = std::make_shared<const HtmlPage>(allClassesHtmlPage(*ranking, competition, context));
+        path = QDir(folder).filePath(allClassesHtmlFileName(competition, context));
     } else {
         ranking->applyFilter(in);
-        page =
-            std::make_shared<const HtmlPage>(classHtmlPage(ranking->entries(), in.klasse, texts));
-        path = QDir(folder).filePath(classHtmlFileName(texts, in.klasse));
+        page = std::make_shared<const HtmlPage>(
+            classHtmlPage(ranking->entries(), in.klasse, competition, context));
+        path = QDir(folder).filePath(classHtmlFileName(competition, context, in.klasse));
     }
     // The page shows the places the ranking stores: it is written once they are committed.
     run.afterCommit([&run, page, path] {

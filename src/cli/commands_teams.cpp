@@ -206,12 +206,11 @@ int evaluate(Run& run) {
 
 int exportPage(Run& run) {
     auto ranking = evaluatedTeams(run);
-    const CompetitionCopy& c = run.competition().setup;
-    const TeamPageTexts texts{
-        run.competition().name1,    run.competition().name2,     c.WETTER, c.JURY,
-        run.session().webAddress(), QDateTime::currentDateTime()};
-    auto page = std::make_shared<const HtmlPage>(teamHtmlPage(*ranking, texts));
-    const QString path = QDir(run.folder()).filePath(teamHtmlFileName(texts.now.date()));
+    ReportContext context = run.session().reportContext();
+    context.printedAt = QDateTime::currentDateTime();
+    auto page =
+        std::make_shared<const HtmlPage>(teamHtmlPage(*ranking, run.competition(), context));
+    const QString path = QDir(run.folder()).filePath(teamHtmlFileName(context.printedAt.date()));
     ranking->close();
     // The page shows the evaluation the database stores: it is written once that is committed.
     run.afterCommit([&run, page, path] {

@@ -54,6 +54,16 @@ void HtmlPage::save(const QString& path) const {
     writeWholeFile(path, bytes_);
 }
 
+void htmlPageHead(HtmlPage& page, const QString& name1, const QString& name2) {
+    page.line(QStringLiteral("<html>"));
+    page.line(QStringLiteral("<head>"));
+    page.line(QStringLiteral("</head>"));
+    page.line(QStringLiteral("<body>"));
+    page.line(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"5\"><b>") +
+              htmlText(name1) + QLatin1Char('-') + htmlText(name2) +
+              QStringLiteral("</b></font></p>"));
+}
+
 QString htmlText(const QString& stored) {
     const QString text = oneLineText(stored);
     QString out;

@@ -24,6 +24,10 @@ private:
     QByteArray bytes_;
 };
 
+/// Opens a result page: the markup's head and the competition's two name lines as its first
+/// line, as every result and team page of the office begins.
+void htmlPageHead(HtmlPage& page, const QString& name1, const QString& name2);
+
 /// A stored text as page text: & < > and " escaped, so a club called "Jagd & Sport" or a name
 /// typed with a "<" shows as typed and cannot open a tag; on one line (oneLineText), so no
 /// stray control byte or bare line break reaches the page.

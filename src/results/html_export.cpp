@@ -153,16 +153,6 @@ void dataRow(HtmlPage& page, const RowReader& r, bool allClasses) {
     page.line(QStringLiteral("</tr>"));
 }
 
-void pageHead(HtmlPage& page, const ResultPageTexts& texts) {
-    page.line(QStringLiteral("<html>"));
-    page.line(QStringLiteral("<head>"));
-    page.line(QStringLiteral("</head>"));
-    page.line(QStringLiteral("<body>"));
-    page.line(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"5\"><b>") +
-              htmlText(texts.name1) + QLatin1Char('-') + htmlText(texts.name2) +
-              QStringLiteral("</b></font></p>"));
-}
-
 void footLine(HtmlPage& page, const QString& text) {
     page.line(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"2\"><b>") + text +
               QStringLiteral("</b></font></p>"));
@@ -173,22 +163,23 @@ void tableEnd(HtmlPage& page) {
     page.line(QStringLiteral("</table>"));
 }
 
-QString fileStem(const ResultPageTexts& texts) {
-    return texts.name1 + QLatin1Char('-') + texts.name2 + QLatin1Char(' ') +
-           texts.now.toString(QStringLiteral("dd.MM.yyyy hh.mm.ss"));
+QString fileStem(const OpenCompetition& competition, const ReportContext& context) {
+    return competition.name1 + QLatin1Char('-') + competition.name2 + QLatin1Char(' ') +
+           context.printedAt.toString(QStringLiteral("dd.MM.yyyy hh.mm.ss"));
 }
 
-QString dayAndTime(const ResultPageTexts& texts, const char* day, const char* time) {
-    return QLatin1String(day) + texts.now.toString(QStringLiteral("dd.MM.yyyy")) +
-           QLatin1String(time) + texts.now.toString(QStringLiteral("hh:mm"));
+QString dayAndTime(const ReportContext& context, const char* day, const char* time) {
+    return QLatin1String(day) + context.printedAt.toString(QStringLiteral("dd.MM.yyyy")) +
+           QLatin1String(time) + context.printedAt.toString(QStringLiteral("hh:mm"));
 }
 
 } // namespace
 
-HtmlPage classHtmlPage(Cursor& entries, const QString& klasse, const ResultPageTexts& texts) {
+HtmlPage classHtmlPage(Cursor& entries, const QString& klasse, const OpenCompetition& competition,
+                       const ReportContext& context) {
     entries.post();
     HtmlPage page;
-    pageHead(page, texts);
+    htmlPageHead(page, competition.name1, competition.name2);
     page.line(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"4\"><b>") +
               htmlText(klasse) + QStringLiteral("</b></font></p>"));
     headerRow(page, false);
@@ -197,28 +188,29 @@ HtmlPage classHtmlPage(Cursor& entries, const QString& klasse, const ResultPageT
         dataRow(page, RowReader(entries, i), false);
     tableEnd(page);
     // The chosen-class page has always had the German foot.
-    footLine(page, QStringLiteral("Wetter:") + htmlText(texts.weather));
-    footLine(page, QStringLiteral("Jury:") + htmlText(texts.jury));
-    footLine(page, dayAndTime(texts, "Datum:", " Zeit:"));
-    footLine(page, QStringLiteral("Scoring: ") + htmlText(texts.webAddress));
+    footLine(page, QStringLiteral("Wetter:") + htmlText(competition.setup.WETTER));
+    footLine(page, QStringLiteral("Jury:") + htmlText(competition.setup.JURY));
+    footLine(page, dayAndTime(context, "Datum:", " Zeit:"));
+    footLine(page, QStringLiteral("Scoring: ") + htmlText(context.webAddress));
     page.line(QStringLiteral("</body>"));
     page.line(QStringLiteral("</html>"));
     return page;
 }
 
-QString classHtmlFileName(const ResultPageTexts& texts, const QString& klasse) {
-    return cleanFileName(fileStem(texts) + QStringLiteral(" Class ") + klasse +
+QString classHtmlFileName(const OpenCompetition& competition, const ReportContext& context,
+                          const QString& klasse) {
+    return cleanFileName(fileStem(competition, context) + QStringLiteral(" Class ") + klasse +
                          QStringLiteral(".html"));
 }
 
-QString allClassesHtmlFileName(const ResultPageTexts& texts) {
-    return cleanFileName(fileStem(texts) + QStringLiteral(" alle klassen.html"));
+QString allClassesHtmlFileName(const OpenCompetition& competition, const ReportContext& context) {
+    return cleanFileName(fileStem(competition, context) + QStringLiteral(" alle klassen.html"));
 }
 
-QString writeClassHtml(Cursor& entries, const QString& klasse, const ResultPageTexts& texts,
-                       const QString& folder) {
-    const QString path = QDir(folder).filePath(classHtmlFileName(texts, klasse));
-    classHtmlPage(entries, klasse, texts).save(path);
+QString writeClassHtml(Cursor& entries, const QString& klasse, const OpenCompetition& competition,
+                       const ReportContext& context, const QString& folder) {
+    const QString path = QDir(folder).filePath(classHtmlFileName(competition, context, klasse));
+    classHtmlPage(entries, klasse, competition, context).save(path);
     return path;
 }
 
@@ -236,47 +228,50 @@ void classTable(HtmlPage& page, const QString& klasse, int rows,
     tableEnd(page);
 }
 
-void allClassesFoot(HtmlPage& page, const ResultPageTexts& texts) {
-    const bool en = texts.english;
+void allClassesFoot(HtmlPage& page, const OpenCompetition& competition,
+                    const ReportContext& context) {
+    const bool en = context.english();
     footLine(page, (en ? QStringLiteral("Weather:") : QStringLiteral("Wetter:")) +
-                       htmlText(texts.weather));
-    footLine(page, QStringLiteral("Jury:") + htmlText(texts.jury));
+                       htmlText(competition.setup.WETTER));
+    footLine(page, QStringLiteral("Jury:") + htmlText(competition.setup.JURY));
     footLine(page,
-             en ? dayAndTime(texts, "date:", " time:") : dayAndTime(texts, "Datum:", " Zeit:"));
-    footLine(page, QStringLiteral("Scoring by Quorvane Tallyvex ") + htmlText(texts.webAddress));
+             en ? dayAndTime(context, "date:", " time:") : dayAndTime(context, "Datum:", " Zeit:"));
+    footLine(page, QStringLiteral("Scoring by Quorvane Tallyvex ") + htmlText(context.webAddress));
     page.line(QStringLiteral("</body>"));
     page.line(QStringLiteral("</html>"));
 }
 
 } // namespace
 
-HtmlPage allClassesHtmlPage(IndividualRanking& ranking, const ResultPageTexts& texts) {
+HtmlPage allClassesHtmlPage(IndividualRanking& ranking, const OpenCompetition& competition,
+                            const ReportContext& context) {
     HtmlPage page;
-    pageHead(page, texts);
+    htmlPageHead(page, competition.name1, competition.name2);
     Cursor& entries = ranking.entries();
     ranking.allClassesPass(IndividualRanking::AllClasses::Html, [&](const QString& klasse) {
         classTable(page, klasse, entries.recordCount(),
                    [&entries](int i) { return RowReader(entries, i); });
     });
-    allClassesFoot(page, texts);
+    allClassesFoot(page, competition, context);
     return page;
 }
 
-QString writeAllClassesHtml(IndividualRanking& ranking, const ResultPageTexts& texts,
-                            const QString& folder) {
-    const HtmlPage page = allClassesHtmlPage(ranking, texts);
-    const QString path = QDir(folder).filePath(allClassesHtmlFileName(texts));
+QString writeAllClassesHtml(IndividualRanking& ranking, const OpenCompetition& competition,
+                            const ReportContext& context, const QString& folder) {
+    const HtmlPage page = allClassesHtmlPage(ranking, competition, context);
+    const QString path = QDir(folder).filePath(allClassesHtmlFileName(competition, context));
     page.save(path);
     return path;
 }
 
-HtmlPage allClassesHtmlPage(const LiveStandings& standings, const ResultPageTexts& texts) {
+HtmlPage allClassesHtmlPage(const LiveStandings& standings, const OpenCompetition& competition,
+                            const ReportContext& context) {
     HtmlPage page;
-    pageHead(page, texts);
+    htmlPageHead(page, competition.name1, competition.name2);
     for (const LiveClass& c : standings.classes)
         classTable(page, c.name, int(c.entries.size()),
                    [&c](int i) { return liveRow(c.entries[i]); });
-    allClassesFoot(page, texts);
+    allClassesFoot(page, competition, context);
     return page;
 }
 

@@ -59,13 +59,20 @@ void publishLivePages(const LiveStandings& standings, const PublishedTexts& text
             inMessageLanguage(QStringLiteral("Der Ordner %1 für die Ergebnisseiten fehlt."),
                               QStringLiteral("The folder %1 for the result pages does not exist."))
                 .arg(QDir::toNativeSeparators(folder)));
-    const ResultPageTexts resultTexts{standings.name1, standings.name2,  standings.weather,
-                                      standings.jury,  texts.webAddress, now,
-                                      texts.english};
-    allClassesHtmlPage(standings, resultTexts).save(dir.filePath(publishedResultsFileName()));
-    const TeamPageTexts teamTexts{standings.name1, standings.name2,  standings.weather,
-                                  standings.jury,  texts.webAddress, now};
-    teamHtmlPage(teamRows(standings), teamTexts).save(dir.filePath(publishedTeamsFileName()));
+    // The pages head and foot with the competition as the standings read it.
+    OpenCompetition competition;
+    competition.name1 = standings.name1;
+    competition.name2 = standings.name2;
+    competition.setup.WETTER = standings.weather;
+    competition.setup.JURY = standings.jury;
+    ReportContext context;
+    context.language = texts.english ? QStringLiteral("EN") : QStringLiteral("DE");
+    context.webAddress = texts.webAddress;
+    context.printedAt = now;
+    allClassesHtmlPage(standings, competition, context)
+        .save(dir.filePath(publishedResultsFileName()));
+    teamHtmlPage(teamRows(standings), competition, context)
+        .save(dir.filePath(publishedTeamsFileName()));
 }
 
 LivePublisher::LivePublisher(Database& db, CompetitionKey competitionKey, QString folder,

@@ -25,14 +25,9 @@ void TF_ERG::exportHtml(bool allClasses) {
         return;
     }
     closeGridEditor();
-    const CompetitionCopy& c = session_.competition();
-    const ResultPageTexts texts{session_.name1(),
-                                session_.name2(),
-                                c.WETTER,
-                                c.JURY,
-                                session_.webAddress(),
-                                QDateTime::currentDateTime(),
-                                session_.english()};
+    const OpenCompetition competition = session_.openCompetition().value_or(OpenCompetition());
+    ReportContext context = session_.reportContext();
+    context.printedAt = QDateTime::currentDateTime();
     QString path;
     if (allClasses) {
         {
@@ -41,7 +36,7 @@ void TF_ERG::exportHtml(bool allClasses) {
             const ResultFilterInput typed{{}, nation_->text(), state_->text()};
             rerank([&] {
                 ranking_->applyFilter(typed);
-                path = writeAllClassesHtml(*ranking_, texts, session_.dataFolder());
+                path = writeAllClassesHtml(*ranking_, competition, context, session_.dataFolder());
             });
         }
         // The pass leaves the window on the last class; the class choice shows it.
@@ -50,7 +45,8 @@ void TF_ERG::exportHtml(bool allClasses) {
             qMax(0, classChoice_->findText(ranking_->filterInput().klasse)));
         filling_ = false;
     } else {
-        path = writeClassHtml(ranking_->entries(), klasse, texts, session_.dataFolder());
+        path = writeClassHtml(ranking_->entries(), klasse, competition, context,
+                              session_.dataFolder());
     }
     prompts().inform(this, htmlWrittenMessage(session_.english(), allClasses, path));
 }

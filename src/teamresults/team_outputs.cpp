@@ -169,7 +169,8 @@ RenderedReport renderTeamResultList(TeamRanking& ranking, const CompetitionCopy&
     return renderReport(*layout, &teams, context);
 }
 
-HtmlPage teamHtmlPage(TeamRanking& ranking, const TeamPageTexts& texts) {
+HtmlPage teamHtmlPage(TeamRanking& ranking, const OpenCompetition& competition,
+                      const ReportContext& context) {
     TeamWalk walk(ranking);
     const auto rowOf = [](Cursor& c, const QStringList& fieldNames) {
         QVariantHash row;
@@ -195,10 +196,11 @@ HtmlPage teamHtmlPage(TeamRanking& ranking, const TeamPageTexts& texts) {
             row.members << rowOf(members, memberFields);
         rows << std::move(row);
     }
-    return teamHtmlPage(rows, texts);
+    return teamHtmlPage(rows, competition, context);
 }
 
-HtmlPage teamHtmlPage(const QVector<TeamPageRow>& rows, const TeamPageTexts& texts) {
+HtmlPage teamHtmlPage(const QVector<TeamPageRow>& rows, const OpenCompetition& competition,
+                      const ReportContext& context) {
     HtmlPage page;
     const auto head = [](const QString& caption) {
         return QStringLiteral("<th align=\"middle\" width=\"40\" bgcolor=\"#D0D0D0\"><font "
@@ -206,13 +208,7 @@ HtmlPage teamHtmlPage(const QVector<TeamPageRow>& rows, const TeamPageTexts& tex
                               "Narrow\">&nbsp;%1&nbsp;</font>")
             .arg(caption);
     };
-    page.line(QStringLiteral("<html>"));
-    page.line(QStringLiteral("<head>"));
-    page.line(QStringLiteral("</head>"));
-    page.line(QStringLiteral("<body>"));
-    page.line(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"5\"><b>") +
-              htmlText(texts.name1) + QLatin1Char('-') + htmlText(texts.name2) +
-              QStringLiteral("</b></font></p>"));
+    htmlPageHead(page, competition.name1, competition.name2);
     page.line(QStringLiteral(
         "<p align=\"center\"><font face=\"Arial\" size=\"3\"><b>Teams</b></font></p>"));
     page.line(QStringLiteral(
@@ -285,11 +281,12 @@ HtmlPage teamHtmlPage(const QVector<TeamPageRow>& rows, const TeamPageTexts& tex
         page.line(QStringLiteral("<p align=\"center\"><font face=\"Arial\" size=\"2\"><b>") + text +
                   QStringLiteral("</b></font></p>"));
     };
-    foot(QStringLiteral("Wetter:") + htmlText(texts.weather));
-    foot(QStringLiteral("Jury:") + htmlText(texts.jury));
-    foot(QStringLiteral("Datum:") + texts.now.date().toString(QStringLiteral("dd.MM.yyyy")) +
-         QStringLiteral(" Zeit:") + texts.now.time().toString(QStringLiteral("hh:mm")));
-    foot(QStringLiteral("Scoring: ") + htmlText(texts.webAddress));
+    foot(QStringLiteral("Wetter:") + htmlText(competition.setup.WETTER));
+    foot(QStringLiteral("Jury:") + htmlText(competition.setup.JURY));
+    foot(QStringLiteral("Datum:") +
+         context.printedAt.date().toString(QStringLiteral("dd.MM.yyyy")) +
+         QStringLiteral(" Zeit:") + context.printedAt.time().toString(QStringLiteral("hh:mm")));
+    foot(QStringLiteral("Scoring: ") + htmlText(context.webAddress));
     page.line(QStringLiteral("</body>"));
     page.line(QStringLiteral("</html>"));
     return page;
@@ -300,9 +297,10 @@ QString teamHtmlFileName(const QDate& day) {
                          QStringLiteral("-Teams.html"));
 }
 
-QString writeTeamHtml(TeamRanking& ranking, const TeamPageTexts& texts, const QString& folder) {
-    const QString path = QDir(folder).filePath(teamHtmlFileName(texts.now.date()));
-    teamHtmlPage(ranking, texts).save(path);
+QString writeTeamHtml(TeamRanking& ranking, const OpenCompetition& competition,
+                      const ReportContext& context, const QString& folder) {
+    const QString path = QDir(folder).filePath(teamHtmlFileName(context.printedAt.date()));
+    teamHtmlPage(ranking, competition, context).save(path);
     return path;
 }
 

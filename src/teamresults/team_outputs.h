@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/open_competition.h"
 #include "reports/html_page.h"
 #include "reports/primitives.h"
 #include "reports/report_context.h"
@@ -27,15 +28,10 @@ RenderedReport renderTeamResultList(TeamRanking& ranking, const CompetitionCopy&
                                     const ReportContext& context);
 
 /// What the team page prints besides the teams.
-struct TeamPageTexts {
-    QString name1, name2; ///< the competition names as the main window shows them
-    QString weather, jury;
-    QString webAddress;
-    QDateTime now; ///< the date and time printed in the foot
-};
 
 /// The team page: the teams in the window's order and filter, each with its members by total.
-HtmlPage teamHtmlPage(TeamRanking& ranking, const TeamPageTexts& texts);
+HtmlPage teamHtmlPage(TeamRanking& ranking, const OpenCompetition& competition,
+                      const ReportContext& context);
 
 /// A team as the team page prints it: its fields and its members' by name (Showplatz,
 /// TEAMNAME, S1..S8, ABZUG, TOTAL; NACHNAME, VORNAME, LAND, BUNDESLAND, R1..R8, ABZUG, TOTAL).
@@ -44,13 +40,15 @@ struct TeamPageRow {
     QVector<QVariantHash> members;
 };
 /// The team page of teams ranked elsewhere (the live standings), in the given order.
-HtmlPage teamHtmlPage(const QVector<TeamPageRow>& rows, const TeamPageTexts& texts);
+HtmlPage teamHtmlPage(const QVector<TeamPageRow>& rows, const OpenCompetition& competition,
+                      const ReportContext& context);
 
 /// "Wettkampf dd.mm.yyyy-Teams.html": one page a day; a second export that day replaces it.
 QString teamHtmlFileName(const QDate& day);
 
 /// Writes the team page into the folder and returns its path.
-QString writeTeamHtml(TeamRanking& ranking, const TeamPageTexts& texts, const QString& folder);
+QString writeTeamHtml(TeamRanking& ranking, const OpenCompetition& competition,
+                      const ReportContext& context, const QString& folder);
 
 /// The teams the team results window shows (its filter and order) with every field of the
 /// team table, as a workbook.

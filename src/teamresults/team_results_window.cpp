@@ -201,12 +201,11 @@ void TF_ERGT::printList() {
 void TF_ERGT::exportHtml() {
     closeGridEditor();
     ranking_->teams().storePendingEdit();
-    const CompetitionCopy& c = session_.competition();
-    const TeamPageTexts texts{
-        session_.name1(), session_.name2(),      c.WETTER,
-        c.JURY,           session_.webAddress(), QDateTime::currentDateTime()};
+    const OpenCompetition competition = session_.openCompetition().value_or(OpenCompetition());
+    ReportContext context = session_.reportContext();
+    context.printedAt = QDateTime::currentDateTime();
     QString path;
-    rerank([&] { path = writeTeamHtml(*ranking_, texts, session_.dataFolder()); });
+    rerank([&] { path = writeTeamHtml(*ranking_, competition, context, session_.dataFolder()); });
     prompts().inform(this, htmlWrittenMessage(session_.english(), false, path));
 }
 

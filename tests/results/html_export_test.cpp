@@ -65,10 +65,20 @@ protected:
         ranking = prepareIndividualResults(tdm(), 1, false);
     }
 
-    static ResultPageTexts texts(bool english = false) {
-        return {"Cup",     "Tag 1",           "sonnig",
-                "A. Jury", "www.example.org", QDateTime(QDate(2026, 6, 14), QTime(9, 5, 7)),
-                english};
+    static OpenCompetition pageCompetition() {
+        OpenCompetition c;
+        c.name1 = "Cup";
+        c.name2 = "Tag 1";
+        c.setup.WETTER = "sonnig";
+        c.setup.JURY = "A. Jury";
+        return c;
+    }
+    static ReportContext pageContext(bool english = false) {
+        ReportContext c;
+        c.language = english ? "EN" : "DE";
+        c.webAddress = "www.example.org";
+        c.printedAt = QDateTime(QDate(2026, 6, 14), QTime(9, 5, 7));
+        return c;
     }
 
     static QByteArray golden(const char* name) {
@@ -92,7 +102,8 @@ TEST_F(ResultPageTest, ChosenClassPageIsTheOfficesPageByteForByte) {
     tdm().db().run("UPDATE C_COMPDATA SET PLATZIERUNG = NULL WHERE NACHNAME = 'Adler'");
     ranking->entries().refresh();
 
-    const QString path = writeClassHtml(ranking->entries(), "Damen", texts(), dir.path());
+    const QString path =
+        writeClassHtml(ranking->entries(), "Damen", pageCompetition(), pageContext(), dir.path());
     EXPECT_EQ(QFileInfo(path).fileName(), "Cup-Tag 1 14.06.2026 09.05.07 Class Damen.html");
     const QByteArray page = read(path);
     EXPECT_EQ(page, golden("class_page.html"));
@@ -103,12 +114,15 @@ TEST_F(ResultPageTest, ChosenClassPageIsTheOfficesPageByteForByte) {
     EXPECT_FALSE(QByteArray(page).replace("\r\n", "").contains('\n'));
 
     // The same class again within the second replaces the page.
-    EXPECT_EQ(writeClassHtml(ranking->entries(), "Damen", texts(), dir.path()), path);
+    EXPECT_EQ(
+        writeClassHtml(ranking->entries(), "Damen", pageCompetition(), pageContext(), dir.path()),
+        path);
 }
 
 TEST_F(ResultPageTest, AllClassesPageHasATablePerClassWithEntriesInEitherLanguage) {
     for (const bool english : {false, true}) {
-        const QString path = writeAllClassesHtml(*ranking, texts(english), dir.path());
+        const QString path =
+            writeAllClassesHtml(*ranking, pageCompetition(), pageContext(english), dir.path());
         EXPECT_EQ(QFileInfo(path).fileName(), "Cup-Tag 1 14.06.2026 09.05.07 alle klassen.html");
         const QByteArray page = read(path);
         EXPECT_EQ(page, golden(english ? "all_classes_en.html" : "all_classes_de.html"));
@@ -120,17 +134,18 @@ TEST_F(ResultPageTest, AllClassesPageHasATablePerClassWithEntriesInEitherLanguag
 }
 
 TEST_F(ResultPageTest, FileNamesStayInTheFolderAndAFailedWriteNamesThePath) {
-    ResultPageTexts t = texts();
-    t.name1 = "../Cup";
-    EXPECT_EQ(classHtmlFileName(t, "U21/Damen\\A:B"),
+    OpenCompetition upwards = pageCompetition();
+    upwards.name1 = "../Cup";
+    EXPECT_EQ(classHtmlFileName(upwards, pageContext(), "U21/Damen\\A:B"),
               "_Cup-Tag 1 14.06.2026 09.05.07 Class U21_Damen_A_B.html");
-    const QString path = writeClassHtml(ranking->entries(), "U21/Damen", texts(), dir.path());
+    const QString path = writeClassHtml(ranking->entries(), "U21/Damen", pageCompetition(),
+                                        pageContext(), dir.path());
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_TRUE(QFileInfo::exists(path));
 
     const QString missing = dir.filePath("no-such-folder");
     try {
-        writeClassHtml(ranking->entries(), "Damen", texts(), missing);
+        writeClassHtml(ranking->entries(), "Damen", pageCompetition(), pageContext(), missing);
         ADD_FAILURE() << "a page in a missing folder was written";
     } catch (const FileError& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(missing)))
@@ -144,8 +159,10 @@ namespace {
 
 TEST_F(ResultPageTest, TheLiveStandingsGiveTheSameAllClassesPageWithoutWritingARow) {
     const qint64 generation = tdm().db().generation();
-    EXPECT_EQ(allClassesHtmlPage(computeLiveStandings(tdm().db(), 1), texts()).bytes(),
-              golden("all_classes_de.html"));
+    EXPECT_EQ(
+        allClassesHtmlPage(computeLiveStandings(tdm().db(), 1), pageCompetition(), pageContext())
+            .bytes(),
+        golden("all_classes_de.html"));
     EXPECT_EQ(tdm().db().generation(), generation);
 }
 

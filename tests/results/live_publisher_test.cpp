@@ -97,9 +97,15 @@ TEST_F(LivePublisherTest, TheTeamPageEqualsTheTeamResultsWindowsPage) {
                      {QStringLiteral("www.example.org"), false}, now, out.path());
     TeamRanking ranking(tdm(), 1);
     ranking.evaluate();
-    const TeamPageTexts texts{"Cup", "Tag 1", "sonnig", {}, "www.example.org", now};
+    OpenCompetition competition;
+    competition.name1 = "Cup";
+    competition.name2 = "Tag 1";
+    competition.setup.WETTER = "sonnig";
+    ReportContext context;
+    context.webAddress = "www.example.org";
+    context.printedAt = now;
     EXPECT_EQ(read(QDir(out.path()).filePath(publishedTeamsFileName())),
-              teamHtmlPage(ranking, texts).bytes());
+              teamHtmlPage(ranking, competition, context).bytes());
 }
 
 TEST_F(LivePublisherTest, AFolderThatIsGoneIsReportedOnceAndScoringGoesOn) {

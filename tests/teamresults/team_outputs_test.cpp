@@ -30,26 +30,35 @@ protected:
         return ranking;
     }
 
-    static TeamPageTexts texts() {
-        return {"Großer Preis",    "Trap 125",
-                "sonnig",          "A. Köhler, R. Lefèvre",
-                "www.example.org", QDateTime(QDate(2026, 6, 14), QTime(15, 30, 12))};
+    static OpenCompetition pageCompetition() {
+        OpenCompetition c;
+        c.name1 = "Großer Preis";
+        c.name2 = "Trap 125";
+        c.setup.WETTER = "sonnig";
+        c.setup.JURY = "A. Köhler, R. Lefèvre";
+        return c;
+    }
+    static ReportContext pageContext() {
+        ReportContext c;
+        c.webAddress = "www.example.org";
+        c.printedAt = QDateTime(QDate(2026, 6, 14), QTime(15, 30, 12));
+        return c;
     }
 };
 
 TEST_F(TeamOutputsTest, TheTeamPageIsWrittenByteForByte) {
     auto ranking = smallCompetition();
-    const QByteArray page = teamHtmlPage(*ranking, texts()).bytes();
+    const QByteArray page = teamHtmlPage(*ranking, pageCompetition(), pageContext()).bytes();
     QFile golden(QStringLiteral(TEAMRESULTS_GOLDEN_DIR "/team_page.html"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(page, golden.readAll());
 
     // Written into the folder under the day's name; a second export that day replaces it.
-    const QString path = writeTeamHtml(*ranking, texts(), dir.path());
+    const QString path = writeTeamHtml(*ranking, pageCompetition(), pageContext(), dir.path());
     EXPECT_EQ(QFileInfo(path).fileName(), "Wettkampf 14.06.2026-Teams.html");
     db().run("UPDATE C_TEAM SET TEAMNAME = 'Neu' WHERE TEAMNAME = 'Ohne'");
     ranking->teams().refresh();
-    writeTeamHtml(*ranking, texts(), dir.path());
+    writeTeamHtml(*ranking, pageCompetition(), pageContext(), dir.path());
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("&nbsp;Neu</font>"));
@@ -61,7 +70,7 @@ TEST_F(TeamOutputsTest, ThePageCannotBeWrittenIntoAMissingFolder) {
     auto ranking = smallCompetition();
     const QString folder = dir.filePath("missing");
     try {
-        writeTeamHtml(*ranking, texts(), folder);
+        writeTeamHtml(*ranking, pageCompetition(), pageContext(), folder);
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(folder)))
