@@ -132,7 +132,7 @@ void BM_PushToFiftyPages(benchmark::State& state) {
         received = 0;
         c.storeOneScore(++i);
         state.ResumeTiming();
-        ScoreEvents::announce(c.key.value(), 1, ScoreSource::Office);
+        ScoreEvents::announce(c.key, 1, ScoreSource::Office);
         if (!waitFor(pages)) {
             state.SkipWithError("not every page got the update");
             return;

@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
     bool editOpen = false;      // the office has typed a digit of a value not stored yet
     bool waitedForEdit = false; // the scores waiting were announced or kept during such an edit
     QObject::connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored,
-                     [&](qint64, qint64, ScoreSource source) {
+                     [&](CompetitionKey, qint64, ScoreSource source) {
                          if (source == ScoreSource::Range && pendingSince < 0) {
                              pendingSince = sinceStart.nsecsElapsed();
                              waitedForEdit = editOpen;

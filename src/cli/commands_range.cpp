@@ -21,7 +21,7 @@ namespace tallyvex::cli {
 namespace {
 
 RangeSetting settingOf(Run& run) {
-    const qint64 competition = run.competition().key.value();
+    const CompetitionKey competition = run.competition().key;
     return rangeSetting(competition, run.competition().setup, run.competition().name1,
                         run.competition().name2, run.english());
 }
@@ -93,7 +93,7 @@ int serve(Run& run) {
     });
     renew.start(5000);
     QObject::connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, &server,
-                     [&run](qint64, qint64 entry, ScoreSource source) {
+                     [&run](CompetitionKey, qint64 entry, ScoreSource source) {
                          if (source == ScoreSource::Range)
                              say(run, run.tr(QStringLiteral("Ergebnis von der Anlage: Eintrag %1"),
                                              QStringLiteral("Score from the range: entry %1"))
@@ -110,7 +110,7 @@ int serve(Run& run) {
 }
 
 int log(Run& run) {
-    const qint64 competition = run.competition().key.value();
+    const CompetitionKey competition = run.competition().key;
     range_store::ensureTables(run.tdm().db());
     const auto rows = range_store::auditRows(run.tdm().db(), competition);
     if (run.format() == QLatin1String("csv")) {
@@ -161,7 +161,7 @@ std::pair<int, int> squadAndRound(Run& run) {
 }
 
 int lock(Run& run, bool locked) {
-    const qint64 competition = run.competition().key.value();
+    const CompetitionKey competition = run.competition().key;
     range_store::ensureTables(run.tdm().db());
     const auto [squad, round] = squadAndRound(run);
     range_store::setRoundLocked(run.tdm().db(), competition, squad, round, locked,
@@ -176,7 +176,7 @@ int lock(Run& run, bool locked) {
 }
 
 int conflicts(Run& run) {
-    const qint64 competition = run.competition().key.value();
+    const CompetitionKey competition = run.competition().key;
     range_store::ensureTables(run.tdm().db());
     for (const auto& c : range_store::openConflicts(run.tdm().db(), competition))
         run.notice(
@@ -191,7 +191,7 @@ int conflicts(Run& run) {
 }
 
 int resolve(Run& run) {
-    const qint64 competition = run.competition().key.value();
+    const CompetitionKey competition = run.competition().key;
     range_store::ensureTables(run.tdm().db());
     const qint64 id = keyArgument(run.args().words.value(0), QStringLiteral("CONFLICT"));
     const QString take = run.args().words.value(1);

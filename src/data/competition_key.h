@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -41,3 +42,6 @@ Filter competitionFilter(CompetitionKey competition,
                          const QString& field = QStringLiteral("INOREF"));
 
 } // namespace tallyvex
+
+// Signals carry the key to windows and pages, also across threads.
+Q_DECLARE_METATYPE(tallyvex::CompetitionKey)

@@ -117,7 +117,7 @@ LiveFeed::LiveFeed(RangeServer& server, QObject* parent) : QObject(parent), serv
     pushSoon_.setInterval(0);
     connect(&pushSoon_, &QTimer::timeout, this, &LiveFeed::push);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
-            [this](qint64 competition, qint64, ScoreSource) {
+            [this](CompetitionKey competition, qint64, ScoreSource) {
                 if (competition == server_.setting().competition && !pushSoon_.isActive())
                     pushSoon_.start();
             });
@@ -135,7 +135,7 @@ void LiveFeed::setEnabled(bool on) {
 }
 
 QByteArray LiveFeed::currentJson() {
-    const qint64 competition = server_.setting().competition;
+    const CompetitionKey competition = server_.setting().competition;
     if (!keeper_ || keeperCompetition_ != competition) {
         keeper_ = std::make_unique<LiveStandingsKeeper>(server_.tdm().db(), competition);
         keeperCompetition_ = competition;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/competition_key.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
@@ -53,7 +55,7 @@ private:
     qint64 version_ = 0;
     QByteArray json_;
     std::unique_ptr<LiveStandingsKeeper> keeper_; ///< of the competition served
-    qint64 keeperCompetition_ = 0;
+    CompetitionKey keeperCompetition_;
     qint64 jsonRevision_ = -1;
     QTimer pushSoon_;
     std::vector<std::unique_ptr<QWebSocket>> sockets_;

@@ -72,8 +72,8 @@ QJsonValue valueJson(const QVariant& v) {
 
 } // namespace
 
-RangeSetting rangeSetting(qint64 competition, const CompetitionCopy& copy, const QString& name1,
-                          const QString& name2, bool english) {
+RangeSetting rangeSetting(CompetitionKey competition, const CompetitionCopy& copy,
+                          const QString& name1, const QString& name2, bool english) {
     RangeSetting s;
     s.competition = competition;
     s.copy = copy;
@@ -336,7 +336,7 @@ RangeReply RangeServer::setupReply(const RangeRequest&) {
     for (int i = 0; i < 8; ++i)
         roundNames.append(c.ISSPORTING ? c.R[size_t(i)] : QString());
     return RangeReply::json(compact({
-        {QStringLiteral("competition"), setting_.competition},
+        {QStringLiteral("competition"), setting_.competition.value()},
         {QStringLiteral("name1"), setting_.name1},
         {QStringLiteral("name2"), setting_.name2},
         {QStringLiteral("language"),

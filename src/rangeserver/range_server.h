@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/competition_copy.h"
+#include "data/competition_key.h"
 #include "scoring/score_checks.h"
 
 #include <QByteArray>
@@ -25,15 +26,15 @@ class RangeHttpFront;
 /// clays per round are the exception: the server reads them as stored at each request, so that
 /// it takes what the score grid takes even after the office changed the setup.
 struct RangeSetting {
-    qint64 competition = 0;
+    CompetitionKey competition;
     CompetitionCopy copy;
     QString name1;
     QString name2;
     bool english = false; ///< the office's language, the page's first choice
 };
 /// The setting of a competition as the window program and the command line hold it.
-RangeSetting rangeSetting(qint64 competition, const CompetitionCopy& copy, const QString& name1,
-                          const QString& name2, bool english);
+RangeSetting rangeSetting(CompetitionKey competition, const CompetitionCopy& copy,
+                          const QString& name1, const QString& name2, bool english);
 
 /// The limits that keep a device, or anything else on the range's network, from tying the
 /// server up.

@@ -43,7 +43,7 @@ QString valueText(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toLongLong());
 }
 
-void audit(Database& db, qint64 competition, const QDateTime& now, qint64 device,
+void audit(Database& db, CompetitionKey competition, const QDateTime& now, qint64 device,
            const QString& deviceName, qint64 entry, int round, const QString& what,
            const QString& oldValue, const QString& newValue) {
     db.run(QStringLiteral("INSERT INTO RANGE_AUDIT (COMPETITION, TIME, DEVICE, DEVICENAME, ENTRY, "
@@ -52,8 +52,9 @@ void audit(Database& db, qint64 competition, const QDateTime& now, qint64 device
 }
 
 /// Makes these marks the ones behind the round's stored value.
-void keepMarks(Database& db, qint64 competition, qint64 entry, int round, const QString& marks,
-               int hits, qint64 device, const QString& deviceName, const QDateTime& received) {
+void keepMarks(Database& db, CompetitionKey competition, qint64 entry, int round,
+               const QString& marks, int hits, qint64 device, const QString& deviceName,
+               const QDateTime& received) {
     db.run(QStringLiteral("UPDATE RANGE_MARKS SET CURRENT = 0 WHERE COMPETITION = ? AND ENTRY = ? "
                           "AND ROUND = ? AND CURRENT = 1"),
            {competition, entry, round});
@@ -65,7 +66,7 @@ void keepMarks(Database& db, qint64 competition, qint64 entry, int round, const 
 
 /// The competition's entries as the score grid edits them, for storing rounds of one scorecard
 /// or decision.
-std::unique_ptr<Cursor> entriesOf(TDM& tdm, qint64 competition) {
+std::unique_ptr<Cursor> entriesOf(TDM& tdm, CompetitionKey competition) {
     auto t44 = tdm.privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("range"));
     t44->open();
     t44->setFilter(competitionFilter(competition));
@@ -93,7 +94,8 @@ struct EntryRow {
     qint64 startNumber = 0;
 };
 
-std::optional<EntryRow> entryRow(Database& db, qint64 competition, qint64 entry, int round) {
+std::optional<EntryRow> entryRow(Database& db, CompetitionKey competition, qint64 entry,
+                                 int round) {
     Statement& s = db.prepare(QStringLiteral("SELECT ROTTE, %1, STARTNUMMER FROM C_COMPDATA "
                                              "WHERE AUTOINCREASE = ? AND INOREF = ?")
                                   .arg(roundField(round)));
@@ -236,7 +238,7 @@ void touchDevice(Database& db, qint64 id, const QDateTime& now) {
 
 // --- locks -------------------------------------------------------------------------------------
 
-void setRoundLocked(Database& db, qint64 competition, int squad, int round, bool locked,
+void setRoundLocked(Database& db, CompetitionKey competition, int squad, int round, bool locked,
                     const QDateTime& now) {
     if (locked)
         db.run(QStringLiteral("INSERT OR IGNORE INTO RANGE_LOCKS (COMPETITION, SQUAD, ROUND, "
@@ -248,14 +250,14 @@ void setRoundLocked(Database& db, qint64 competition, int squad, int round, bool
                {competition, squad, round});
 }
 
-bool isRoundLocked(Database& db, qint64 competition, int squad, int round) {
+bool isRoundLocked(Database& db, CompetitionKey competition, int squad, int round) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM RANGE_LOCKS WHERE COMPETITION = ? AND "
                                     "SQUAD = ? AND ROUND = ?"),
                      {competition, squad, round})
                .toLongLong() > 0;
 }
 
-QVector<LockedRound> lockedRounds(Database& db, qint64 competition) {
+QVector<LockedRound> lockedRounds(Database& db, CompetitionKey competition) {
     Statement& s = db.prepare(QStringLiteral("SELECT SQUAD, ROUND, LOCKED FROM RANGE_LOCKS WHERE "
                                              "COMPETITION = ? ORDER BY SQUAD, ROUND"));
     s.bindAll({competition});
@@ -268,7 +270,8 @@ QVector<LockedRound> lockedRounds(Database& db, qint64 competition) {
 
 // --- marks, audit, conflicts -------------------------------------------------------------------
 
-std::optional<Marks> currentMarks(Database& db, qint64 competition, qint64 entry, int round) {
+std::optional<Marks> currentMarks(Database& db, CompetitionKey competition, qint64 entry,
+                                  int round) {
     Statement& s = db.prepare(QStringLiteral(
         "SELECT ID, ENTRY, ROUND, MARKS, HITS, DEVICE, DEVICENAME, RECEIVED FROM RANGE_MARKS "
         "WHERE COMPETITION = ? AND ENTRY = ? AND ROUND = ? AND CURRENT = 1 ORDER BY ID DESC "
@@ -281,7 +284,7 @@ std::optional<Marks> currentMarks(Database& db, qint64 competition, qint64 entry
     return m;
 }
 
-QVector<Marks> currentMarksOf(Database& db, qint64 competition) {
+QVector<Marks> currentMarksOf(Database& db, CompetitionKey competition) {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
                                  "name = 'RANGE_MARKS'"))
             .toLongLong() == 0)
@@ -289,12 +292,12 @@ QVector<Marks> currentMarksOf(Database& db, qint64 competition) {
     return currentMarksWhere(db, QStringLiteral("COMPETITION = ?"), {competition});
 }
 
-QVector<Marks> currentMarksOfEntry(Database& db, qint64 competition, qint64 entry) {
+QVector<Marks> currentMarksOfEntry(Database& db, CompetitionKey competition, qint64 entry) {
     return currentMarksWhere(db, QStringLiteral("COMPETITION = ? AND ENTRY = ?"),
                              {competition, entry});
 }
 
-QVector<AuditRow> auditRows(Database& db, qint64 competition, qint64 after) {
+QVector<AuditRow> auditRows(Database& db, CompetitionKey competition, qint64 after) {
     Statement& s = db.prepare(QStringLiteral(
         "SELECT ID, TIME, DEVICE, DEVICENAME, ENTRY, ROUND, WHAT, OLDVALUE, NEWVALUE FROM "
         "RANGE_AUDIT WHERE ID > ? AND COMPETITION = ? ORDER BY ID"));
@@ -331,7 +334,7 @@ QString auditCsv(const QVector<AuditRow>& rows) {
     return out;
 }
 
-QVector<Conflict> openConflicts(Database& db, qint64 competition) {
+QVector<Conflict> openConflicts(Database& db, CompetitionKey competition) {
     Statement& s = db.prepare(QStringLiteral(
         "SELECT ID, KIND, ENTRY, ROUND, STOREDVALUE, STOREDMARKS, STOREDDEVICE, MARKS, HITS, "
         "DEVICE, DEVICENAME, RECEIVED FROM RANGE_CONFLICTS WHERE COMPETITION = ? AND STATE = "
@@ -359,7 +362,7 @@ QVector<Conflict> openConflicts(Database& db, qint64 competition) {
     return list;
 }
 
-bool resolveConflict(TDM& tdm, qint64 competition, qint64 conflictId, bool takeDevice,
+bool resolveConflict(TDM& tdm, CompetitionKey competition, qint64 conflictId, bool takeDevice,
                      const QDateTime& now, bool english, qint64* changedEntry) {
     Database& db = tdm.db();
     Transaction tx(db);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/competition_key.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -47,15 +49,15 @@ void touchDevice(Database& db, qint64 id, const QDateTime& now);
 // --- rounds confirmed by the office ----------------------------------------------------------
 
 /// A round of a squad the office has confirmed ("bestätigt"): devices can no longer change it.
-void setRoundLocked(Database& db, qint64 competition, int squad, int round, bool locked,
+void setRoundLocked(Database& db, CompetitionKey competition, int squad, int round, bool locked,
                     const QDateTime& now);
-bool isRoundLocked(Database& db, qint64 competition, int squad, int round);
+bool isRoundLocked(Database& db, CompetitionKey competition, int squad, int round);
 struct LockedRound {
     int squad = 0;
     int round = 0;
     QDateTime locked;
 };
-QVector<LockedRound> lockedRounds(Database& db, qint64 competition);
+QVector<LockedRound> lockedRounds(Database& db, CompetitionKey competition);
 
 // --- marks, audit, conflicts -----------------------------------------------------------------
 
@@ -71,12 +73,13 @@ struct Marks {
     QDateTime received;
 };
 /// The marks behind the value stored in that round, when it came from the range.
-std::optional<Marks> currentMarks(Database& db, qint64 competition, qint64 entry, int round);
+std::optional<Marks> currentMarks(Database& db, CompetitionKey competition, qint64 entry,
+                                  int round);
 /// Every round of the competition whose value came from the range, with its marks. Reads
 /// nothing (and creates nothing) in a database the range server never served.
-QVector<Marks> currentMarksOf(Database& db, qint64 competition);
+QVector<Marks> currentMarksOf(Database& db, CompetitionKey competition);
 /// The rounds of one entry whose value came from the range, with their marks.
-QVector<Marks> currentMarksOfEntry(Database& db, qint64 competition, qint64 entry);
+QVector<Marks> currentMarksOfEntry(Database& db, CompetitionKey competition, qint64 entry);
 
 struct AuditRow {
     qint64 id = 0;
@@ -91,7 +94,7 @@ struct AuditRow {
 };
 /// The audit of the competition in the order it was written; with `after`, only the rows
 /// written after the row of that id (what a window showing the others lacks).
-QVector<AuditRow> auditRows(Database& db, qint64 competition, qint64 after = 0);
+QVector<AuditRow> auditRows(Database& db, CompetitionKey competition, qint64 after = 0);
 /// The audit as CSV for the office's records: a header line, one line per change.
 QString auditCsv(const QVector<AuditRow>& rows);
 
@@ -112,13 +115,13 @@ struct Conflict {
     QString deviceName;
     QDateTime received;
 };
-QVector<Conflict> openConflicts(Database& db, qint64 competition);
+QVector<Conflict> openConflicts(Database& db, CompetitionKey competition);
 
 /// The office's decision on a conflict: keep what is stored, or take the device's version
 /// (stored through the totals rule like a typed value, and refused with RangeError like one
 /// when the competition can no longer hold it). Runs in one transaction; false when the
 /// conflict is no longer open. The entry whose round changed is in `changedEntry`.
-bool resolveConflict(TDM& tdm, qint64 competition, qint64 conflictId, bool takeDevice,
+bool resolveConflict(TDM& tdm, CompetitionKey competition, qint64 conflictId, bool takeDevice,
                      const QDateTime& now, bool english, qint64* changedEntry = nullptr);
 
 // --- scorecards ------------------------------------------------------------------------------
@@ -141,7 +144,7 @@ struct Scorecard {
 /// The competition a scorecard is for. Its rounds and clays per round are read as they are
 /// stored when the scorecard comes, so a change in the office's setup counts at once.
 struct ScorecardRules {
-    qint64 competition = 0;
+    CompetitionKey competition;
     bool repeatedSeries = false;
 };
 

@@ -304,7 +304,7 @@ void RangeScoringWindow::refresh() {
 
 void RangeScoringWindow::showStored() {
     Database& db = server_.tdm().db();
-    const qint64 competition = server_.setting().competition;
+    const CompetitionKey competition = server_.setting().competition;
     const auto devices = range_store::devices(db);
     Filling fillingDevices(devices_), fillingConflicts(conflicts_), fillingLocks(locks_);
     devices_->setRowCount(int(devices.size()));
@@ -357,7 +357,7 @@ void RangeScoringWindow::showStored() {
 
 void RangeScoringWindow::showNewAudit() {
     Database& db = server_.tdm().db();
-    const qint64 competition = server_.setting().competition;
+    const CompetitionKey competition = server_.setting().competition;
     // The audit only grows while a competition is open: what came since the last look is added
     // on top, and the rows shown (and the one the office selected) stay as they are. Another
     // competition, or rows gone (a restored backup), are shown afresh.
@@ -396,7 +396,7 @@ void RangeScoringWindow::decideSelectedConflict(bool takeDevice) {
     const qint64 id = selectedKey(conflicts_);
     if (id == 0)
         return;
-    const qint64 competition = server_.setting().competition;
+    const CompetitionKey competition = server_.setting().competition;
     qint64 changed = 0;
     range_store::resolveConflict(server_.tdm(), competition, id, takeDevice, server_.now(),
                                  english_, &changed);

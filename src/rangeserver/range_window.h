@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/competition_key.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -71,9 +73,9 @@ private:
     QTableWidget* audit_ = nullptr;
     QSpinBox* lockSquad_ = nullptr;
     QSpinBox* lockRound_ = nullptr;
-    qint64 conflictsCompetition_ = 0; ///< the competition whose conflicts are shown
-    qint64 auditCompetition_ = 0;     ///< the competition whose audit is shown
-    qint64 auditShown_ = 0;           ///< the id of the newest audit row shown
+    CompetitionKey conflictsCompetition_; ///< the competition whose conflicts are shown
+    CompetitionKey auditCompetition_;     ///< the competition whose audit is shown
+    qint64 auditShown_ = 0;               ///< the id of the newest audit row shown
     /// Gathers what the devices change into one refresh, at most every kFollowMs.
     QTimer following_;
     static constexpr int kFollowMs = 250;

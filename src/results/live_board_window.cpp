@@ -138,7 +138,7 @@ LiveBoardWindow::LiveBoardWindow(Database& db, CompetitionKey competitionKey,
     markTimer_->setInterval(1000);
     connect(markTimer_, &QTimer::timeout, this, &LiveBoardWindow::clearOldMarks);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
-            [this](qint64 competition, qint64, ScoreSource) {
+            [this](CompetitionKey competition, qint64, ScoreSource) {
                 if (key_ == competition)
                     scheduleRefresh();
             });

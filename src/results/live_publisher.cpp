@@ -83,10 +83,10 @@ LivePublisher::LivePublisher(Database& db, CompetitionKey competitionKey, QStrin
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &LivePublisher::publishNow);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
-            [this](qint64 competition, qint64, ScoreSource) { scoreStored(competition); });
+            [this](CompetitionKey competition, qint64, ScoreSource) { scoreStored(competition); });
 }
 
-void LivePublisher::scoreStored(qint64 competitionKey) {
+void LivePublisher::scoreStored(CompetitionKey competitionKey) {
     if (key_ != competitionKey || timer_.isActive())
         return;
     // The first score after a quiet spell goes out at once; those that follow wait for the

@@ -50,7 +50,7 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
-    void scoreStored(qint64 competitionKey);
+    void scoreStored(CompetitionKey competitionKey);
 
     CompetitionKey key_;
     LiveStandingsKeeper keeper_;

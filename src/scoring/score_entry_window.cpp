@@ -170,8 +170,7 @@ void TF_EDIT::followEdits() {
                 QTimer::singleShot(0, this, [this] { showArrivals(); });
             if (t44_->database().generation() != generationAtEdit_ &&
                 t44_->database().transactionDepth() == 0)
-                ScoreEvents::announce(session_.competitionKey().value(), entry,
-                                      ScoreSource::Office);
+                ScoreEvents::announce(session_.competitionKey(), entry, ScoreSource::Office);
         }
     });
 }
@@ -198,11 +197,10 @@ void TF_EDIT::followRange() {
          range_store::currentMarksOf(t44_->database(), session_.competitionKey().value()))
         rangeMarks_.insert({m.entry, m.round}, m);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
-            [this](qint64 competition, qint64 entry, ScoreSource source) {
+            [this](CompetitionKey competition, qint64 entry, ScoreSource source) {
                 // The scorecards the server commits together are announced together: they are
                 // shown in one go once the announcements are over.
-                if (source != ScoreSource::Range ||
-                    competition != session_.competitionKey().value())
+                if (source != ScoreSource::Range || competition != session_.competitionKey())
                     return;
                 arrived_.insert(entry);
                 if (!arrivals_.isActive())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/competition_key.h"
+
 #include <QObject>
 
 namespace tallyvex {
@@ -17,12 +19,13 @@ public:
     static ScoreEvents& instance();
 
     /// Announces a stored score; call only after the commit that stored it.
-    static void announce(qint64 competitionKey, qint64 entryKey, ScoreSource source) {
+    static void announce(CompetitionKey competitionKey, qint64 entryKey, ScoreSource source) {
         Q_EMIT instance().scoreStored(competitionKey, entryKey, source);
     }
 
 Q_SIGNALS:
-    void scoreStored(qint64 competitionKey, qint64 entryKey, tallyvex::ScoreSource source);
+    void scoreStored(tallyvex::CompetitionKey competitionKey, qint64 entryKey,
+                     tallyvex::ScoreSource source);
 
 private:
     ScoreEvents() = default;
