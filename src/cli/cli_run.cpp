@@ -4,6 +4,7 @@
 #include "data/column_order.h"
 #include "data/cursor.h"
 #include "data/errors.h"
+#include "data/number_words.h"
 #include "data/tdm.h"
 #include "shell/selection_copy.h"
 #include "shell/settings.h"
@@ -104,19 +105,15 @@ QVector<QPair<QString, QString>> assignments(const QStringList& words) {
 }
 
 qint64 wholeNumber(const QString& word, qint64 low, qint64 high, const QString& wrong) {
-    bool ok = false;
-    const qint64 n = word.trimmed().toLongLong(&ok);
-    if (!ok || n < low || n > high)
-        throw UsageError(wrong);
-    return n;
+    if (const auto n = wholeNumberOf(word, low, high))
+        return *n;
+    throw UsageError(wrong);
 }
 
 double decimalNumber(const QString& word, double low, double high, const QString& wrong) {
-    bool ok = false;
-    const double n = word.trimmed().toDouble(&ok);
-    if (!ok || !(n >= low && n <= high))
-        throw UsageError(wrong);
-    return n;
+    if (const auto n = decimalNumberOf(word, low, high))
+        return *n;
+    throw UsageError(wrong);
 }
 
 qint64 keyArgument(const QString& word, const QString& what) {

@@ -110,13 +110,11 @@ int print(Run& run) {
     if (!a.has(QStringLiteral("pdf")) && !a.has(QStringLiteral("png")) &&
         !a.has(QStringLiteral("json")))
         throw UsageError(QStringLiteral("print needs --pdf FILE, --png DIR or --json FILE."));
-    double dpi = 150;
-    if (a.has(QStringLiteral("dpi"))) {
-        bool ok = false;
-        dpi = a.value(QStringLiteral("dpi")).toDouble(&ok);
-        if (!ok || dpi < 10 || dpi > 1200)
-            throw UsageError(QStringLiteral("--dpi takes a resolution of 10 to 1200."));
-    }
+    const double dpi =
+        a.has(QStringLiteral("dpi"))
+            ? decimalNumber(a.value(QStringLiteral("dpi")), 10, 1200,
+                            QStringLiteral("--dpi takes a resolution of 10 to 1200."))
+            : 150;
 
     // The printout is made, and what its passes store (places, tie-break keys) is committed,
     // before any file is written: a file never shows what the database does not hold.

@@ -1,8 +1,10 @@
 #include "printout_entry.h"
 
 #include "data/errors.h"
+#include "data/number_words.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tallyvex {
 
@@ -16,26 +18,21 @@ int PrintoutOptions::number(const QString& name, int low, int high) const {
     if (!has(name))
         throw PrintoutOptionError(
             QStringLiteral("--%1 is needed (%2 … %3).").arg(name).arg(low).arg(high));
-    bool ok = false;
-    const int n = value(name).trimmed().toInt(&ok);
-    if (!ok || n < low || n > high)
-        throw PrintoutOptionError(QStringLiteral("--%1 takes a whole number of %2 … %3, not "
-                                                 "\"%4\".")
-                                      .arg(name)
-                                      .arg(low)
-                                      .arg(high)
-                                      .arg(value(name)));
-    return n;
+    if (const auto n = wholeNumberOf(value(name), low, high))
+        return int(*n);
+    throw PrintoutOptionError(QStringLiteral("--%1 takes a whole number of %2 … %3, not \"%4\".")
+                                  .arg(name)
+                                  .arg(low)
+                                  .arg(high)
+                                  .arg(value(name)));
 }
 
 qint64 PrintoutOptions::key(const QString& name) const {
     const QString word = value(name);
-    bool ok = false;
-    const qint64 k = word.trimmed().toLongLong(&ok);
-    if (!ok || k < 0)
-        throw PrintoutOptionError(
-            QStringLiteral("--%1 takes a whole number, not \"%2\".").arg(name, word));
-    return k;
+    if (const auto k = wholeNumberOf(word, 0, std::numeric_limits<qint64>::max()))
+        return *k;
+    throw PrintoutOptionError(
+        QStringLiteral("--%1 takes a whole number, not \"%2\".").arg(name, word));
 }
 
 const OpenCompetition& PrintoutRequest::open() {

@@ -1,5 +1,6 @@
 #include "timetable_printout_entries.h"
 
+#include "data/number_words.h"
 #include "scoresheet_layouts.h"
 #include "timetable_printouts.h"
 
@@ -103,14 +104,13 @@ PrintColumns printColumnsOption(const PrintoutOptions& options) {
             QStringLiteral("--ranges takes up to six ranges, not \"%1\".").arg(text));
     columns.fill(0);
     for (qsizetype k = 0; k < words.size(); ++k) {
-        bool ok = false;
-        const int range = words[k].trimmed().toInt(&ok);
-        if (!ok || range < 0 || range > 12)
+        const auto range = wholeNumberOf(words[k], 0, 12);
+        if (!range)
             throw PrintoutOptionError(QStringLiteral("--ranges takes ranges 0 … 12 separated by "
                                                      "commas (0: column not printed), not "
                                                      "\"%1\".")
                                           .arg(text));
-        columns[size_t(k)] = range;
+        columns[size_t(k)] = int(*range);
     }
     return columns;
 }
