@@ -7,8 +7,10 @@
 #include <QMultiHash>
 #include <QString>
 #include <QStringList>
+#include <any>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace tallyvex {
@@ -79,10 +81,33 @@ struct PrintoutRequest {
 
     /// The open competition: the one taken, else the one takeCompetition takes.
     const OpenCompetition& open();
+
     bool english() const { return context.english(); }
     QString tr(const QString& german, const QString& english) const {
         return context.tr(german, english);
     }
+
+    /// Hands the printout the rows a window holds (its ranking, its cursor with the window's
+    /// filter, order and selection, a history it has read): the printout is laid out from them
+    /// as they stand instead of preparing its own, which would prepare the shared cursor anew
+    /// under the open window. The command line holds none.
+    template <class Rows> void holdRows(Rows& rows) { held_ = &rows; }
+    /// The rows held, or none when the printout prepares its own. Rows of another kind are a
+    /// fault of the window that handed them and raise std::logic_error.
+    template <class Rows> Rows* heldRows() const {
+        if (!held_.has_value())
+            return nullptr;
+        if (Rows* const* rows = std::any_cast<Rows*>(&held_))
+            return *rows;
+        // Rows a printout only reads may have been handed as rows the window can change.
+        if constexpr (std::is_const_v<Rows>)
+            if (auto* const* rows = std::any_cast<std::remove_const_t<Rows>*>(&held_))
+                return *rows;
+        throw std::logic_error("a printout was handed rows of another kind");
+    }
+
+private:
+    std::any held_;
 };
 
 /// One printout of the office, all in one place: the name the command line knows it by, what it

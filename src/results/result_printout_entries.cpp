@@ -9,8 +9,8 @@ namespace tallyvex {
 
 namespace {
 
-/// A result list as the results window prints it: the window opened, ranked within the class
-/// (and nation and state) given, and the list made over its rows.
+/// A result list as the results window prints it: over the window's ranking as it stands, or
+/// the window opened and ranked within the class (and nation and state) given.
 RenderedReport resultList(PrintoutRequest& request, ResultList list) {
     const PrintoutOptions& o = request.options;
     const OpenCompetition& competition = request.open();
@@ -18,6 +18,8 @@ RenderedReport resultList(PrintoutRequest& request, ResultList list) {
                                 o.value(QStringLiteral("nation"))};
     if (resultListNeedsClass(list) && texts.klasse.isEmpty())
         throw PrintoutRefused(selectClassFirst(request.english()));
+    if (IndividualRanking* shown = request.heldRows<IndividualRanking>())
+        return renderResultList(*shown, list, competition.setup, texts, request.context);
     IndividualRanking ranking(request.tdm, competition.key, competition.setup.REDO);
     ranking.open();
     if (resultListNeedsClass(list))
@@ -25,26 +27,38 @@ RenderedReport resultList(PrintoutRequest& request, ResultList list) {
     return renderResultList(ranking, list, competition.setup, texts, request.context);
 }
 
-/// The results window as it opens, ranked within the class, nation and state given.
-std::unique_ptr<IndividualRanking> rankedEntries(PrintoutRequest& request) {
-    const PrintoutOptions& o = request.options;
-    const OpenCompetition& competition = request.open();
-    auto ranking =
-        std::make_unique<IndividualRanking>(request.tdm, competition.key, competition.setup.REDO);
-    ranking->open();
-    const ResultFilterInput in{o.value(QStringLiteral("class")), o.value(QStringLiteral("nation")),
-                               o.value(QStringLiteral("state"))};
-    if (!in.isEmpty())
-        ranking->applyFilter(in);
-    return ranking;
-}
+/// The ranked rows of the results window: the window's own, or the window as it opens,
+/// ranked within the class, nation and state given.
+class RankedEntries {
+public:
+    explicit RankedEntries(PrintoutRequest& request)
+        : shown_(request.heldRows<IndividualRanking>()) {
+        if (shown_)
+            return;
+        const PrintoutOptions& o = request.options;
+        const OpenCompetition& competition = request.open();
+        opened_ = std::make_unique<IndividualRanking>(request.tdm, competition.key,
+                                                      competition.setup.REDO);
+        opened_->open();
+        const ResultFilterInput in{o.value(QStringLiteral("class")),
+                                   o.value(QStringLiteral("nation")),
+                                   o.value(QStringLiteral("state"))};
+        if (!in.isEmpty())
+            opened_->applyFilter(in);
+    }
+    Cursor& entries() const { return (shown_ ? shown_ : opened_.get())->entries(); }
+
+private:
+    IndividualRanking* shown_;
+    std::unique_ptr<IndividualRanking> opened_;
+};
 
 /// A sheet of the results grid's pop-up menu over the ranked rows.
 RenderedReport finalSheet(PrintoutRequest& request, FinalSheet sheet) {
-    auto ranking = rankedEntries(request);
+    const RankedEntries ranked(request);
     const OpenCompetition& competition = request.open();
     return renderFinalSheets(
-        finalSheetValues(ranking->entries(), sheet, competition.name1,
+        finalSheetValues(ranked.entries(), sheet, competition.name1,
                          fiftyClaysPerRound(request.tdm.db(), competition.key)),
         request.context);
 }
@@ -60,8 +74,8 @@ RenderedReport shootOffSheet(PrintoutRequest& request) {
 }
 
 RenderedReport finalBackNumbers(PrintoutRequest& request) {
-    auto ranking = rankedEntries(request);
-    return renderFinalistBackNumbers(ranking->entries(), request.context);
+    const RankedEntries ranked(request);
+    return renderFinalistBackNumbers(ranked.entries(), request.context);
 }
 
 } // namespace
@@ -90,6 +104,27 @@ const PrintoutEntries& resultPrintouts() {
          filter, C::Needed, finalBackNumbers},
     };
     return entries;
+}
+
+const PrintoutEntry& resultListPrintout(ResultList list) {
+    switch (list) {
+    case ResultList::ClassA4:
+        return printoutNamed(resultPrintouts(), QStringLiteral("results-a4"));
+    case ResultList::ClassA3:
+        return printoutNamed(resultPrintouts(), QStringLiteral("results-a3"));
+    case ResultList::AllClasses:
+        break;
+    }
+    return printoutNamed(resultPrintouts(), QStringLiteral("results-all"));
+}
+
+const PrintoutEntry& finalSheetPrintout(FinalSheet sheet, PrintoutOptions& options) {
+    if (sheet == FinalSheet::Final)
+        return printoutNamed(resultPrintouts(), QStringLiteral("final-sheet"));
+    options.set(QStringLiteral("flag"), sheet == FinalSheet::ShootOffBeforeFinal
+                                            ? QStringLiteral("S1")
+                                            : QStringLiteral("SF1"));
+    return printoutNamed(resultPrintouts(), QStringLiteral("shoot-off-sheet"));
 }
 
 } // namespace tallyvex

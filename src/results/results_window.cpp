@@ -5,8 +5,10 @@
 #include "reports/print_dialogs.h"
 #include "reports/xlsx_workbook.h"
 #include "result_operations.h"
+#include "result_printout_entries.h"
 #include "results_workbook.h"
 #include "shell/help_pages.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
 #include "widgets/colors.h"
@@ -251,16 +253,17 @@ void TF_ERG::printList(ResultList list) {
     }
     closeGridEditor();
     session_.loadPictures();
-    const ReportContext context = session_.reportContext();
+    PrintoutOptions choice;
+    choice.set(QStringLiteral("class"), klasse);
+    choice.set(QStringLiteral("nation"), nation_->text());
+    PrintoutRequest request = sessionPrintoutRequest(session_, choice);
+    request.holdRows(*ranking_);
     RenderedReport report;
     // The all-classes pass ranks class by class: the wait window shows while it runs.
     std::optional<WaitGuard> wait;
     if (list == ResultList::AllClasses)
         wait.emplace(session_.waitWindow(), session_.language());
-    rerank([&] {
-        report = renderResultList(*ranking_, list, session_.competition(),
-                                  {klasse, nation_->text()}, context);
-    });
+    rerank([&] { report = resultListPrintout(list).render(request); });
     wait.reset();
     if (list == ResultList::AllClasses) {
         // The pass leaves the filter group empty; the window shows it so.
@@ -270,7 +273,7 @@ void TF_ERG::printList(ResultList list) {
         state_->clear();
         filling_ = false;
     }
-    printDialogs().showPreview(report, context, this);
+    printDialogs().showPreview(report, request.context, this);
 }
 
 // The rows as the grid shows them, in a workbook the office opens in its spreadsheet program.

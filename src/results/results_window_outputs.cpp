@@ -5,7 +5,9 @@
 #include "html_export.h"
 #include "reports/print_dialogs.h"
 #include "result_operations.h"
+#include "result_printout_entries.h"
 #include "results_window.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
 #include "widgets/prompts.h"
@@ -54,18 +56,16 @@ void TF_ERG::exportHtml(bool allClasses) {
 void TF_ERG::printSheet(int sheet) {
     closeGridEditor();
     session_.loadPictures();
-    const ReportContext context = session_.reportContext();
-    Cursor& entries = ranking_->entries();
     const FinalSheet which = FinalSheet(sheet);
-    const RenderedReport sheets = renderFinalSheets(
-        finalSheetValues(entries, which, session_.name1(),
-                         fiftyClaysPerRound(session_.tdm().db(), session_.competitionKey())),
-        context);
-    printDialogs().showPreview(sheets, context, this);
+    PrintoutOptions choice;
+    const PrintoutEntry& entry = finalSheetPrintout(which, choice);
+    PrintoutRequest request = sessionPrintoutRequest(session_, choice);
+    request.holdRows(*ranking_);
+    previewPrintout(this, session_, entry, request);
     if (which != FinalSheet::Final)
         return;
-    const RenderedReport numbers = renderFinalistBackNumbers(entries, context);
-    printDialogs().showPreview(numbers, context, this);
+    previewPrintout(this, session_, printoutNamed(resultPrintouts(), "final-back-numbers"),
+                    request);
 }
 
 } // namespace tallyvex

@@ -6,8 +6,6 @@
 #include "wait_window.h"
 #include "widgets/prompts.h"
 
-#include <optional>
-
 namespace tallyvex {
 
 PrintoutRequest sessionPrintoutRequest(SessionState& session, PrintoutOptions options) {
@@ -20,9 +18,18 @@ PrintoutRequest sessionPrintoutRequest(SessionState& session, PrintoutOptions op
     return request;
 }
 
+std::optional<RenderedReport> makeWindowPrintout(QWidget* window, const PrintoutEntry& entry,
+                                                 PrintoutRequest& request) {
+    try {
+        return entry.render(request);
+    } catch (const PrintoutRefused& refusal) {
+        prompts().inform(window, refusal.message());
+        return std::nullopt;
+    }
+}
+
 void previewPrintout(QWidget* window, Session& session, const PrintoutEntry& entry,
-                     PrintoutOptions options, bool underWaitWindow) {
-    PrintoutRequest request = sessionPrintoutRequest(session, std::move(options));
+                     PrintoutRequest request, bool underWaitWindow) {
     QStringList warnings;
     request.warn = [&warnings](const QString& warning) { warnings << warning; };
     RenderedReport report;
@@ -38,6 +45,12 @@ void previewPrintout(QWidget* window, Session& session, const PrintoutEntry& ent
     printDialogs().showPreview(report, request.context, window);
     for (const QString& warning : warnings)
         prompts().inform(window, warning);
+}
+
+void previewPrintout(QWidget* window, Session& session, const PrintoutEntry& entry,
+                     PrintoutOptions options, bool underWaitWindow) {
+    previewPrintout(window, session, entry, sessionPrintoutRequest(session, std::move(options)),
+                    underWaitWindow);
 }
 
 } // namespace tallyvex

@@ -13,6 +13,9 @@ const PrintoutEntries& teamResultPrintouts() {
          PrintoutEntry::Competition::Needed,
          [](PrintoutRequest& r) {
              const OpenCompetition& competition = r.open();
+             // The window prints its teams in its own order and filter.
+             if (TeamRanking* shown = r.heldRows<TeamRanking>())
+                 return renderTeamResultList(*shown, competition.setup, r.context);
              auto ranking = evaluatedTeams(r.tdm, competition.key,
                                            {r.options.value(QStringLiteral("country")),
                                             r.options.value(QStringLiteral("class"))});

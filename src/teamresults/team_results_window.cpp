@@ -6,10 +6,12 @@
 #include "reports/print_dialogs.h"
 #include "reports/xlsx_workbook.h"
 #include "shell/help_pages.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
 #include "team_outputs.h"
 #include "team_ranking.h"
+#include "team_result_printouts.h"
 #include "widgets/colors.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -192,10 +194,11 @@ void TF_ERGT::titleClicked(const QString& field) {
 void TF_ERGT::printList() {
     closeGridEditor();
     session_.loadPictures();
-    const ReportContext context = session_.reportContext();
+    PrintoutRequest request = sessionPrintoutRequest(session_, {});
+    request.holdRows(*ranking_);
     RenderedReport report;
-    rerank([&] { report = renderTeamResultList(*ranking_, session_.competition(), context); });
-    printDialogs().showPreview(report, context, this);
+    rerank([&] { report = printoutNamed(teamResultPrintouts(), "team-results").render(request); });
+    printDialogs().showPreview(report, request.context, this);
 }
 
 void TF_ERGT::exportHtml() {
