@@ -4,10 +4,10 @@
 #include "data/field_names.h"
 #include "data/tdm.h"
 #include "entries/entry_list_window.h"
+#include "entries/entry_printout_entries.h"
 #include "entries/entry_printouts.h"
-#include "reports/print_dialogs.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
-#include "shell/wait_window.h"
 #include "widgets/data_grid.h"
 
 namespace tallyvex {
@@ -20,13 +20,7 @@ public:
 
     void allBackNumbers(BackNumberPaper paper) {
         storeTyping();
-        const ReportContext context = session_.reportContext();
-        RenderedReport report;
-        {
-            WaitGuard wait(session_.waitWindow(), session_.language());
-            report = printBackNumbers(entries(), paper, context);
-        }
-        preview(report, context);
+        preview("back-numbers", paperChoice(paper), true);
     }
 
     void selectedBackNumber(BackNumberPaper paper) {
@@ -35,21 +29,14 @@ public:
         if (cd.recNo() < 0)
             return;
         storeTyping();
-        const qint64 key = cd.asInt(fields::entry::AUTOINCREASE);
-        const ReportContext context = session_.reportContext();
-        WaitGuard wait(session_.waitWindow(), session_.language());
-        withOnlyEntry(cd, key, [&] {
-            const RenderedReport report = renderBackNumbers(backNumbersOf(cd), paper, context);
-            wait.release();
-            preview(report, context);
-        });
-        list_.grid()->syncFromCursor();
+        PrintoutOptions choice = paperChoice(paper);
+        choice.set(QStringLiteral("entry"), QString::number(cd.asInt(fields::entry::AUTOINCREASE)));
+        preview("back-numbers", choice, true);
     }
 
     void starterList() {
         storeTyping();
-        const ReportContext context = session_.reportContext();
-        preview(printStarterList(entries(), context), context);
+        preview("starter-list", {}, false);
     }
 
 private:
@@ -61,8 +48,20 @@ private:
         list_.checkout();
     }
 
-    void preview(const RenderedReport& report, const ReportContext& context) {
-        printDialogs().showPreview(report, context, &list_);
+    static PrintoutOptions paperChoice(BackNumberPaper paper) {
+        PrintoutOptions choice;
+        if (paper == BackNumberPaper::Landscape)
+            choice.set(QStringLiteral("landscape"));
+        return choice;
+    }
+
+    /// The printout made from the list's rows as they stand, then the grid shown again from
+    /// the cursor the printout walked.
+    void preview(const char* printout, PrintoutOptions choice, bool underWaitWindow) {
+        PrintoutRequest request = sessionPrintoutRequest(session_, std::move(choice));
+        request.holdRows(entries());
+        previewPrintout(&list_, session_, printoutNamed(entryPrintouts(), printout), request,
+                        underWaitWindow);
         list_.grid()->syncFromCursor();
     }
 

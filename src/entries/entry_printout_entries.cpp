@@ -29,12 +29,14 @@ qint64 chosenEntry(PrintoutRequest& request, Cursor& entries, const QString& ger
 }
 
 /// Every entry's back number by start number, or with --entry K the one of that entry, printed
-/// the way the entry list's context menu prints it.
+/// the way the entry list's context menu prints it. The entry list prints from its rows as
+/// they stand.
 RenderedReport backNumbers(PrintoutRequest& request) {
     const BackNumberPaper paper = request.options.has(QStringLiteral("landscape"))
                                       ? BackNumberPaper::Landscape
                                       : BackNumberPaper::Portrait;
-    Cursor& entries = prepareEntryList(request.tdm, request.open().key);
+    Cursor* shown = request.heldRows<Cursor>();
+    Cursor& entries = shown ? *shown : prepareEntryList(request.tdm, request.open().key);
     if (!request.options.has(QStringLiteral("entry")))
         return printBackNumbers(entries, paper, request.context);
     const qint64 key =
@@ -48,21 +50,28 @@ RenderedReport backNumbers(PrintoutRequest& request) {
 }
 
 RenderedReport starterList(PrintoutRequest& request) {
-    return printStarterList(prepareEntryList(request.tdm, request.open().key), request.context);
+    Cursor* shown = request.heldRows<Cursor>();
+    return printStarterList(shown ? *shown : prepareEntryList(request.tdm, request.open().key),
+                            request.context);
 }
 
-/// The fee account of the fee tab, after the fee walk.
+/// The fee account of the fee tab, after the fee walk; the tab prints the account it shows.
 RenderedReport feeAccount(PrintoutRequest& request) {
+    if (const FeeSummaryTexts* shown = request.heldRows<const FeeSummaryTexts>())
+        return feeAccountPage(*shown, request.context);
     Cursor& entries = numberedEntryList(request);
     const OpenCompetition& competition = request.open();
     const FeeAccount account = accountFees(entries, competition.key, competition.setup);
     return feeAccountPage(feeSummaryTexts(account.summary, request.english()), request.context);
 }
 
-/// The receipts after the fee walk, by start number; with --entry K the one of that entry.
+/// The receipts after the fee walk, by start number; with --entry K the one of that entry. The
+/// entry list has walked and ordered its rows itself and prints them as they stand.
 RenderedReport receipts(PrintoutRequest& request) {
-    Cursor& entries = numberedEntryList(request);
     const OpenCompetition& competition = request.open();
+    if (Cursor* shown = request.heldRows<Cursor>())
+        return renderReceipts(*shown, request.context, competition.currency);
+    Cursor& entries = numberedEntryList(request);
     if (request.options.has(QStringLiteral("entry"))) {
         const qint64 key =
             chosenEntry(request, entries,
@@ -80,7 +89,10 @@ RenderedReport receipts(PrintoutRequest& request) {
     return renderReceipts(entries, request.context, competition.currency);
 }
 
+/// The starter list with fees by start number; the entry list prints its rows as they stand.
 RenderedReport starterListWithFees(PrintoutRequest& request) {
+    if (Cursor* shown = request.heldRows<Cursor>())
+        return renderStarterListWithFees(*shown, request.context);
     Cursor& entries = numberedEntryList(request);
     orderByStartNumber(entries);
     return renderStarterListWithFees(entries, request.context);

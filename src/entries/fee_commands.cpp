@@ -8,10 +8,10 @@
 #include "entries/class_split.h"
 #include "entries/class_split_window.h"
 #include "entries/entry_list_window.h"
+#include "entries/entry_printout_entries.h"
 #include "entries/fee_operations.h"
-#include "entries/fee_printouts.h"
 #include "entries/fee_summary_page.h"
-#include "reports/print_dialogs.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
 #include "widgets/command_panel.h"
@@ -105,16 +105,16 @@ public:
     /// In the preview like every printout: the office sees the account before it prints, and
     /// saving proposes the data folder's pdf/.
     void printAccount() {
-        const ReportContext context = session_.reportContext();
-        printDialogs().showPreview(feeAccountPage(page_->shown(), context), context, &list_);
+        PrintoutRequest request = sessionPrintoutRequest(session_, {});
+        request.holdRows(page_->shown());
+        preview("fee-account", request);
     }
 
     void receipts() {
         walk([this](Cursor& entries) { return FeeAccount{feeWalk(entries, comp()), {}}; });
         orderByStartNumber(entries());
         list_.grid()->syncFromCursor();
-        const ReportContext context = session_.reportContext();
-        preview(renderReceipts(entries(), context, session_.currency()), context);
+        preview("receipts", rowsAsTheyStand());
     }
 
     void receiptOfSelected() {
@@ -123,12 +123,11 @@ public:
             return;
         const qint64 key = cd.asInt(fields::entry::AUTOINCREASE);
         walk([this](Cursor& entries) { return FeeAccount{feeWalk(entries, comp()), {}}; });
-        const ReportContext context = session_.reportContext();
         // The list shows the one entry while the receipt is previewed, and every entry again
         // afterwards, also when the preview fails.
         withOnlyEntryVisible(cd, key, [&] {
             list_.grid()->syncFromCursor();
-            preview(renderReceipts(cd, context, session_.currency()), context);
+            preview("receipts", rowsAsTheyStand());
         });
         list_.grid()->syncFromCursor();
     }
@@ -138,8 +137,7 @@ public:
         list_.checkout();
         orderByStartNumber(entries());
         list_.grid()->syncFromCursor();
-        const ReportContext context = session_.reportContext();
-        preview(renderStarterListWithFees(entries(), context), context);
+        preview("starter-list-fees", rowsAsTheyStand());
     }
 
 private:
@@ -161,8 +159,16 @@ private:
         return account;
     }
 
-    void preview(const RenderedReport& report, const ReportContext& context) {
-        printDialogs().showPreview(report, context, &list_);
+    /// A printout made from the list's rows as the fee walk and the order left them.
+    PrintoutRequest rowsAsTheyStand() {
+        PrintoutRequest request = sessionPrintoutRequest(session_, {});
+        request.holdRows(entries());
+        return request;
+    }
+
+    void preview(const char* printout, PrintoutRequest request) {
+        previewPrintout(&list_, session_, printoutNamed(entryPrintouts(), printout),
+                        std::move(request));
     }
 
     TF_I_LIST& list_;

@@ -83,4 +83,23 @@ TEST_F(EntryPrintCommandsTest, ColumnCommandsPrintEveryEntryByStartNumber) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// The printouts go through the same catalogue entries as the command line, but from the rows
+// the list holds: the list keeps the order and the row the office gave it.
+TEST_F(EntryPrintCommandsTest, PrintingKeepsTheListsOrderAndRow) {
+    list->sortByField(QStringLiteral("VORNAME"));
+    ASSERT_TRUE(goToEntry(entries(), 1)); // Cerny
+    list->grid()->syncFromCursor();
+    const QString order = entries().indexName();
+    ASSERT_NE(order, QStringLiteral("I_N"));
+
+    for (const char* command : {"PDruckHoch", "PStarterliste"})
+        list->command(QLatin1String(command))->click();
+    menu("MStartnummerHoch");
+    ASSERT_EQ(recorder.previews, 3);
+    EXPECT_EQ(recorder.previewed.back().pages[0].text(QStringLiteral("LastName"))->text, "Cerny");
+    EXPECT_EQ(entries().indexName(), order);
+    EXPECT_EQ(entries().asInt(QStringLiteral("AUTOINCREASE")), 1);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 } // namespace
