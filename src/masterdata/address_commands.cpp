@@ -1,11 +1,8 @@
 #include "address_commands.h"
 
-#include "address_labels.h"
 #include "data/cursor.h"
-#include "data/cursor_guards.h"
-#include "reports/print_dialogs.h"
-#include "reports/report_engine.h"
-#include "reports/row_source.h"
+#include "masterdata_printouts.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
 #include "shell/wait_window.h"
 #include "widgets/field_binders.h"
@@ -29,15 +26,9 @@ void previewAddressLabels(QWidget* window, Session& session, Cursor& cursor, Add
         return;
     // A row just begun with Insert and left empty is dropped, not stored as an empty address.
     cursor.storePendingEdit();
-    auto layout = addressLabelLayout(list);
-    const ReportContext context = session.reportContext();
-    RenderedReport report;
-    {
-        CursorRows rows(cursor);
-        ControlsHeld held(cursor);
-        report = renderReport(*layout, &rows, context);
-    }
-    printDialogs().showPreview(report, context, window);
+    PrintoutRequest request = sessionPrintoutRequest(session, {});
+    request.holdRows(cursor);
+    previewPrintout(window, session, addressLabelPrintout(list), request);
 }
 
 } // namespace tallyvex

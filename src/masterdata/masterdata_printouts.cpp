@@ -2,6 +2,7 @@
 
 #include "address_labels.h"
 #include "data/column_order.h"
+#include "data/cursor_guards.h"
 #include "data/tdm.h"
 #include "masterdata_lists.h"
 #include "reports/report_engine.h"
@@ -13,8 +14,14 @@ namespace tallyvex {
 namespace {
 
 /// The labels of the list as its window shows it, in the order of the title chosen with
-/// --order FIELD.
+/// --order FIELD; the window prints its rows as they stand, in its own order and filter.
 RenderedReport addressLabels(PrintoutRequest& request, AddressList list) {
+    auto layout = addressLabelLayout(list);
+    if (Cursor* shown = request.heldRows<Cursor>()) {
+        CursorRows rows(*shown);
+        const ControlsHeld held(*shown);
+        return renderReport(*layout, &rows, request.context);
+    }
     const bool shooters = list == AddressList::Shooters;
     Cursor& c = shooters ? prepareShooterList(request.tdm) : prepareClubList(request.tdm);
     const QVector<ListColumn>& columns = shooters ? shooterListColumns() : clubListColumns();
@@ -25,13 +32,15 @@ RenderedReport addressLabels(PrintoutRequest& request, AddressList list) {
                 QStringLiteral("--order takes a field of the list (%1), not \"%2\".")
                     .arg(shownFields(columns).join(QStringLiteral(", ")), field));
     }
-    auto layout = addressLabelLayout(list);
     CursorRows rows(c);
     return renderReport(*layout, &rows, request.context);
 }
 
 /// The history of the shooter with the key of --shooter KEY.
 RenderedReport shooterHistory(PrintoutRequest& request) {
+    // The history window prints the history it has read and shows.
+    if (const ShooterHistory* shown = request.heldRows<const ShooterHistory>())
+        return renderShooterHistory(*shown, request.context);
     if (!request.options.has(QStringLiteral("shooter")))
         throw PrintoutOptionError(QStringLiteral("print shooter-history needs --shooter KEY."));
     const qint64 key = request.options.key(QStringLiteral("shooter"));
@@ -68,6 +77,12 @@ const PrintoutEntries& masterDataPrintouts() {
          shooterHistory},
     };
     return entries;
+}
+
+const PrintoutEntry& addressLabelPrintout(AddressList list) {
+    return printoutNamed(masterDataPrintouts(), list == AddressList::Shooters
+                                                    ? QStringLiteral("shooter-labels")
+                                                    : QStringLiteral("club-labels"));
 }
 
 } // namespace tallyvex

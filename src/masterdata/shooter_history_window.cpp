@@ -1,6 +1,7 @@
 #include "shooter_history_window.h"
 
-#include "reports/print_dialogs.h"
+#include "masterdata_printouts.h"
+#include "shell/printout_preview.h"
 #include "shell/session.h"
 #include "widgets/command_panel.h"
 #include "widgets/commands.h"
@@ -195,8 +196,10 @@ TF_SHO_HISTORY::TF_SHO_HISTORY(Session& session, ShooterHistory history, QWidget
 }
 
 void TF_SHO_HISTORY::print() {
-    const ReportContext context = session_.reportContext();
-    printDialogs().showPreview(renderShooterHistory(history_, context), context, this);
+    PrintoutRequest request = sessionPrintoutRequest(session_, {});
+    request.holdRows(history_);
+    previewPrintout(this, session_, printoutNamed(masterDataPrintouts(), "shooter-history"),
+                    request);
 }
 
 } // namespace tallyvex
