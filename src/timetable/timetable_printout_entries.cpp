@@ -1,6 +1,7 @@
 #include "timetable_printout_entries.h"
 
 #include "data/number_words.h"
+#include "data/tdm.h"
 #include "scoresheet_layouts.h"
 #include "timetable_printouts.h"
 
@@ -13,6 +14,12 @@ void warnOfUnread(PrintoutRequest& request, const QVector<UnreadCell>& cells) {
     const QString message = unreadCellsMessage(cells, request.english());
     if (!message.isEmpty())
         request.warn(message);
+}
+
+/// The squads with more than six shooters, in one warning the office reads at once.
+void warnOfOverfull(PrintoutRequest& request, const QStringList& warnings) {
+    if (!warnings.isEmpty())
+        request.warn(warnings.join(QLatin1Char('\n')));
 }
 
 /// The scoresheets of the timetable: one cell (--slot and --range) or a range column or the
@@ -36,13 +43,19 @@ RenderedReport timetableScoresheets(PrintoutRequest& request, bool oneCell) {
         const int range =
             o.has(QStringLiteral("range")) ? o.number(QStringLiteral("range"), 1, 12) : 0;
         print = scoresheetsOfSlots(request.tdm, setting, slots, range, request.context);
-        if (print.sheets == 0)
+        if (print.sheets == 0) {
+            // Cells that could not be read may be why nothing is filled: the office hears of
+            // them with the refusal.
+            warnOfUnread(request, print.unread);
             throw PrintoutRefused(
-                request.tr(QStringLiteral("Keine gefüllten Felder: kein Rottenzettel."),
-                           QStringLiteral("No filled cells: no scoresheet.")));
+                range == 0
+                    ? request.tr(QStringLiteral("Keine gefüllten Felder: kein Rottenzettel."),
+                                 QStringLiteral("No filled cells: no scoresheet."))
+                    : request.tr(QStringLiteral("Keine gefüllten Felder in diesem Stand."),
+                                 QStringLiteral("No filled cells on this range.")));
+        }
     }
-    for (const QString& w : print.warnings)
-        request.warn(w);
+    warnOfOverfull(request, print.warnings);
     warnOfUnread(request, print.unread);
     return print.report;
 }
@@ -116,21 +129,34 @@ PrintColumns printColumnsOption(const PrintoutOptions& options) {
 }
 
 /// The timetable with shooters of --day D in the columns of --ranges, with the warnings about
-/// overfull squads.
+/// overfull squads. The timetable window builds the work table itself (its warnings come
+/// before the office chooses the columns) and hands it over built.
 RenderedReport timetableWithShooters(PrintoutRequest& request) {
     const PrintColumns columns = printColumnsOption(request.options);
     const OpenCompetition& competition = request.open();
     const CompetitionDay day = dayOption(request.options, competition.setup, request.english());
     const QVector<TimetableSlot> slots = daySlots(request.tdm, competition.key, day.date);
-    TimetableWithShooters print = printTimetableWithShooters(
-        request.tdm, competition.key, competition.setup, slots, columns, request.context);
-    for (const QString& w : print.warnings)
-        request.warn(w);
+    RenderedReport report;
+    if (Cursor* built = request.heldRows<Cursor>()) {
+        report = renderTimetableWithShooters(*built, columns, request.context);
+    } else {
+        TimetableWithShooters print = printTimetableWithShooters(
+            request.tdm, competition.key, competition.setup, slots, columns, request.context);
+        warnOfOverfull(request, print.warnings);
+        report = std::move(print.report);
+    }
     warnOfUnread(request, unreadCells(slots, 0));
-    return std::move(print.report);
+    return report;
 }
 
 } // namespace
+
+QString printColumnsWord(const PrintColumns& columns) {
+    QStringList words;
+    for (const int range : columns)
+        words << QString::number(range);
+    return words.join(QLatin1Char(','));
+}
 
 CompetitionDay dayOption(const PrintoutOptions& options, const CompetitionCopy& setup,
                          bool english) {

@@ -397,9 +397,8 @@ std::unique_ptr<ReportLayout> timetableWithShootersLayout(const ReportContext& c
     return layout;
 }
 
-RenderedReport renderTimetableWithShooters(TDM& tdm, const PrintColumns& columns,
+RenderedReport renderTimetableWithShooters(Cursor& table, const PrintColumns& columns,
                                            const ReportContext& context) {
-    Cursor& table = tdm.TSQT();
     if (!table.isOpen())
         table.open();
     ControlsHeld held(table);
@@ -416,7 +415,7 @@ TimetableWithShooters printTimetableWithShooters(TDM& tdm, CompetitionKey compet
     TimetableWithShooters print;
     print.warnings =
         buildTimetableWithShooters(tdm, competitionKey, copy, slots, context.english());
-    print.report = renderTimetableWithShooters(tdm, columns, context);
+    print.report = renderTimetableWithShooters(tdm.TSQT(), columns, context);
     return print;
 }
 

@@ -15,6 +15,7 @@
 
 namespace tallyvex {
 
+class Cursor;
 class TDM;
 struct CompetitionCopy;
 
@@ -58,8 +59,9 @@ QString squadRoundHeader(int squad, int round, bool english);
 QStringList buildTimetableWithShooters(TDM& tdm, CompetitionKey competitionKey,
                                        const CompetitionCopy& copy,
                                        const QVector<TimetableSlot>& slots, bool english);
-/// The timetable with shooters `TZPE` over its work table, with the six columns chosen.
-RenderedReport renderTimetableWithShooters(TDM& tdm, const PrintColumns& columns,
+/// The timetable with shooters `TZPE` over its work table (the database's `TSQT`, built by
+/// buildTimetableWithShooters), with the six columns chosen.
+RenderedReport renderTimetableWithShooters(Cursor& table, const PrintColumns& columns,
                                            const ReportContext& context);
 /// The layout of the timetable with shooters, with the six columns chosen.
 std::unique_ptr<ReportLayout> timetableWithShootersLayout(const ReportContext& context,

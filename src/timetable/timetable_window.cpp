@@ -350,16 +350,30 @@ QVariant TF_SQUAD::readTypedCell(int range, const QString& typed) {
     return typed;
 }
 
-void TF_SQUAD::tellUnread(const QVector<UnreadCell>& cells) {
-    const QString message = unreadCellsMessage(cells, session_.english());
-    if (!message.isEmpty())
-        prompts().inform(this, message);
+PrintoutOptions TF_SQUAD::dayChoice() const {
+    PrintoutOptions choice;
+    for (const CompetitionDay& day : competitionDays(session_.competition()))
+        if (day.date == day_)
+            choice.set(QStringLiteral("day"), QString::number(day.number));
+    return choice;
 }
 
-SheetSetting TF_SQUAD::sheetSettingOf(bool sporting) const {
-    return sheetSetting(session_.tdm(), session_.competitionKey(), session_.competition(),
-                        session_.name1(), session_.name2(), sporting,
-                        readRangeAddress(session_.dataFolder()));
+TF_SQUAD::SheetPrint TF_SQUAD::makeSheets(const char* printout, PrintoutOptions choice,
+                                          bool sporting) {
+    choice.set(QStringLiteral("day"), dayChoice().value(QStringLiteral("day")));
+    if (sporting)
+        choice.set(QStringLiteral("compak"));
+    PrintoutRequest request = sessionPrintoutRequest(session_, std::move(choice));
+    SheetPrint print;
+    request.warn = [&print](const QString& warning) { print.warnings << warning; };
+    print.report = makeWindowPrintout(this, printoutNamed(timetablePrintouts(), printout), request);
+    print.context = request.context;
+    return print;
+}
+
+void TF_SQUAD::tell(const QStringList& warnings) {
+    for (const QString& warning : warnings)
+        prompts().inform(this, warning);
 }
 
 void TF_SQUAD::setCell() {
@@ -382,28 +396,19 @@ void TF_SQUAD::clearCell() {
     grid()->cursor()->refresh();
 }
 
-void TF_SQUAD::warnAbout(const ScoresheetPrint& print) {
-    if (!print.warnings.isEmpty())
-        prompts().inform(this, print.warnings.join(QLatin1Char('\n')));
-}
-
 void TF_SQUAD::printCell(bool sporting) {
     const auto cell = currentCell();
     if (!cell)
         return;
-    const ReportContext context = session_.reportContext();
-    for (const TimetableSlot& slot : daySlots(session_.tdm(), session_.competitionKey(), day_)) {
-        if (slot.key != cell->slotKey)
-            continue;
-        const ScoresheetPrint print =
-            scoresheetOfCell(session_.tdm(), sheetSettingOf(sporting), slot, cell->range, context);
-        if (print.sheets == 0) {
-            prompts().inform(this, emptyCellMessage(session_.english()));
-            return;
-        }
-        warnAbout(print);
-        printDialogs().showPreview(print.report, context, this);
-    }
+    PrintoutOptions choice;
+    choice.set(QStringLiteral("slot"), QString::number(cell->slotKey));
+    choice.set(QStringLiteral("range"), QString::number(cell->range));
+    const SheetPrint print = makeSheets("scoresheet", choice, sporting);
+    if (!print.report)
+        return;
+    // The overfull squad is named before the sheet is seen.
+    tell(print.warnings);
+    printDialogs().showPreview(*print.report, print.context, this);
 }
 
 void TF_SQUAD::printColumn(bool sporting) {
@@ -416,23 +421,14 @@ void TF_SQUAD::printColumn(bool sporting) {
         return;
     closeGridEditor();
     grid()->cursor()->post();
-    const ReportContext context = session_.reportContext();
-    const SheetSetting setting = sheetSettingOf(sporting);
-    const ScoresheetPrint print = scoresheetsOfSlots(
-        session_.tdm(), setting, daySlots(session_.tdm(), session_.competitionKey(), day_), range,
-        context);
-    if (print.sheets == 0) {
-        prompts().inform(
-            this, session_.inLanguage(QStringLiteral("Keine gefüllten Felder in diesem Stand."),
-                                      QStringLiteral("No filled cells on this range.")));
-        tellUnread(print.unread);
-        return;
-    }
-    // One printer set-up for the whole column; cancelling it prints nothing and warns of nothing.
-    if (printWithSetUp(print.report, printDialogs(), context, this)) {
-        warnAbout(print);
-        tellUnread(print.unread);
-    }
+    PrintoutOptions choice;
+    choice.set(QStringLiteral("range"), QString::number(range));
+    const SheetPrint print = makeSheets("scoresheets", choice, sporting);
+    // Refused, the cells that could not be read are named after the refusal; printed, after
+    // the one printer set-up for the whole column. Cancelling it prints nothing and warns of
+    // nothing.
+    if (!print.report || printWithSetUp(*print.report, printDialogs(), print.context, this))
+        tell(print.warnings);
 }
 
 void TF_SQUAD::printColourTimetable() {
@@ -440,13 +436,8 @@ void TF_SQUAD::printColourTimetable() {
         return;
     closeGridEditor();
     grid()->cursor()->post();
-    for (const CompetitionDay& day : competitionDays(session_.competition()))
-        if (day.date == day_) {
-            PrintoutOptions options;
-            options.set(QStringLiteral("day"), QString::number(day.number));
-            previewPrintout(this, session_, printoutNamed(timetablePrintouts(), "colour-timetable"),
-                            options);
-        }
+    previewPrintout(this, session_, printoutNamed(timetablePrintouts(), "colour-timetable"),
+                    dayChoice());
 }
 
 void TF_SQUAD::printTimetableWithShooters() {
@@ -455,20 +446,22 @@ void TF_SQUAD::printTimetableWithShooters() {
     closeGridEditor();
     grid()->cursor()->post();
     QStringList warnings;
-    const QVector<TimetableSlot> slots = daySlots(session_.tdm(), session_.competitionKey(), day_);
     {
         WaitGuard wait(session_.waitWindow(), session_.language());
-        warnings = buildTimetableWithShooters(session_.tdm(), session_.competitionKey(),
-                                              session_.competition(), slots, session_.english());
+        warnings = buildTimetableWithShooters(
+            session_.tdm(), session_.competitionKey(), session_.competition(),
+            daySlots(session_.tdm(), session_.competitionKey(), day_), session_.english());
     }
     if (!warnings.isEmpty())
         prompts().inform(this, warnings.join(QLatin1Char('\n')));
     TFSLOT ranges(session_.english(), this);
     prompts().runDialog(ranges);
-    const ReportContext context = session_.reportContext();
-    printDialogs().showPreview(
-        renderTimetableWithShooters(session_.tdm(), ranges.columns(), context), context, this);
-    tellUnread(unreadCells(slots, 0));
+    PrintoutOptions choice = dayChoice();
+    choice.set(QStringLiteral("ranges"), printColumnsWord(ranges.columns()));
+    PrintoutRequest request = sessionPrintoutRequest(session_, choice);
+    request.holdRows(session_.tdm().TSQT());
+    previewPrintout(this, session_, printoutNamed(timetablePrintouts(), "timetable-shooters"),
+                    request);
 }
 
 void TF_SQUAD::showHelp() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/printout_entry.h"
 #include "timetable/timetable_printouts.h"
 #include "widgets/list_window.h"
 
@@ -105,13 +106,21 @@ private:
     /// The grid's current cell when it is a range of a slot of the chosen day, its typing
     /// stored; nothing for the date or time column or before a day is chosen.
     std::optional<CurrentCell> currentCell();
-    SheetSetting sheetSettingOf(bool sporting) const;
-    void warnAbout(const ScoresheetPrint& print);
+    /// The chosen day as the printouts take it (--day), none before a day is chosen.
+    PrintoutOptions dayChoice() const;
     /// The text typed into range `range` of the slot the cursor stands on, as the cell stores
     /// it; RangeError naming the cell when it cannot stand there.
     QVariant readTypedCell(int range, const QString& typed);
-    /// One message listing the cells a printout passed over, if any.
-    void tellUnread(const QVector<UnreadCell>& cells);
+    /// Scoresheets of the chosen day made through their printout, with what the office should
+    /// know about them; no report when refused (the refusal told).
+    struct SheetPrint {
+        std::optional<RenderedReport> report;
+        ReportContext context;
+        QStringList warnings;
+    };
+    SheetPrint makeSheets(const char* printout, PrintoutOptions choice, bool sporting);
+    /// What the office should know about a printout, a box each.
+    void tell(const QStringList& warnings);
 
     Session& session_;
     QDate day_;
