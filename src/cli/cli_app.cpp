@@ -3,6 +3,9 @@
 #include "command_line.h"
 #include "folder_hold.h"
 
+#include "competitions/competition_store.h"
+
+#include "data/cursor.h"
 #include "data/cursor_guards.h"
 #include "data/database.h"
 #include "data/errors.h"
@@ -12,6 +15,7 @@
 #include "shell/data_folder.h"
 #include "shell/database_restore.h"
 #include "shell/error_log.h"
+#include "shell/selection_copy.h"
 #include "shell/settings.h"
 
 #include <QDeadlineTimer>
@@ -22,6 +26,72 @@
 namespace tallyvex::cli {
 
 namespace {
+
+/// The competition the command works on (--competition, else the one chosen last in the window
+/// program), made the session's as the selection makes it: the printouts' heads read its name
+/// lines from there. Refuses when there is none, when it is no longer stored, or when its setup
+/// cannot be taken (no number of rounds).
+const OpenCompetition& takeChosenCompetition(Run& run) {
+    qint64 key = 0;
+    if (run.args().has(QStringLiteral("competition")))
+        key = keyArgument(run.args().value(QStringLiteral("competition")),
+                          QStringLiteral("--competition"));
+    else
+        key = readLastCompetition(run.folder());
+    if (key < 1)
+        throw Refusal(run.tr(QStringLiteral("Kein Wettkampf ausgewählt. Geben Sie --competition "
+                                            "NUMMER an oder wählen Sie einen mit \"tallyvex-cli "
+                                            "competitions use NUMMER\"."),
+                             QStringLiteral("No competition chosen. Give --competition KEY, or "
+                                            "choose one with \"tallyvex-cli competitions use "
+                                            "KEY\".")));
+    Cursor& competitions = run.tdm().T_COMPETITION();
+    if (!competitions.isOpen())
+        competitions.open();
+    competitions.refresh();
+    if (!competition_store::moveToCompetition(competitions, key))
+        throw Refusal(competition_store::noLongerStoredMessage(run.english()) +
+                      run.tr(QStringLiteral(" (Wettkampf %1)"), QStringLiteral(" (competition %1)"))
+                          .arg(key));
+    // Taking it as the selection window does: an empty number of rounds refuses.
+    selectionCopy(competitions, run.session());
+    return *run.session().openCompetition();
+}
+
+/// The competition for a command that may run without one; what refused it is kept for the
+/// command that finds it needs one after all.
+CompetitionIfAny competitionIfAny(Run& run, CompetitionUse use) {
+    switch (use) {
+    case CompetitionUse::None:
+        return CompetitionIfAny();
+    case CompetitionUse::Needed:
+        return CompetitionIfAny(takeChosenCompetition(run));
+    case CompetitionUse::IfAny:
+        break;
+    }
+    try {
+        return CompetitionIfAny(takeChosenCompetition(run));
+    } catch (const Refusal&) {
+        return CompetitionIfAny(std::current_exception());
+    } catch (const ConversionError&) {
+        return CompetitionIfAny(std::current_exception());
+    }
+}
+
+/// The command's own first checks, then its function with the competition it works on, read
+/// here and only here.
+int runCommand(const CommandDef& cmd, Run& run) {
+    const CommandFunction& f = cmd.run;
+    if (f.checkFirst)
+        f.checkFirst(run);
+    if (const auto* plain = std::get_if<CommandFunction::Plain>(&f.form))
+        return (*plain)(run);
+    if (const auto* onCompetition = std::get_if<CommandFunction::OnCompetition>(&f.form))
+        return (*onCompetition)(run, takeChosenCompetition(run));
+    const CompetitionUse use =
+        f.competitionUse ? f.competitionUse(run.args()) : CompetitionUse::IfAny;
+    return std::get<CommandFunction::MaybeOnCompetition>(f.form)(run, competitionIfAny(run, use));
+}
 
 int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
     const QString folder = resolveDataFolder(invocation.value(QStringLiteral("data-dir")));
@@ -46,7 +116,7 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
     ScopeExit logBack([&before] { setFailureLog(before); });
     try {
         if (cmd.needs == CommandDef::Needs::Nothing) {
-            const int code = cmd.run(run);
+            const int code = runCommand(cmd, run);
             run.tell();
             return code;
         }
@@ -60,7 +130,7 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
         }
         removeLeftoverParts(folder);
         if (cmd.needs == CommandDef::Needs::Folder) {
-            const int code = cmd.run(run);
+            const int code = runCommand(cmd, run);
             run.tell();
             return code;
         }
@@ -83,10 +153,10 @@ int execute(const CommandDef& cmd, Invocation invocation, Output& io) {
         int code = Done;
         if (cmd.writes) {
             Transaction tx(run.tdm().db());
-            code = cmd.run(run);
+            code = runCommand(cmd, run);
             tx.commit();
         } else {
-            code = cmd.run(run);
+            code = runCommand(cmd, run);
         }
         run.runAfterCommit();
         run.tell();

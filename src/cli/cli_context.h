@@ -6,8 +6,11 @@
 #include <QMultiHash>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace tallyvex {
@@ -92,14 +95,6 @@ public:
     /// The listing format: table (the default), csv or json.
     QString format() const;
 
-    /// The competition the command works on (--competition, else the one chosen last in the
-    /// window program), made the session's as the selection does. Refuses when there is none,
-    /// when it is no longer stored, or when its setup cannot be taken (no number of rounds).
-    /// Taken once per run; later calls hand back the same competition.
-    const OpenCompetition& competition();
-    /// The same without refusing: none when there is no usable competition.
-    const OpenCompetition* competitionIfAny();
-
     /// Refuses unless --yes answers the question the window would ask.
     void requireYes(const QString& title, const QString& question) const;
 
@@ -109,19 +104,74 @@ public:
     void runAfterCommit();
 
 private:
-    const OpenCompetition& takeCompetition(qint64 key);
-
     Invocation args_;
     Output& io_;
     QString folder_;
     SessionState session_;
     std::vector<std::function<void()>> afterCommit_;
     mutable QString said_;
-    bool competitionTaken_ = false;
 };
 
-/// One command of the program: `NOUN VERB` (or a single word), its arguments and options, and
-/// what it needs before it runs.
+/// The open competition handed to a command that may run without one: none when no usable
+/// competition is chosen. need() then refuses as a command that always works on one is refused.
+class CompetitionIfAny {
+public:
+    /// Taken: the competition the run works on.
+    explicit CompetitionIfAny(const OpenCompetition& open) : open_(&open) {}
+    /// Not taken: why (the refusal), or nothing when the command line does without one.
+    explicit CompetitionIfAny(std::exception_ptr whyNone = {}) : whyNone_(std::move(whyNone)) {}
+
+    const OpenCompetition* get() const { return open_; }
+    /// The competition; the refusal of the reading when there is none.
+    const OpenCompetition& need() const;
+
+private:
+    const OpenCompetition* open_ = nullptr;
+    std::exception_ptr whyNone_;
+};
+
+/// What one command line does with the open competition.
+enum class CompetitionUse {
+    None,   ///< does without it; it is not read
+    Needed, ///< refused when there is none
+    IfAny,  ///< runs without one as well
+};
+
+/// What a command runs: its function, in the form that says whether it works on the open
+/// competition, and the checks of its own words and options made before the competition is
+/// read, so that a command line it cannot take is refused as such even where none is chosen.
+/// The competition is read once, by the dispatcher, and handed to the function.
+struct CommandFunction {
+    /// A command that does not work on a competition.
+    using Plain = std::function<int(Run&)>;
+    /// A command that works on the open competition: refused when there is none.
+    using OnCompetition = std::function<int(Run&, const OpenCompetition&)>;
+    /// A command that may run without one; competitionUse says when it is read.
+    using MaybeOnCompetition = std::function<int(Run&, const CompetitionIfAny&)>;
+    using Check = std::function<void(const Run&)>;
+    using Use = std::function<CompetitionUse(const Invocation&)>;
+
+    /// The form is the one the function takes; use is for the optional form (default IfAny).
+    /// Not explicit: a command's definition names its bare function.
+    template <typename F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, CommandFunction>)
+        CommandFunction(F f, Check first = {}, Use use = {})
+        : checkFirst(std::move(first)), competitionUse(std::move(use)) {
+        if constexpr (std::is_invocable_r_v<int, F&, Run&>)
+            form = Plain(std::move(f));
+        else if constexpr (std::is_invocable_r_v<int, F&, Run&, const OpenCompetition&>)
+            form = OnCompetition(std::move(f));
+        else
+            form = MaybeOnCompetition(std::move(f));
+    }
+
+    std::variant<Plain, OnCompetition, MaybeOnCompetition> form;
+    Check checkFirst;
+    Use competitionUse;
+};
+
+/// One command of the program: `NOUN VERB` (or a single word), its arguments and options, what
+/// it needs before it runs, and what it runs.
 struct CommandDef {
     enum class Needs {
         NewFolder, ///< prepares the data folder first (init, demo)
@@ -138,7 +188,7 @@ struct CommandDef {
     int maxWords = 0; ///< -1: any number
     Needs needs = Needs::Database;
     bool writes = false; ///< runs in one transaction
-    std::function<int(Run&)> run;
+    CommandFunction run;
 
     QString name() const { return verb.isEmpty() ? noun : noun + QLatin1Char(' ') + verb; }
 };
@@ -180,7 +230,7 @@ void applyOrder(Run& run, Cursor& cursor, const QVector<ListColumn>& columns);
 
 /// The entry list as the window opens it: the competition's entries in last-name order,
 /// numbered 1..N, the entry count N.
-Cursor& openNumberedEntryList(Run& run);
+Cursor& openNumberedEntryList(Run& run, const OpenCompetition& competition);
 /// The entry list on the entry with that key (a word of the command line), or a refusal.
 Cursor& onEntry(Run& run, Cursor& entries, const QString& word);
 

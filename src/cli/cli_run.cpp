@@ -1,13 +1,8 @@
 #include "cli_context.h"
 
-#include "competitions/competition_store.h"
 #include "data/column_order.h"
 #include "data/cursor.h"
-#include "data/errors.h"
 #include "data/number_words.h"
-#include "data/tdm.h"
-#include "shell/selection_copy.h"
-#include "shell/settings.h"
 
 #include <limits>
 
@@ -32,49 +27,12 @@ QString Run::format() const {
                                                : QStringLiteral("table");
 }
 
-const OpenCompetition& Run::takeCompetition(qint64 key) {
-    if (session_.hasCompetition() && session_.competitionKey() == key)
-        return *session_.openCompetition();
-    Cursor& competitions = tdm().T_COMPETITION();
-    if (!competitions.isOpen())
-        competitions.open();
-    competitions.refresh();
-    if (!competition_store::moveToCompetition(competitions, key))
-        throw Refusal(
-            competition_store::noLongerStoredMessage(english()) +
-            tr(QStringLiteral(" (Wettkampf %1)"), QStringLiteral(" (competition %1)")).arg(key));
-    // Taking it as the selection window does: an empty number of rounds refuses.
-    selectionCopy(competitions, session_);
-    return *session_.openCompetition();
-}
-
-const OpenCompetition& Run::competition() {
-    if (competitionTaken_)
-        return *session_.openCompetition();
-    qint64 key = 0;
-    if (args_.has(QStringLiteral("competition")))
-        key = keyArgument(args_.value(QStringLiteral("competition")),
-                          QStringLiteral("--competition"));
-    else
-        key = readLastCompetition(folder_);
-    if (key < 1)
-        throw Refusal(tr(QStringLiteral("Kein Wettkampf ausgewählt. Geben Sie --competition "
-                                        "NUMMER an oder wählen Sie einen mit \"tallyvex-cli "
-                                        "competitions use NUMMER\"."),
-                         QStringLiteral("No competition chosen. Give --competition KEY, or "
-                                        "choose one with \"tallyvex-cli competitions use KEY\".")));
-    const OpenCompetition& open = takeCompetition(key);
-    competitionTaken_ = true;
-    return open;
-}
-
-const OpenCompetition* Run::competitionIfAny() {
-    try {
-        return &competition();
-    } catch (const Refusal&) {
-    } catch (const ConversionError&) {
-    }
-    return nullptr;
+const OpenCompetition& CompetitionIfAny::need() const {
+    if (open_)
+        return *open_;
+    if (whyNone_)
+        std::rethrow_exception(whyNone_);
+    throw std::logic_error("A command that does without the competition asked for it.");
 }
 
 void Run::requireYes(const QString& title, const QString& question) const {

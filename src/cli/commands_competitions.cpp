@@ -82,9 +82,9 @@ int list(Run& run) {
     return Done;
 }
 
-int show(Run& run) {
+int show(Run& run, const CompetitionIfAny& current) {
     const qint64 key = run.args().words.isEmpty()
-                           ? run.competition().key.value()
+                           ? current.need().key.value()
                            : keyArgument(run.args().words.first(), QStringLiteral("KEY"));
     Cursor& c = onCompetition(run, key);
     QStringList fields{QStringLiteral("LFN")};
@@ -182,7 +182,12 @@ std::vector<CommandDef> competitionCommands() {
          1,
          N::Database,
          false,
-         show},
+         // Without a KEY it shows the current competition.
+         {show,
+          {},
+          [](const Invocation& a) {
+              return a.words.isEmpty() ? CompetitionUse::Needed : CompetitionUse::None;
+          }}},
         {noun,
          "create",
          "FIELD=VALUE...",

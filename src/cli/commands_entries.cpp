@@ -18,8 +18,8 @@ QVector<ListColumn> listedColumns() {
 
 /// The entry list as the window opens it, then in the order asked for with --order (a title
 /// click, which does not renumber).
-Cursor& openEntryList(Run& run) {
-    Cursor& entries = openNumberedEntryList(run);
+Cursor& openEntryList(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openNumberedEntryList(run, competition);
     applyOrder(run, entries, entryListColumns());
     return entries;
 }
@@ -29,16 +29,16 @@ void showEntryCount(Run& run, int count, bool afterRegistration) {
     run.notice(entryCountText(run.english(), count, afterRegistration));
 }
 
-int list(Run& run) {
-    Cursor& entries = openEntryList(run);
+int list(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openEntryList(run, competition);
     cursorListing(entries, listedColumns(), run.english()).print(run, run.format());
     if (run.format() == QLatin1String("table"))
         run.notice(entryCountText(run.english(), run.session().entryCount()));
     return Done;
 }
 
-int registerShooter(Run& run) {
-    Cursor& entries = openEntryList(run);
+int registerShooter(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openEntryList(run, competition);
     const qint64 shooterKey = keyArgument(run.args().words.first(), QStringLiteral("SHOOTER"));
     Cursor& shooters = run.tdm().T_TEILNEHMER();
     if (!shooters.isOpen())
@@ -50,8 +50,7 @@ int registerShooter(Run& run) {
                                             "Schlüssel %1."),
                              QStringLiteral("The shooter database has no shooter with the key %1."))
                           .arg(shooterKey));
-    const CompetitionKey competition = run.competition().key;
-    if (shooterIsRegistered(run.tdm().db(), competition, shooterKey))
+    if (shooterIsRegistered(run.tdm().db(), competition.key, shooterKey))
         throw Refusal(alreadyRegisteredMessage(run.english()));
 
     // The class is chosen from the class list, as in the class choice; none given leaves the
@@ -71,8 +70,8 @@ int registerShooter(Run& run) {
                                  QStringLiteral("The class \"%1\" is not in the class list (%2)."))
                               .arg(className, known.join(QStringLiteral(", "))));
     }
-    const CompetitionCopy& comp = run.competition().setup;
-    const RegisteredEntry done = registerEntry(entries, shooters, competition, className,
+    const CompetitionCopy& comp = competition.setup;
+    const RegisteredEntry done = registerEntry(entries, shooters, competition.key, className,
                                                feeOfClass(comp.klasse, comp.ng, className));
     shooters.close();
     goToEntry(entries, done.entryKey);
@@ -85,8 +84,8 @@ int registerShooter(Run& run) {
     return Done;
 }
 
-int deleteEntryCommand(Run& run) {
-    Cursor& entries = onEntry(run, openEntryList(run), run.args().words.first());
+int deleteEntryCommand(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = onEntry(run, openEntryList(run, competition), run.args().words.first());
     const QuestionText ask = deleteEntryQuestion(run.english());
     run.requireYes(ask.title, ask.text);
     const std::optional<int> left = deleteEntryAndRenumber(entries);
@@ -94,9 +93,9 @@ int deleteEntryCommand(Run& run) {
     return Done;
 }
 
-int edit(Run& run) {
+int edit(Run& run, const OpenCompetition& competition) {
     QStringList words = run.args().words;
-    Cursor& entries = onEntry(run, openEntryList(run), words.takeFirst());
+    Cursor& entries = onEntry(run, openEntryList(run, competition), words.takeFirst());
     QStringList editable;
     for (const ListColumn& c : entryDetailFields())
         editable << c.field;
@@ -122,16 +121,16 @@ int edit(Run& run) {
     return Done;
 }
 
-int renumber(Run& run) {
-    Cursor& entries = openEntryList(run);
+int renumber(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openEntryList(run, competition);
     showEntryCount(run, renumberEntries(entries), false);
     return Done;
 }
 
 } // namespace
 
-Cursor& openNumberedEntryList(Run& run) {
-    Cursor& entries = prepareEntryList(run.tdm(), run.competition().key);
+Cursor& openNumberedEntryList(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = prepareEntryList(run.tdm(), competition.key);
     run.session().setEntryCount(renumberEntries(entries));
     return entries;
 }

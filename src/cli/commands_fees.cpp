@@ -12,8 +12,8 @@ namespace tallyvex::cli {
 
 namespace {
 
-int setClass(Run& run) {
-    Cursor& entries = openNumberedEntryList(run);
+int setClass(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openNumberedEntryList(run, competition);
     onEntry(run, entries, run.args().words.at(0));
     const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
     // Any text is taken, as in the class column; the fee follows at the next fee walk.
@@ -30,15 +30,21 @@ int setClass(Run& run) {
     return Done;
 }
 
-int split(Run& run) {
+/// The number of classes of the split (--into).
+int classesOfSplit(const Run& run) {
     const Invocation& a = run.args();
     if (!a.has(QStringLiteral("into")))
         throw UsageError(QStringLiteral("classes split needs --into 2, 3 or 4."));
-    const int k = int(wholeNumber(a.value(QStringLiteral("into")), 2, 4,
-                                  QStringLiteral("--into takes 2, 3 or 4 classes.")));
-    openNumberedEntryList(run);
-    Cursor& entries =
-        prepareClassSplit(run.tdm(), run.competition().key, run.competition().setup.REDO);
+    return int(wholeNumber(a.value(QStringLiteral("into")), 2, 4,
+                           QStringLiteral("--into takes 2, 3 or 4 classes.")));
+}
+
+int split(Run& run, const OpenCompetition& competition) {
+    const Invocation& a = run.args();
+    const int k = classesOfSplit(run);
+    // The split is opened from the entry list, which numbers the entries as it opens.
+    openNumberedEntryList(run, competition);
+    Cursor& entries = prepareClassSplit(run.tdm(), competition.key, competition.setup.REDO);
     const ClassSplitOverview o = classSplitOverview(entries);
     const bool en = run.english();
     run.notice(
@@ -66,18 +72,18 @@ int split(Run& run) {
     return Done;
 }
 
-int recompute(Run& run) {
-    Cursor& entries = openNumberedEntryList(run);
-    const FeeWalkResult walk = feeWalk(entries, run.competition().setup);
+int recompute(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openNumberedEntryList(run, competition);
+    const FeeWalkResult walk = feeWalk(entries, competition.setup);
     run.notice(run.tr(QStringLiteral("Nenngeld von %1 Einträgen neu berechnet."),
                       QStringLiteral("Entry fee of %1 entries recomputed."))
                    .arg(walk.entries));
     return Done;
 }
 
-int summary(Run& run) {
-    Cursor& entries = openNumberedEntryList(run);
-    const FeeAccount account = accountFees(entries, run.competition().key, run.competition().setup);
+int summary(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openNumberedEntryList(run, competition);
+    const FeeAccount account = accountFees(entries, competition.key, competition.setup);
     const bool en = run.english();
     const FeeSummaryTexts heads = feeSummaryTexts({}, en);
     Listing listing(
@@ -125,7 +131,7 @@ std::vector<CommandDef> feeCommands() {
          0,
          N::Database,
          true,
-         split},
+         {split, classesOfSplit}},
         {QStringLiteral("fees"),
          "recompute",
          {},

@@ -42,14 +42,13 @@ void checkPrintoutOptions(const Run& run, const PrintoutEntry& entry) {
 }
 
 /// The printout made as its entry says, for the competition of the run when it needs one.
-RenderedReport makePrintout(Run& run, const PrintoutEntry& entry) {
-    using C = PrintoutEntry::Competition;
+RenderedReport makePrintout(Run& run, const CompetitionIfAny& competition,
+                            const PrintoutEntry& entry) {
     PrintoutRequest request{run.tdm()};
-    if (entry.competition == C::Needed)
-        request.competition = &run.competition();
-    else if (entry.competition == C::IfAny)
-        request.competition = run.competitionIfAny();
-    request.takeCompetition = [&run]() -> const OpenCompetition& { return run.competition(); };
+    request.competition = competition.get();
+    request.takeCompetition = [&competition]() -> const OpenCompetition& {
+        return competition.need();
+    };
     // A picture that cannot be read leaves its place empty; the printout is made all the same.
     for (const FileError& problem : run.session().loadPictures())
         run.complain(errorText(problem));
@@ -91,13 +90,20 @@ void writePngPages(const RenderedReport& report, const QString& name, const QStr
     removeParts.dismiss();
 }
 
-int print(Run& run) {
+/// The resolution of the PNG pictures (--dpi).
+double resolution(const Invocation& a) {
+    return a.has(QStringLiteral("dpi"))
+               ? decimalNumber(a.value(QStringLiteral("dpi")), 10, 1200,
+                               QStringLiteral("--dpi takes a resolution of 10 to 1200."))
+               : 150;
+}
+
+/// The printout named on the command line, checked with its options and where it goes, before
+/// the competition is read; none when print only lists the printouts.
+const PrintoutEntry* checkPrint(const Run& run) {
     const Invocation& a = run.args();
-    if (a.words.isEmpty()) {
-        for (const PrintoutEntry& p : printoutCatalogue())
-            run.notice(p.name.leftJustified(22) + p.summary);
-        return Done;
-    }
+    if (a.words.isEmpty())
+        return nullptr;
     const QString wanted = a.words.first();
     const PrintoutEntry* found = findPrintout(wanted);
     if (!found) {
@@ -110,15 +116,33 @@ int print(Run& run) {
     if (!a.has(QStringLiteral("pdf")) && !a.has(QStringLiteral("png")) &&
         !a.has(QStringLiteral("json")))
         throw UsageError(QStringLiteral("print needs --pdf FILE, --png DIR or --json FILE."));
-    const double dpi =
-        a.has(QStringLiteral("dpi"))
-            ? decimalNumber(a.value(QStringLiteral("dpi")), 10, 1200,
-                            QStringLiteral("--dpi takes a resolution of 10 to 1200."))
-            : 150;
+    resolution(a);
+    return found;
+}
+
+/// What the printout named does with the competition, as its entry says.
+CompetitionUse competitionOfPrintout(const Invocation& a) {
+    using C = PrintoutEntry::Competition;
+    const PrintoutEntry* entry = a.words.isEmpty() ? nullptr : findPrintout(a.words.first());
+    if (!entry || entry->competition == C::NotUsed)
+        return CompetitionUse::None;
+    return entry->competition == C::Needed ? CompetitionUse::Needed : CompetitionUse::IfAny;
+}
+
+int print(Run& run, const CompetitionIfAny& competition) {
+    const Invocation& a = run.args();
+    if (a.words.isEmpty()) {
+        for (const PrintoutEntry& p : printoutCatalogue())
+            run.notice(p.name.leftJustified(22) + p.summary);
+        return Done;
+    }
+    // Its name, options and --dpi were checked before the competition was read.
+    const PrintoutEntry* found = findPrintout(a.words.first());
+    const double dpi = resolution(a);
 
     // The printout is made, and what its passes store (places, tie-break keys) is committed,
     // before any file is written: a file never shows what the database does not hold.
-    auto report = std::make_shared<const RenderedReport>(makePrintout(run, *found));
+    auto report = std::make_shared<const RenderedReport>(makePrintout(run, competition, *found));
     // A printout without pages would still write one blank page.
     if (report->pages.empty())
         throw Refusal(
@@ -174,7 +198,7 @@ std::vector<CommandDef> printCommands() {
              1,
              CommandDef::Needs::Database,
              true,
-             print}};
+             {print, checkPrint, competitionOfPrintout}}};
 }
 
 } // namespace tallyvex::cli

@@ -20,10 +20,9 @@ namespace tallyvex::cli {
 
 namespace {
 
-RangeSetting settingOf(Run& run) {
-    const CompetitionKey competition = run.competition().key;
-    return rangeSetting(competition, run.competition().setup, run.competition().name1,
-                        run.competition().name2, run.english());
+RangeSetting settingOf(const Run& run, const OpenCompetition& competition) {
+    return rangeSetting(competition.key, competition.setup, competition.name1, competition.name2,
+                        run.english());
 }
 
 /// A line of the running server, out at once: scripts and tests wait for it.
@@ -33,8 +32,8 @@ void say(Run& run, const QString& line) {
     std::fflush(stdout);
 }
 
-int serve(Run& run) {
-    RangeSetting setting = settingOf(run);
+int serve(Run& run, const OpenCompetition& competition) {
+    RangeSetting setting = settingOf(run, competition);
     quint16 port = 8080;
     if (run.args().has(QStringLiteral("port"))) {
         const QString word = run.args().value(QStringLiteral("port"));
@@ -109,10 +108,9 @@ int serve(Run& run) {
     return Done;
 }
 
-int log(Run& run) {
-    const CompetitionKey competition = run.competition().key;
+int log(Run& run, const OpenCompetition& competition) {
     range_store::ensureTables(run.tdm().db());
-    const auto rows = range_store::auditRows(run.tdm().db(), competition);
+    const auto rows = range_store::auditRows(run.tdm().db(), competition.key);
     if (run.format() == QLatin1String("csv")) {
         run.write(range_store::auditCsv(rows));
         return Done;
@@ -150,21 +148,20 @@ int remove(Run& run) {
     return Done;
 }
 
-std::pair<int, int> squadAndRound(Run& run) {
+std::pair<int, int> squadAndRound(Run& run, const OpenCompetition& competition) {
     const qint64 squad = keyArgument(run.args().words.value(0), QStringLiteral("SQUAD"));
     const qint64 round = keyArgument(run.args().words.value(1), QStringLiteral("ROUND"));
     // The rounds the score grid and the devices take: a ROUNDS outside 1 to 8 means all eight.
-    const int rounds = scoreLimitsOf(run.tdm().db(), run.competition().key).rounds;
+    const int rounds = scoreLimitsOf(run.tdm().db(), competition.key).rounds;
     if (squad < 1 || round < 1 || round > rounds)
         throw UsageError(QStringLiteral("SQUAD is 1 or more, ROUND 1 to %1.").arg(rounds));
     return {int(squad), int(round)};
 }
 
-int lock(Run& run, bool locked) {
-    const CompetitionKey competition = run.competition().key;
+int lock(Run& run, const OpenCompetition& competition, bool locked) {
     range_store::ensureTables(run.tdm().db());
-    const auto [squad, round] = squadAndRound(run);
-    range_store::setRoundLocked(run.tdm().db(), competition, squad, round, locked,
+    const auto [squad, round] = squadAndRound(run, competition);
+    range_store::setRoundLocked(run.tdm().db(), competition.key, squad, round, locked,
                                 QDateTime::currentDateTimeUtc());
     run.notice((locked ? run.tr(QStringLiteral("Rotte %1, Runde %2 bestätigt."),
                                 QStringLiteral("Squad %1, round %2 confirmed."))
@@ -175,10 +172,9 @@ int lock(Run& run, bool locked) {
     return Done;
 }
 
-int conflicts(Run& run) {
-    const CompetitionKey competition = run.competition().key;
+int conflicts(Run& run, const OpenCompetition& competition) {
     range_store::ensureTables(run.tdm().db());
-    for (const auto& c : range_store::openConflicts(run.tdm().db(), competition))
+    for (const auto& c : range_store::openConflicts(run.tdm().db(), competition.key))
         run.notice(
             QStringLiteral("%1  entry %2  round %3  stored %4  device %5: %6 (%7)")
                 .arg(c.id)
@@ -190,8 +186,8 @@ int conflicts(Run& run) {
     return Done;
 }
 
-int resolve(Run& run) {
-    const CompetitionKey competition = run.competition().key;
+int resolve(Run& run, const OpenCompetition& open) {
+    const CompetitionKey competition = open.key;
     range_store::ensureTables(run.tdm().db());
     const qint64 id = keyArgument(run.args().words.value(0), QStringLiteral("CONFLICT"));
     const QString take = run.args().words.value(1);
@@ -269,7 +265,7 @@ std::vector<CommandDef> rangeCommands() {
          2,
          N::Database,
          true,
-         [](Run& r) { return lock(r, true); }},
+         [](Run& r, const OpenCompetition& c) { return lock(r, c, true); }},
         {noun,
          "unlock",
          "SQUAD ROUND",
@@ -279,7 +275,7 @@ std::vector<CommandDef> rangeCommands() {
          2,
          N::Database,
          true,
-         [](Run& r) { return lock(r, false); }},
+         [](Run& r, const OpenCompetition& c) { return lock(r, c, false); }},
         {noun,
          "conflicts",
          {},

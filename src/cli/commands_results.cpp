@@ -11,49 +11,48 @@
 
 #include <QDir>
 
-#include <QDir>
-
 namespace tallyvex::cli {
 
 namespace {
 
 /// The columns of a ranking listing: place, flags, name and totals, as the grid titles them.
-QVector<ListColumn> rankColumns(Run& run) {
+QVector<ListColumn> rankColumns(const OpenCompetition& competition) {
     static const QStringList shown{"PLATZIERUNG", "S1",     "F1",     "SF1",   "NACHNAME",
                                    "VORNAME",     "Klasse", "LLANDK", "LBK",   "TOTAL",
                                    "STECHEN",     "TOTAL2", "TOTAL3", "TOTAL4"};
     QVector<ListColumn> columns;
-    for (const ListColumn& c : resultColumns(run.competition().setup))
+    for (const ListColumn& c : resultColumns(competition.setup))
         if (shown.contains(c.field) && !c.hidden)
             columns << c;
     return QVector<ListColumn>{{"AUTOINCREASE", "Schlüssel", "Key"}} + columns;
 }
 
 /// The results window as it opens: tie-break key, totals cleaned, a pass in the default order.
-std::unique_ptr<IndividualRanking> openRanking(Run& run) {
-    return prepareIndividualResults(run.tdm(), run.competition().key, run.competition().setup.REDO);
+std::unique_ptr<IndividualRanking> openRanking(Run& run, const OpenCompetition& competition) {
+    return prepareIndividualResults(run.tdm(), competition.key, competition.setup.REDO);
 }
 
-int rank(Run& run) {
+int rank(Run& run, const OpenCompetition& competition) {
     const Invocation& a = run.args();
-    auto ranking = openRanking(run);
+    auto ranking = openRanking(run, competition);
     if (a.has(QStringLiteral("shoot-off-order")))
         ranking->setShootOffOrder(true);
     const ResultFilterInput in{a.value(QStringLiteral("class")), a.value(QStringLiteral("nation")),
                                a.value(QStringLiteral("state"))};
     if (!in.isEmpty())
         ranking->applyFilter(in);
-    const QVector<ListColumn> columns = rankColumns(run);
+    const QVector<ListColumn> columns = rankColumns(competition);
     cursorListing(ranking->entries(), columns, run.english()).print(run, run.format());
     return Done;
 }
 
-int allClasses(Run& run) {
-    auto ranking = openRanking(run);
+int allClasses(Run& run, const OpenCompetition& competition) {
+    auto ranking = openRanking(run, competition);
     ranking->allClassesPass(IndividualRanking::AllClasses::List);
     // The running number of the pass is the list's order; the grid has no column for it.
     const QVector<ListColumn> columns =
-        rankColumns(run) + QVector<ListColumn>{{"realfinalpos", "realfinalpos", "realfinalpos"}};
+        rankColumns(competition) +
+        QVector<ListColumn>{{"realfinalpos", "realfinalpos", "realfinalpos"}};
     cursorListing(ranking->entries(), columns, run.english()).print(run, run.format());
     return Done;
 }
@@ -64,7 +63,14 @@ ResultFilterInput filterInput(const Invocation& a) {
             a.value(QStringLiteral("state"))};
 }
 
-int exportHtml(Run& run) {
+/// The folder of the result page: --out, else the data folder.
+QString pageFolder(const Run& run) {
+    const Invocation& a = run.args();
+    return a.has(QStringLiteral("out")) ? a.value(QStringLiteral("out")) : run.folder();
+}
+
+/// The choice of the page (one class or all) and its folder, before any ranking is opened.
+void checkPageChoice(const Run& run) {
     const Invocation& a = run.args();
     const bool all = a.has(QStringLiteral("all-classes"));
     const ResultFilterInput in = filterInput(a);
@@ -72,14 +78,19 @@ int exportHtml(Run& run) {
         throw UsageError(QStringLiteral("export html takes --class C or --all-classes, not both."));
     if (!all && in.klasse.isEmpty())
         throw Refusal(selectClassFirst(run.english()));
-    const QString folder =
-        a.has(QStringLiteral("out")) ? a.value(QStringLiteral("out")) : run.folder();
+    const QString folder = pageFolder(run);
     if (!QDir(folder).exists())
         throw Refusal(run.tr(QStringLiteral("Den Ordner %1 gibt es nicht."),
                              QStringLiteral("The folder %1 does not exist."))
                           .arg(QDir::toNativeSeparators(folder)));
-    auto ranking = openRanking(run);
-    const OpenCompetition& competition = run.competition();
+}
+
+int exportHtml(Run& run, const OpenCompetition& competition) {
+    const Invocation& a = run.args();
+    const bool all = a.has(QStringLiteral("all-classes"));
+    const ResultFilterInput in = filterInput(a);
+    const QString folder = pageFolder(run);
+    auto ranking = openRanking(run, competition);
     ReportContext context = run.session().reportContext();
     context.printedAt = QDateTime::currentDateTime();
     QString path;
@@ -102,20 +113,30 @@ int exportHtml(Run& run) {
     return Done;
 }
 
-int flag(Run& run) {
+/// The flag of the command line (its second word).
+EntryFlag flagArgument(const Run& run) {
+    const QString which = run.args().words[1].toUpper();
+    if (which == QLatin1String("S1"))
+        return EntryFlag::ShootOffForFinal;
+    if (which == QLatin1String("F1"))
+        return EntryFlag::Final;
+    if (which == QLatin1String("SF1"))
+        return EntryFlag::ShootOffAfterFinal;
+    throw UsageError(
+        QStringLiteral("The flag is S1, F1 or SF1, not \"%1\".").arg(run.args().words[1]));
+}
+
+/// The entry and the flag, read before the ranking is opened.
+void checkFlag(const Run& run) {
+    keyArgument(run.args().words[0], QStringLiteral("ENTRY"));
+    flagArgument(run);
+}
+
+int flag(Run& run, const OpenCompetition& competition) {
     const Invocation& a = run.args();
     const qint64 key = keyArgument(a.words[0], QStringLiteral("ENTRY"));
-    const QString which = a.words[1].toUpper();
-    EntryFlag f;
-    if (which == QLatin1String("S1"))
-        f = EntryFlag::ShootOffForFinal;
-    else if (which == QLatin1String("F1"))
-        f = EntryFlag::Final;
-    else if (which == QLatin1String("SF1"))
-        f = EntryFlag::ShootOffAfterFinal;
-    else
-        throw UsageError(QStringLiteral("The flag is S1, F1 or SF1, not \"%1\".").arg(a.words[1]));
-    IndividualRanking ranking(run.tdm(), run.competition().key, run.competition().setup.REDO);
+    const EntryFlag f = flagArgument(run);
+    IndividualRanking ranking(run.tdm(), competition.key, competition.setup.REDO);
     Cursor& t44 = ranking.entries();
     if (!t44.locate(fields::entry::AUTOINCREASE, key))
         throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
@@ -133,20 +154,20 @@ int flag(Run& run) {
 }
 
 /// The results as the window shows them after opening, or after a filter, into a workbook.
-int exportWorkbook(Run& run) {
+int exportWorkbook(Run& run, const OpenCompetition& competition) {
     const Invocation& a = run.args();
-    auto ranking = openRanking(run);
+    auto ranking = openRanking(run, competition);
     const ResultFilterInput in{a.value(QStringLiteral("class")), a.value(QStringLiteral("nation")),
                                a.value(QStringLiteral("state"))};
     if (!in.isEmpty())
         ranking->applyFilter(in);
     if (ranking->entries().isEmpty())
         throw Refusal(nothingToExportMessage(run.english()));
-    const QString path = a.has(QStringLiteral("out"))
-                             ? a.value(QStringLiteral("out"))
-                             : QDir(run.folder())
-                                   .filePath(workbookFileName(run.competition().name1, {},
-                                                              QDateTime::currentDateTime()));
+    const QString path =
+        a.has(QStringLiteral("out"))
+            ? a.value(QStringLiteral("out"))
+            : QDir(run.folder())
+                  .filePath(workbookFileName(competition.name1, {}, QDateTime::currentDateTime()));
     auto book = std::make_shared<const Workbook>(resultsWorkbook(ranking->entries()));
     // The workbook shows the places the ranking stores: it is written once they are committed.
     run.afterCommit([&run, book, path] {
@@ -192,7 +213,7 @@ std::vector<CommandDef> resultCommands() {
          2,
          N::Database,
          true,
-         flag},
+         {flag, checkFlag}},
         {"export",
          "xlsx",
          {},
@@ -215,7 +236,7 @@ std::vector<CommandDef> resultCommands() {
          0,
          N::Database,
          true,
-         exportHtml},
+         {exportHtml, checkPageChoice}},
     };
 }
 

@@ -17,10 +17,15 @@ namespace {
 
 const ListColumn kKeyColumn{"AUTOINCREASE", "Schlüssel", "Key"};
 
-/// The score-entry cursor as the window opens it, on the entry with that key.
-std::unique_ptr<Cursor> onEntry(Run& run, const QString& word) {
-    const qint64 key = keyArgument(word, QStringLiteral("ENTRY"));
-    auto t44 = prepareScoreEntry(run.tdm(), run.competition().key);
+/// The entry of the command line (its first word).
+qint64 entryArgument(const Run& run) {
+    return keyArgument(run.args().words.first(), QStringLiteral("ENTRY"));
+}
+
+/// The score-entry cursor as the window opens it, on the entry of the command line.
+std::unique_ptr<Cursor> onEntry(Run& run, const OpenCompetition& competition) {
+    const qint64 key = entryArgument(run);
+    auto t44 = prepareScoreEntry(run.tdm(), competition.key);
     if (!t44->locate(fields::entry::AUTOINCREASE, key))
         throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
                                             "%1."),
@@ -50,26 +55,27 @@ QString roundsLine(const Cursor& entry) {
 }
 
 /// Tells the process's listeners about the stored score once the command's transaction is in.
-void announceAfterCommit(Run& run, const Cursor& entry) {
-    const qint64 competition = run.competition().key.value();
+void announceAfterCommit(Run& run, const OpenCompetition& open, const Cursor& entry) {
+    const CompetitionKey competition = open.key;
     const qint64 key = entry.asInt(fields::entry::AUTOINCREASE);
     run.afterCommit(
         [competition, key] { ScoreEvents::announce(competition, key, ScoreSource::Office); });
 }
 
-int list(Run& run) {
-    auto t44 = prepareScoreEntry(run.tdm(), run.competition().key);
-    const QVector<ListColumn> columns = scoreEntryColumns(run.competition().setup);
+int list(Run& run, const OpenCompetition& competition) {
+    auto t44 = prepareScoreEntry(run.tdm(), competition.key);
+    const QVector<ListColumn> columns = scoreEntryColumns(competition.setup);
     applyOrder(run, *t44, columns);
     cursorListing(*t44, QVector<ListColumn>{kKeyColumn} + columns, run.english())
         .print(run, run.format());
     return Done;
 }
 
-int set(Run& run) {
+int set(Run& run, const OpenCompetition& competition) {
     QStringList words = run.args().words;
-    auto t44 = onEntry(run, words.takeFirst());
-    if (run.competition().setup.REDO)
+    words.removeFirst();
+    auto t44 = onEntry(run, competition);
+    if (competition.setup.REDO)
         throw Refusal(run.tr(QStringLiteral("In diesem Wettkampf mit Wiederholung werden die "
                                             "Runden als Serie erfasst: scores series ENTRY "
                                             "WERT..."),
@@ -78,7 +84,7 @@ int set(Run& run) {
     // Every change runs the totals rule at once, in the order given, as typing into the grid;
     // the first value the competition cannot hold refuses the whole command.
     TotalsOnChange rule(*t44);
-    const ScoreLimits limits = scoreLimitsOf(run.tdm().db(), run.competition().key);
+    const ScoreLimits limits = scoreLimitsOf(run.tdm().db(), competition.key);
     t44->edit();
     for (const auto& [field, value] : assignments(words)) {
         if (!isScoreEntryField(field))
@@ -97,21 +103,22 @@ int set(Run& run) {
         t44->setValue(f.name, typed);
     }
     t44->post();
-    announceAfterCommit(run, *t44);
+    announceAfterCommit(run, competition, *t44);
     run.notice(totalsLine(*t44));
     return Done;
 }
 
-int series(Run& run) {
+int series(Run& run, const OpenCompetition& competition) {
     QStringList words = run.args().words;
-    auto t44 = onEntry(run, words.takeFirst());
-    if (!run.competition().setup.REDO)
+    words.removeFirst();
+    auto t44 = onEntry(run, competition);
+    if (!competition.setup.REDO)
         throw Refusal(run.tr(QStringLiteral("Serien werden nur in einem Wettkampf mit "
                                             "Wiederholung erfasst; hier: scores set ENTRY R1=..."),
                              QStringLiteral("Series are taken only in a competition with "
                                             "repeated series; here: scores set ENTRY R1=...")));
     const SeriesInput in =
-        readSeries(words, scoreLimitsOf(run.tdm().db(), run.competition().key), run.english());
+        readSeries(words, scoreLimitsOf(run.tdm().db(), competition.key), run.english());
     if (in.badField >= 0 && in.refusal == seriesInputError())
         throw Refusal(
             in.refusal +
@@ -119,7 +126,7 @@ int series(Run& run) {
     if (in.badField >= 0)
         throw Refusal(in.refusal);
     storeSeries(*t44, in.rounds);
-    announceAfterCommit(run, *t44);
+    announceAfterCommit(run, competition, *t44);
     run.notice(roundsLine(*t44));
     return Done;
 }
@@ -149,7 +156,7 @@ std::vector<CommandDef> scoreCommands() {
          -1,
          N::Database,
          true,
-         set},
+         {set, entryArgument}},
         {noun,
          "series",
          "ENTRY V1 [V2 ... V8]",
@@ -159,7 +166,7 @@ std::vector<CommandDef> scoreCommands() {
          9,
          N::Database,
          true,
-         series},
+         {series, entryArgument}},
     };
 }
 

@@ -28,8 +28,8 @@ bool noEntries(Run& run, const SquadingSummary& s) {
     return true;
 }
 
-int drawCommand(Run& run) {
-    Cursor& entries = openNumberedEntryList(run);
+int drawCommand(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openNumberedEntryList(run, competition);
     DrawingLots lots = lotsOf(run);
     const SquadingSummary s = drawStartNumbers(entries, lots);
     if (noEntries(run, s))
@@ -43,7 +43,8 @@ int drawCommand(Run& run) {
     return Done;
 }
 
-int formCommand(Run& run) {
+/// The squad size of --size.
+int squadSize(const Run& run) {
     if (!run.args().has(QStringLiteral("size")))
         throw UsageError(QStringLiteral("squads form needs --size K (shooters per squad, 1..6)."));
     // Any whole number is read; one the squads cannot take gets the window's refusal.
@@ -53,8 +54,12 @@ int formCommand(Run& run) {
                     QStringLiteral("--size takes a whole number, not \"%1\".").arg(word));
     if (size < 1 || size > 6)
         throw Refusal(squadSizeRangeMessage());
-    const int k = int(size);
-    Cursor& entries = openNumberedEntryList(run);
+    return int(size);
+}
+
+int formCommand(Run& run, const OpenCompetition& competition) {
+    const int k = squadSize(run);
+    Cursor& entries = openNumberedEntryList(run, competition);
     if (!everyEntryHasAStartNumber(entries))
         throw Refusal(missingStartNumberMessage(run.english()));
     const SquadingSummary s = formSquads(entries, k);
@@ -68,8 +73,8 @@ int formCommand(Run& run) {
     return Done;
 }
 
-int sixesCommand(Run& run) {
-    Cursor& entries = openNumberedEntryList(run);
+int sixesCommand(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openNumberedEntryList(run, competition);
     DrawingLots lots = lotsOf(run);
     const SquadingSummary s = positionSquadsOfSix(entries, lots);
     if (noEntries(run, s))
@@ -83,8 +88,8 @@ int sixesCommand(Run& run) {
     return Done;
 }
 
-int clearCommand(Run& run, SquadField field) {
-    Cursor& entries = openNumberedEntryList(run);
+int clearCommand(Run& run, const OpenCompetition& competition, SquadField field) {
+    Cursor& entries = openNumberedEntryList(run, competition);
     const QuestionText ask = clearQuestion(field);
     run.requireYes(ask.title, ask.text);
     const int n = clearSquadField(entries, field);
@@ -93,8 +98,8 @@ int clearCommand(Run& run, SquadField field) {
     return Done;
 }
 
-int reorganiseCommand(Run& run) {
-    Cursor& entries = openNumberedEntryList(run);
+int reorganiseCommand(Run& run, const OpenCompetition& competition) {
+    Cursor& entries = openNumberedEntryList(run, competition);
     const QuestionText ask = reorganisationQuestion();
     run.requireYes(ask.title, ask.text);
     run.notice(reorganisationStartsMessage());
@@ -109,7 +114,9 @@ int reorganiseCommand(Run& run) {
 std::vector<CommandDef> squadCommands() {
     using N = CommandDef::Needs;
     const auto clear = [](SquadField field) {
-        return [field](Run& run) { return clearCommand(run, field); };
+        return [field](Run& run, const OpenCompetition& competition) {
+            return clearCommand(run, competition, field);
+        };
     };
     return {
         {"draw",
@@ -131,7 +138,7 @@ std::vector<CommandDef> squadCommands() {
          0,
          N::Database,
          true,
-         formCommand},
+         {formCommand, squadSize}},
         {"squads",
          "sixes",
          {},

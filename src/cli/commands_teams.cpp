@@ -21,8 +21,8 @@ namespace {
 
 namespace m = fields::member;
 
-std::unique_ptr<TeamAdministration> openTeams(Run& run) {
-    return prepareTeamAdministration(run.tdm(), run.competition().key);
+std::unique_ptr<TeamAdministration> openTeams(Run& run, const OpenCompetition& competition) {
+    return prepareTeamAdministration(run.tdm(), competition.key);
 }
 
 Refusal noSuchTeam(const Run& run, qint64 key) {
@@ -41,8 +41,8 @@ Listing::Cell textCell(const QString& text) {
 }
 
 /// The teams with their members: "Nachname Vorname (entry key)", as the team window shows them.
-int list(Run& run) {
-    auto admin = openTeams(run);
+int list(Run& run, const OpenCompetition& competition) {
+    auto admin = openTeams(run, competition);
     Cursor& teams = admin->teams();
     Cursor& members = admin->members();
     QStringList fields{QStringLiteral("LFN")},
@@ -71,8 +71,8 @@ int list(Run& run) {
     return Done;
 }
 
-int create(Run& run) {
-    auto admin = openTeams(run);
+int create(Run& run, const OpenCompetition& competition) {
+    auto admin = openTeams(run, competition);
     admin->newTeam();
     Cursor& c = admin->teams();
     const auto values = assignments(run.args().words);
@@ -101,8 +101,8 @@ int create(Run& run) {
     return Done;
 }
 
-int remove(Run& run) {
-    auto admin = openTeams(run);
+int remove(Run& run, const OpenCompetition& competition) {
+    auto admin = openTeams(run, competition);
     chooseTeam(run, *admin, run.args().words[0]);
     const QString name = admin->teams().asString(fields::team::TEAMNAME);
     const qint64 key = admin->selectedTeam();
@@ -114,12 +114,22 @@ int remove(Run& run) {
     return Done;
 }
 
-int assign(Run& run) {
-    const Invocation& a = run.args();
-    const qint64 entry = keyArgument(a.words[0], QStringLiteral("ENTRY"));
-    if (!a.has(QStringLiteral("team")))
+/// The entry of the command line (its first word).
+qint64 entryArgument(const Run& run) {
+    return keyArgument(run.args().words[0], QStringLiteral("ENTRY"));
+}
+
+/// The entry and the --team of an assignment, as far as they can be read without the teams.
+void checkAssignment(const Run& run) {
+    entryArgument(run);
+    if (!run.args().has(QStringLiteral("team")))
         throw UsageError(QStringLiteral("teams assign needs --team TEAM."));
-    auto admin = openTeams(run);
+}
+
+int assign(Run& run, const OpenCompetition& competition) {
+    const Invocation& a = run.args();
+    const qint64 entry = entryArgument(run);
+    auto admin = openTeams(run, competition);
     chooseTeam(run, *admin, a.value(QStringLiteral("team")));
     const auto result = admin->assign(entry);
     if (result != TeamAdministration::Assignment::Done)
@@ -132,9 +142,9 @@ int assign(Run& run) {
     return Done;
 }
 
-int removeMember(Run& run) {
-    const qint64 entry = keyArgument(run.args().words[0], QStringLiteral("ENTRY"));
-    auto admin = openTeams(run);
+int removeMember(Run& run, const OpenCompetition& competition) {
+    const qint64 entry = entryArgument(run);
+    auto admin = openTeams(run, competition);
     if (!admin->removeEntry(entry))
         throw Refusal(run.tr(QStringLiteral("Eintrag %1 ist in keinem Team."),
                              QStringLiteral("Entry %1 is in no team."))
@@ -147,16 +157,16 @@ int removeMember(Run& run) {
 }
 
 /// The team results window after "Starte Auswertung", with the filter typed.
-std::unique_ptr<TeamRanking> evaluatedTeams(Run& run) {
+std::unique_ptr<TeamRanking> evaluatedTeams(Run& run, const OpenCompetition& competition) {
     const Invocation& a = run.args();
     return tallyvex::evaluatedTeams(
-        run.tdm(), run.competition().key,
+        run.tdm(), competition.key,
         {a.value(QStringLiteral("country")), a.value(QStringLiteral("class"))});
 }
 
 /// The ranked teams, each followed by its members (kind "member"), as the window lists them.
-int evaluate(Run& run) {
-    auto ranking = evaluatedTeams(run);
+int evaluate(Run& run, const OpenCompetition& competition) {
+    auto ranking = evaluatedTeams(run, competition);
     if (run.format() == QLatin1String("table"))
         run.notice(countedRoundsLabel(ranking->teamCount()));
     Cursor& teams = ranking->teams();
@@ -204,12 +214,11 @@ int evaluate(Run& run) {
     return Done;
 }
 
-int exportPage(Run& run) {
-    auto ranking = evaluatedTeams(run);
+int exportPage(Run& run, const OpenCompetition& competition) {
+    auto ranking = evaluatedTeams(run, competition);
     ReportContext context = run.session().reportContext();
     context.printedAt = QDateTime::currentDateTime();
-    auto page =
-        std::make_shared<const HtmlPage>(teamHtmlPage(*ranking, run.competition(), context));
+    auto page = std::make_shared<const HtmlPage>(teamHtmlPage(*ranking, competition, context));
     const QString path = QDir(run.folder()).filePath(teamHtmlFileName(context.printedAt.date()));
     ranking->close();
     // The page shows the evaluation the database stores: it is written once that is committed.
@@ -222,8 +231,8 @@ int exportPage(Run& run) {
     return Done;
 }
 
-int exportWorkbook(Run& run) {
-    auto ranking = evaluatedTeams(run);
+int exportWorkbook(Run& run, const OpenCompetition& competition) {
+    auto ranking = evaluatedTeams(run, competition);
     if (ranking->teams().isEmpty())
         throw Refusal(nothingToExportMessage(run.english()));
     const Invocation& a = run.args();
@@ -231,7 +240,7 @@ int exportWorkbook(Run& run) {
         a.has(QStringLiteral("out"))
             ? a.value(QStringLiteral("out"))
             : QDir(run.folder())
-                  .filePath(workbookFileName(run.competition().name1, QStringLiteral("Teams"),
+                  .filePath(workbookFileName(competition.name1, QStringLiteral("Teams"),
                                              QDateTime::currentDateTime()));
     auto book = std::make_shared<const Workbook>(teamWorkbook(*ranking));
     ranking->close();
@@ -287,7 +296,7 @@ std::vector<CommandDef> teamCommands() {
          1,
          N::Database,
          true,
-         assign},
+         {assign, checkAssignment}},
         {noun,
          "remove",
          "ENTRY",
@@ -297,7 +306,7 @@ std::vector<CommandDef> teamCommands() {
          1,
          N::Database,
          true,
-         removeMember},
+         {removeMember, entryArgument}},
         {noun,
          "evaluate",
          {},

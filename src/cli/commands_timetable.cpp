@@ -27,25 +27,26 @@ int numberOption(const Run& run, const QString& name, int low, int high) {
 }
 
 /// The competition day of --day, which must exist in the setup.
-CompetitionDay dayOption(Run& run) {
-    return tallyvex::dayOption(PrintoutOptions(run.args().options), run.competition().setup,
+CompetitionDay dayOption(const Run& run, const OpenCompetition& competition) {
+    return tallyvex::dayOption(PrintoutOptions(run.args().options), competition.setup,
                                run.english());
 }
 
 /// The checks of opening the timetable; the highest squad when it may open.
-int openTimetable(Run& run) {
+int openTimetable(Run& run, const OpenCompetition& competition) {
     const TimetableOpening opening =
-        checkTimetableOpening(run.tdm(), run.competition().key, run.english());
+        checkTimetableOpening(run.tdm(), competition.key, run.english());
     if (opening.outcome != TimetableOpening::Outcome::Ready)
         throw Refusal(opening.message.trimmed());
     return opening.highestSquad;
 }
 
 /// The day's slots, generated first when the day has none, as the window shows them.
-QVector<TimetableSlot> dayWithSlots(Run& run, const CompetitionDay& day) {
-    prepareTimetableDay(run.tdm(), run.competition().key, day.date, day.start,
-                        run.competition().setup.Rundendauer);
-    return daySlots(run.tdm(), run.competition().key, day.date);
+QVector<TimetableSlot> dayWithSlots(Run& run, const OpenCompetition& competition,
+                                    const CompetitionDay& day) {
+    prepareTimetableDay(run.tdm(), competition.key, day.date, day.start,
+                        competition.setup.Rundendauer);
+    return daySlots(run.tdm(), competition.key, day.date);
 }
 
 /// The slot of --slot among the day's.
@@ -53,11 +54,11 @@ TimetableSlot slotOption(Run& run, const QVector<TimetableSlot>& slots) {
     return tallyvex::slotOption(PrintoutOptions(run.args().options), slots, run.english());
 }
 
-int generate(Run& run) {
-    openTimetable(run);
-    const CompetitionDay day = dayOption(run);
-    const bool had = !daySlots(run.tdm(), run.competition().key, day.date).isEmpty();
-    const int n = int(dayWithSlots(run, day).size());
+int generate(Run& run, const OpenCompetition& competition) {
+    openTimetable(run, competition);
+    const CompetitionDay day = dayOption(run, competition);
+    const bool had = !daySlots(run.tdm(), competition.key, day.date).isEmpty();
+    const int n = int(dayWithSlots(run, competition, day).size());
     run.notice((had ? run.tr(QStringLiteral("%1 hat schon %2 Zeilen; nichts erzeugt."),
                              QStringLiteral("%1 already has %2 slots; nothing generated."))
                     : run.tr(QStringLiteral("%1: %2 Zeilen erzeugt."),
@@ -67,9 +68,9 @@ int generate(Run& run) {
     return Done;
 }
 
-int show(Run& run) {
-    openTimetable(run);
-    const CompetitionDay day = dayOption(run);
+int show(Run& run, const OpenCompetition& competition) {
+    openTimetable(run, competition);
+    const CompetitionDay day = dayOption(run, competition);
     QStringList fields{QStringLiteral("LFN"), QStringLiteral("DATUM"), QStringLiteral("BEGINN")};
     QStringList titles{QStringLiteral("LFN"), run.tr(QStringLiteral("Datum:"), "Date:"),
                        run.tr(QStringLiteral("Zeit:"), "Time:")};
@@ -78,7 +79,7 @@ int show(Run& run) {
         titles << run.tr(QStringLiteral("Stand %1"), QStringLiteral("Range%1:")).arg(r);
     }
     Listing listing(fields, titles);
-    for (const TimetableSlot& s : dayWithSlots(run, day)) {
+    for (const TimetableSlot& s : dayWithSlots(run, competition, day)) {
         const QString key = QString::number(s.key);
         const QString date = s.date.toString(QStringLiteral("dd.MM.yyyy"));
         const QString time = s.start.toString(QStringLiteral("hh:mm"));
@@ -92,18 +93,18 @@ int show(Run& run) {
     return Done;
 }
 
-int set(Run& run) {
-    openTimetable(run);
-    const CompetitionDay day = dayOption(run);
-    const TimetableSlot slot = slotOption(run, dayWithSlots(run, day));
+int set(Run& run, const OpenCompetition& competition) {
+    openTimetable(run, competition);
+    const CompetitionDay day = dayOption(run, competition);
+    const TimetableSlot slot = slotOption(run, dayWithSlots(run, competition, day));
     const int range = numberOption(run, QStringLiteral("range"), 1, 12);
     const int round = numberOption(run, QStringLiteral("round"), 1, 8);
     const int squad = numberOption(run, QStringLiteral("squad"), 1, kHighestSquad);
     // The same checks as a cell typed into the window's grid.
-    const QString refusal = slotCellRefusal(run.tdm(), run.competition().key,
-                                            competitionRounds(run.competition().setup),
-                                            CellPlace{slot.key, slot.date, slot.start, range},
-                                            slotCellText(squad, round), run.english());
+    const QString refusal =
+        slotCellRefusal(run.tdm(), competition.key, competitionRounds(competition.setup),
+                        CellPlace{slot.key, slot.date, slot.start, range},
+                        slotCellText(squad, round), run.english());
     if (!refusal.isEmpty())
         throw Refusal(refusal);
     setSlotCell(run.tdm(), slot.key, range, squad, round, run.english());
@@ -115,10 +116,10 @@ int set(Run& run) {
     return Done;
 }
 
-int clear(Run& run) {
-    openTimetable(run);
-    const CompetitionDay day = dayOption(run);
-    const TimetableSlot slot = slotOption(run, dayWithSlots(run, day));
+int clear(Run& run, const OpenCompetition& competition) {
+    openTimetable(run, competition);
+    const CompetitionDay day = dayOption(run, competition);
+    const TimetableSlot slot = slotOption(run, dayWithSlots(run, competition, day));
     const int range = numberOption(run, QStringLiteral("range"), 1, 12);
     clearSlotCell(run.tdm(), slot.key, range);
     run.notice(QStringLiteral("%1 %2 S%3 =")
@@ -128,19 +129,19 @@ int clear(Run& run) {
     return Done;
 }
 
-int order(Run& run) {
-    const CompetitionKey key = run.competition().key;
+int order(Run& run, const OpenCompetition& competition) {
+    const CompetitionKey key = competition.key;
     const int squad = numberOption(run, QStringLiteral("squad"), 1, kHighestSquad);
     const int round = numberOption(run, QStringLiteral("round"), 1, 8);
     // A round the competition does not shoot has no sequence, an empty squad no order.
-    const int rounds = competitionRounds(run.competition().setup);
+    const int rounds = competitionRounds(competition.setup);
     if (round > rounds)
         throw Refusal(roundNotShotMessage(round, rounds, run.english()));
     if (!squadsWithEntries(run.tdm(), key).contains(squad))
         throw Refusal(run.tr(QStringLiteral("Rotte %1 hat keine Schützen."),
                              QStringLiteral("Squad %1 has no shooters."))
                           .arg(squad));
-    const QString sequence = run.competition().setup.SAR[size_t(round - 1)];
+    const QString sequence = competition.setup.SAR[size_t(round - 1)];
     const ShootingOrder o = shootingOrder(run.tdm(), key, squad, sequence);
     Listing listing(
         {QStringLiteral("place"), QStringLiteral("AUTOINCREASE"), QStringLiteral("shooter")},

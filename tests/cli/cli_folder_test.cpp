@@ -37,6 +37,37 @@ TEST_F(CliTest, AFolderWithoutDatabaseIsPreparedOnlyByInit) {
     EXPECT_EQ(readLastCompetition(dir.path()), 0);
 }
 
+// A command line a command cannot take is refused as such before the competition is looked
+// for; what does without a competition runs without one.
+TEST_F(CliTest, WithoutACompetitionTheCommandLineIsCheckedFirst) {
+    ASSERT_EQ(cli({"init"}).code, 0);
+    const char* none = "Kein Wettkampf ausgewählt";
+    expectAnswers({
+        {{"classes", "split"}, 2, "", "needs --into"},
+        {{"squads", "form", "--size", "9"}, 1, "", "Eingabe muss zwischen 1 und 6 liegen!"},
+        {{"scores", "set", "x", "R1=1"}, 2, "", "ENTRY takes a whole number"},
+        {{"teams", "assign", "3"}, 2, "", "needs --team"},
+        {{"results", "flag", "3", "X1"}, 2, "", "S1, F1 or SF1"},
+        {{"export", "html"}, 1, "", "Bitte Klasse festlegen!"},
+        {{"print", "starter-list", "--day", "1", "--json", "-"}, 2, "", "does not take --day"},
+        {{"print", "starter-list"}, 2, "", "print needs --pdf"},
+        {{"print", "starter-list", "--json", "-", "--dpi", "5"}, 2, "", "--dpi takes"},
+        {{"scores", "set", "3", "R1=1"}, 1, "", none},
+        {{"teams", "assign", "3", "--team", "1"}, 1, "", none},
+        {{"print", "starter-list", "--json", "-"}, 1, "", none},
+        {{"competitions", "show"}, 1, "", none},
+        {{"print", "scoresheet", "--day", "1", "--json", "-"}, 1, "", none},
+        {{"--competition", "x", "print", "scoresheet", "--day", "1", "--json", "-"},
+         2,
+         "",
+         "--competition takes a whole number"},
+        // Read only by the commands that use it.
+        {{"--competition", "x", "print", "shooter-labels", "--json", "-"}, 0, "\"pages\"", ""},
+        {{"--competition", "x", "competitions", "list"}, 0, "", ""},
+        {{"print", "scoresheet", "--squad", "4", "--json", "-"}, 0, "\"pages\"", ""},
+    });
+}
+
 TEST_F(CliTest, AFolderTheWindowProgramHoldsIsRefusedAndLeftAlone) {
     demo();
     const QByteArray before = databaseBytes();
