@@ -1,6 +1,8 @@
 #include "cli_app.h"
-
+#include "arguments.h"
+#include "command_def.h"
 #include "command_line.h"
+#include "exit_codes.h"
 #include "folder_hold.h"
 
 #include "competitions/competition_store.h"

@@ -1,6 +1,8 @@
 #include "command_line.h"
-
+#include "arguments.h"
 #include "cli_app.h"
+#include "command_groups.h"
+#include "exit_codes.h"
 
 #include <QString>
 #include <QStringList>

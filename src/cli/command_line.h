@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli_context.h"
+#include "command_def.h"
 
 #include <QString>
 #include <QStringList>

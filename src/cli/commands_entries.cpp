@@ -1,4 +1,7 @@
-#include "cli_context.h"
+#include "arguments.h"
+#include "command_groups.h"
+#include "entry_list.h"
+#include "exit_codes.h"
 #include "field_values.h"
 #include "listing.h"
 
@@ -128,22 +131,6 @@ int renumber(Run& run, const OpenCompetition& competition) {
 }
 
 } // namespace
-
-Cursor& openNumberedEntryList(Run& run, const OpenCompetition& competition) {
-    Cursor& entries = prepareEntryList(run.tdm(), competition.key);
-    run.session().setEntryCount(renumberEntries(entries));
-    return entries;
-}
-
-Cursor& onEntry(Run& run, Cursor& entries, const QString& word) {
-    const qint64 key = keyArgument(word, QStringLiteral("ENTRY"));
-    if (!goToEntry(entries, key))
-        throw Refusal(run.tr(QStringLiteral("Der Wettkampf hat keinen Eintrag mit dem Schlüssel "
-                                            "%1."),
-                             QStringLiteral("The competition has no entry with the key %1."))
-                          .arg(key));
-    return entries;
-}
 
 std::vector<CommandDef> entryCommands() {
     using N = CommandDef::Needs;

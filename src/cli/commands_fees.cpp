@@ -1,4 +1,7 @@
-#include "cli_context.h"
+#include "arguments.h"
+#include "command_groups.h"
+#include "entry_list.h"
+#include "exit_codes.h"
 #include "field_values.h"
 #include "listing.h"
 

@@ -1,4 +1,5 @@
-#include "cli_context.h"
+#include "command_groups.h"
+#include "exit_codes.h"
 #include "listing.h"
 
 #include "data/backups.h"

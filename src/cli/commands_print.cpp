@@ -1,5 +1,7 @@
+#include "arguments.h"
 #include "cli_app.h"
-#include "cli_context.h"
+#include "command_groups.h"
+#include "exit_codes.h"
 
 #include "data/cursor_guards.h"
 #include "data/errors.h"

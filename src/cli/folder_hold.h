@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cli_context.h"
+#include "command_run.h"
+#include "exit_codes.h"
 
 #include <QDeadlineTimer>
 #include <QLockFile>

@@ -1,8 +1,14 @@
 #pragma once
 
-#include "cli_context.h"
+#include "command_run.h"
+
+#include "data/list_columns.h"
 
 #include <QJsonValue>
+
+namespace tallyvex {
+class Cursor;
+} // namespace tallyvex
 
 namespace tallyvex::cli {
 

@@ -1,4 +1,5 @@
-#include "cli_context.h"
+#include "arguments.h"
+#include "exit_codes.h"
 
 #include "data/column_order.h"
 #include "data/cursor.h"
@@ -6,50 +7,7 @@
 
 #include <limits>
 
-// The pieces every command uses: its arguments, its run on the data folder, and the reading of
-// keys, numbers and FIELD=VALUE words.
-
 namespace tallyvex::cli {
-
-QStringList Invocation::values(const QString& name) const {
-    QStringList v = options.values(name);
-    std::reverse(v.begin(), v.end()); // QMultiHash hands out the latest first
-    return v;
-}
-
-Run::Run(Invocation args, Output& io, QString folder)
-    : args_(std::move(args)), io_(io), folder_(std::move(folder)), session_(folder_) {}
-
-Run::~Run() = default;
-
-QString Run::format() const {
-    return args_.has(QStringLiteral("format")) ? args_.value(QStringLiteral("format"))
-                                               : QStringLiteral("table");
-}
-
-const OpenCompetition& CompetitionIfAny::need() const {
-    if (open_)
-        return *open_;
-    if (whyNone_)
-        std::rethrow_exception(whyNone_);
-    throw std::logic_error("A command that does without the competition asked for it.");
-}
-
-void Run::requireYes(const QString& title, const QString& question) const {
-    if (args_.has(QStringLiteral("yes")))
-        return;
-    throw Refusal(tr(QStringLiteral("Das Programm fragt hier \"%1\" (%2). Mit --yes wird die "
-                                    "Frage mit OK beantwortet; ohne wurde nichts geändert."),
-                     QStringLiteral("The program asks \"%1\" (%2) here. Give --yes to answer OK; "
-                                    "nothing was changed."))
-                      .arg(question.trimmed(), title));
-}
-
-void Run::runAfterCommit() {
-    for (auto& step : afterCommit_)
-        step();
-    afterCommit_.clear();
-}
 
 QVector<QPair<QString, QString>> assignments(const QStringList& words) {
     QVector<QPair<QString, QString>> out;
