@@ -18,6 +18,17 @@ QString roundName(int i) {
     return QStringLiteral("R%1").arg(i + 1);
 }
 
+/// R1 … R8.
+const QStringList& roundNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (int i = 0; i < 8; ++i)
+            n << roundName(i);
+        return n;
+    }();
+    return names;
+}
+
 /// The grid as the office knows it, in a normal competition. Width 0: the title's.
 const QVector<ListColumn>& baseColumns() {
     static const QVector<ListColumn> columns = [] {
@@ -55,9 +66,6 @@ const QVector<ListColumn>& baseColumns() {
     return columns;
 }
 
-constexpr int kFirstRound = 7; // columns 7..14 are R1..R8
-constexpr int kAfterRounds = 15;
-
 } // namespace
 
 std::unique_ptr<Cursor> prepareScoreEntry(TDM& tdm, CompetitionKey competitionKey) {
@@ -72,16 +80,21 @@ std::unique_ptr<Cursor> prepareScoreEntry(TDM& tdm, CompetitionKey competitionKe
 
 QVector<ListColumn> scoreEntryColumns(const CompetitionCopy& competition) {
     QVector<ListColumn> columns = baseColumns();
-    if (competition.ISSPORTING)
-        for (int i = 0; i < 8; ++i) {
-            ListColumn& c = columns[kFirstRound + i];
-            c.german = c.english = competition.R[size_t(i)] + QLatin1Char(':');
+    // Beside the rounds, the columns a competition with repeated series shows.
+    static const QStringList shownWithSeries{fields::entry::NUMBER, fields::entry::NACHNAME,
+                                             fields::entry::VORNAME};
+    // The rounds and the columns kept are found by field, so that a column added to the grid
+    // does not shift which ones are renamed or hidden.
+    for (ListColumn& c : columns) {
+        const qsizetype round = roundNames().indexOf(c.field);
+        if (competition.ISSPORTING && round >= 0) {
+            c.german = c.english = competition.R[size_t(round)] + QLatin1Char(':');
             c.width = 55;
         }
-    if (competition.REDO)
-        for (int i = 3; i < columns.size(); ++i)
-            if (i < kFirstRound || i >= kAfterRounds)
-                columns[i].hidden = true;
+        // A series is typed as a whole: the grid shows the shooter and the rounds only.
+        if (competition.REDO && round < 0 && !shownWithSeries.contains(c.field))
+            c.hidden = true;
+    }
     return columns;
 }
 
