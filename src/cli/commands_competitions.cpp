@@ -8,6 +8,7 @@
 #include "competitions/competition_store.h"
 #include "data/cursor.h"
 #include "data/errors.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
 #include "shell/selection_copy.h"
 #include "shell/settings.h"
@@ -36,8 +37,8 @@ Cursor& onCompetition(Run& run, qint64 key) {
 }
 
 QString nameOf(const Cursor& c) {
-    return QStringList{c.asString(QStringLiteral("BEZEICHNUNG1")),
-                       c.asString(QStringLiteral("BEZEICHNUNG2"))}
+    return QStringList{c.asString(fields::competition::BEZEICHNUNG1),
+                       c.asString(fields::competition::BEZEICHNUNG2)}
         .join(QLatin1Char(' '))
         .trimmed();
 }
@@ -67,7 +68,7 @@ void writeSetup(Run& run, Cursor& c, const QStringList& words) {
 
 /// Closing the setup: the row becomes the session's copy; no number of rounds refuses.
 void takeSetup(Run& run, Cursor& c) {
-    if (c.isNull(QStringLiteral("ROUNDS")))
+    if (c.isNull(fields::competition::ROUNDS))
         throw Refusal(
             errorText(ConversionError(competition_setup::emptyRoundsMessage(run.english()))));
     selectionCopy(c, run.session());
@@ -89,7 +90,7 @@ int show(Run& run, const CompetitionIfAny& current) {
                            ? current.need().key.value()
                            : keyArgument(run.args().words.first(), QStringLiteral("KEY"));
     Cursor& c = onCompetition(run, key);
-    QStringList fields{QStringLiteral("LFN")};
+    QStringList fields{tallyvex::fields::competition::LFN};
     fields += competition_setup::setupFields();
     fields.insert(fields.indexOf(QStringLiteral("REDO")), QStringLiteral("ISISSF"));
     Listing listing({QStringLiteral("field"), QStringLiteral("value")},

@@ -6,6 +6,7 @@
 #include "listing.h"
 
 #include "data/cursor.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
 #include "entries/entry_operations.h"
 
@@ -13,7 +14,7 @@ namespace tallyvex::cli {
 
 namespace {
 
-const ListColumn kKeyColumn{"AUTOINCREASE", "Schlüssel", "Key"};
+const ListColumn kKeyColumn{fields::entry::AUTOINCREASE, "Schlüssel", "Key"};
 
 QVector<ListColumn> listedColumns() {
     return QVector<ListColumn>{kKeyColumn} + entryListColumns();
@@ -48,7 +49,7 @@ int registerShooter(Run& run, const OpenCompetition& competition) {
         shooters.open();
     shooters.setIndexName(QStringLiteral("I_NACHNAME"));
     shooters.clearFilter();
-    if (!shooters.locate(QStringLiteral("Autoincrease"), shooterKey))
+    if (!shooters.locate(fields::shooter::Autoincrease, shooterKey))
         throw Refusal(run.tr(QStringLiteral("Die Schützendatenbank hat keinen Schützen mit dem "
                                             "Schlüssel %1."),
                              QStringLiteral("The shooter database has no shooter with the key %1."))
@@ -66,7 +67,7 @@ int registerShooter(Run& run, const OpenCompetition& competition) {
             classes.open();
         QStringList known;
         for (classes.first(); !classes.eof(); classes.next())
-            known << classes.asString(QStringLiteral("Klasse"));
+            known << classes.asString(fields::classes::Klasse);
         if (!known.contains(className))
             throw Refusal(run.tr(QStringLiteral("Die Klasse \"%1\" steht nicht in der "
                                                 "Klassenliste (%2)."),
@@ -81,8 +82,8 @@ int registerShooter(Run& run, const OpenCompetition& competition) {
     run.notice(run.tr(QStringLiteral("Eintrag %1 angelegt: %2, %3"),
                       QStringLiteral("Entry %1 added: %2, %3"))
                    .arg(done.entryKey)
-                   .arg(entries.asString(QStringLiteral("NACHNAME")),
-                        entries.asString(QStringLiteral("VORNAME"))));
+                   .arg(entries.asString(fields::entry::NACHNAME),
+                        entries.asString(fields::entry::VORNAME)));
     showEntryCount(run, done.entryCount, true);
     return Done;
 }
@@ -117,7 +118,7 @@ int edit(Run& run, const OpenCompetition& competition) {
         if (const QString cut = cutNotice(f, value, run.english()); !cut.isEmpty())
             run.notice(cut);
     }
-    const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
+    const qint64 key = entries.asInt(fields::entry::AUTOINCREASE);
     entries.post();
     run.notice(run.tr(QStringLiteral("Eintrag %1 gespeichert."), QStringLiteral("Entry %1 stored."))
                    .arg(key));

@@ -6,6 +6,7 @@
 #include "listing.h"
 
 #include "data/cursor.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
 #include "entries/class_split.h"
 #include "entries/entry_operations.h"
@@ -18,16 +19,16 @@ namespace {
 int setClass(Run& run, const OpenCompetition& competition) {
     Cursor& entries = openNumberedEntryList(run, competition);
     onEntry(run, entries, run.args().words.at(0));
-    const qint64 key = entries.asInt(QStringLiteral("AUTOINCREASE"));
+    const qint64 key = entries.asInt(fields::entry::AUTOINCREASE);
     // Any text is taken, as in the class column; the fee follows at the next fee walk.
     const QString typed = run.args().words.at(1);
     setEntryClass(entries, typed);
     run.notice(run.tr(QStringLiteral("Eintrag %1: Klasse \"%2\"."),
                       QStringLiteral("Entry %1: class \"%2\"."))
                    .arg(key)
-                   .arg(entries.asString(QStringLiteral("Klasse"))));
+                   .arg(entries.asString(fields::entry::Klasse)));
     if (const QString cut =
-            cutNotice(*entries.table().field(QStringLiteral("Klasse")), typed, run.english());
+            cutNotice(*entries.table().field(fields::entry::Klasse), typed, run.english());
         !cut.isEmpty())
         run.notice(cut);
     return Done;

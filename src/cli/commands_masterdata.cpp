@@ -6,6 +6,7 @@
 
 #include "data/cursor.h"
 #include "data/errors.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
 #include "masterdata/address_export.h"
 #include "masterdata/masterdata_lists.h"
@@ -26,8 +27,8 @@ struct MasterList {
     Cursor& (*prepare)(TDM&);
 };
 
-const MasterList kShooters{AddressList::Shooters, QStringLiteral("Autoincrease"),
-                           shooterListColumns, prepareShooterList};
+const MasterList kShooters{AddressList::Shooters, fields::shooter::Autoincrease, shooterListColumns,
+                           prepareShooterList};
 const MasterList kClubs{AddressList::Clubs, QStringLiteral("Lfn"), clubListColumns,
                         prepareClubList};
 
@@ -131,7 +132,7 @@ void writeFields(Run& run, Cursor& c, const MasterList& m, const QStringList& wo
                                  QStringLiteral("%1 is no field of the list. The fields: %2."))
                               .arg(field, editable.join(QStringLiteral(", "))));
         const FieldDef& f = *c.table().field(field);
-        if (f.name == QLatin1String("Geburtsdatum"))
+        if (f.name == fields::shooter::Geburtsdatum)
             c.setValue(f.name, typedBirthDate(value, f.name));
         else
             c.setValue(f.name, value);

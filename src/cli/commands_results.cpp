@@ -19,14 +19,15 @@ namespace {
 
 /// The columns of a ranking listing: place, flags, name and totals, as the grid titles them.
 QVector<ListColumn> rankColumns(const OpenCompetition& competition) {
-    static const QStringList shown{"PLATZIERUNG", "S1",     "F1",     "SF1",   "NACHNAME",
-                                   "VORNAME",     "Klasse", "LLANDK", "LBK",   "TOTAL",
-                                   "STECHEN",     "TOTAL2", "TOTAL3", "TOTAL4"};
+    namespace f = fields::entry;
+    static const QStringList shown{"PLATZIERUNG", "S1",      "F1",      "SF1",    f::NACHNAME,
+                                   f::VORNAME,    f::Klasse, "LLANDK",  "LBK",    f::TOTAL,
+                                   f::STECHEN,    f::TOTAL2, f::TOTAL3, f::TOTAL4};
     QVector<ListColumn> columns;
     for (const ListColumn& c : resultColumns(competition.setup))
         if (shown.contains(c.field) && !c.hidden)
             columns << c;
-    return QVector<ListColumn>{{"AUTOINCREASE", "Schlüssel", "Key"}} + columns;
+    return QVector<ListColumn>{{fields::entry::AUTOINCREASE, "Schlüssel", "Key"}} + columns;
 }
 
 /// The results window as it opens: tie-break key, totals cleaned, a pass in the default order.

@@ -17,7 +17,7 @@ namespace tallyvex::cli {
 
 namespace {
 
-const ListColumn kKeyColumn{"AUTOINCREASE", "Schlüssel", "Key"};
+const ListColumn kKeyColumn{fields::entry::AUTOINCREASE, "Schlüssel", "Key"};
 
 /// The entry of the command line (its first word).
 qint64 entryArgument(const Run& run) {

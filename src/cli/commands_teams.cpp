@@ -21,6 +21,7 @@ namespace tallyvex::cli {
 
 namespace {
 
+namespace t = fields::team;
 namespace m = fields::member;
 
 std::unique_ptr<TeamAdministration> openTeams(Run& run, const OpenCompetition& competition) {
@@ -47,8 +48,7 @@ int list(Run& run, const OpenCompetition& competition) {
     auto admin = openTeams(run, competition);
     Cursor& teams = admin->teams();
     Cursor& members = admin->members();
-    QStringList fields{QStringLiteral("LFN")},
-        titles{run.tr(QStringLiteral("Schlüssel"), QStringLiteral("Key"))};
+    QStringList fields{t::LFN}, titles{run.tr(QStringLiteral("Schlüssel"), QStringLiteral("Key"))};
     for (const ListColumn& c : teamColumns()) {
         fields << c.field;
         titles << c.title(run.english());
@@ -173,9 +173,7 @@ int evaluate(Run& run, const OpenCompetition& competition) {
         run.notice(countedRoundsLabel(ranking->teamCount()));
     Cursor& teams = ranking->teams();
     Cursor& members = ranking->members();
-    QStringList fields{QStringLiteral("kind"), QStringLiteral("Showplatz"),
-                       QStringLiteral("TEAMNAME"), QStringLiteral("Klasse"),
-                       QStringLiteral("LAND")};
+    QStringList fields{QStringLiteral("kind"), t::Showplatz, t::TEAMNAME, t::Klasse, t::LAND};
     QStringList titles{run.tr(QStringLiteral("Art"), QStringLiteral("Kind")),
                        run.tr(QStringLiteral("Platz:"), QStringLiteral("Rank:")),
                        run.tr(QStringLiteral("Team / Schütze"), QStringLiteral("Team / shooter")),
@@ -185,29 +183,26 @@ int evaluate(Run& run, const OpenCompetition& competition) {
         fields << QStringLiteral("R%1").arg(k);
         titles << fields.last();
     }
-    fields << QStringLiteral("ABZUG") << QStringLiteral("TOTAL");
+    fields << t::ABZUG << t::TOTAL;
     titles << QStringLiteral("-") << QStringLiteral("Total:");
     Listing listing(fields, titles);
     for (teams.first(); !teams.eof(); teams.next()) {
-        QVector<Listing::Cell> cells{
-            textCell(QStringLiteral("team")), fieldCell(teams, QStringLiteral("Showplatz")),
-            fieldCell(teams, QStringLiteral("TEAMNAME")),
-            fieldCell(teams, QStringLiteral("Klasse")), fieldCell(teams, QStringLiteral("LAND"))};
+        QVector<Listing::Cell> cells{textCell(QStringLiteral("team")),
+                                     fieldCell(teams, t::Showplatz), fieldCell(teams, t::TEAMNAME),
+                                     fieldCell(teams, t::Klasse), fieldCell(teams, t::LAND)};
         for (int k = 1; k <= 8; ++k)
             cells << fieldCell(teams, QStringLiteral("S%1").arg(k));
-        cells << fieldCell(teams, QStringLiteral("ABZUG"))
-              << fieldCell(teams, QStringLiteral("TOTAL"));
+        cells << fieldCell(teams, t::ABZUG) << fieldCell(teams, t::TOTAL);
         listing.addRow(std::move(cells));
         for (members.first(); !members.eof(); members.next()) {
             QVector<Listing::Cell> row{
                 textCell(QStringLiteral("member")), textCell({}),
                 textCell(QStringLiteral("  %1 %2").arg(members.asString(m::NACHNAME),
                                                        members.asString(m::VORNAME))),
-                textCell({}), fieldCell(members, QStringLiteral("LAND"))};
+                textCell({}), fieldCell(members, m::LAND)};
             for (int k = 1; k <= 8; ++k)
                 row << fieldCell(members, QStringLiteral("R%1").arg(k));
-            row << fieldCell(members, QStringLiteral("ABZUG"))
-                << fieldCell(members, QStringLiteral("TOTAL"));
+            row << fieldCell(members, m::ABZUG) << fieldCell(members, m::TOTAL);
             listing.addRow(std::move(row));
         }
     }

@@ -6,6 +6,7 @@
 #include "data/competition_rounds.h"
 #include "data/cursor.h"
 #include "data/errors.h"
+#include "data/field_names.h"
 #include "data/tdm.h"
 #include "timetable/timetable_operations.h"
 #include "timetable/timetable_printout_entries.h"
@@ -146,8 +147,8 @@ int order(Run& run, const OpenCompetition& competition) {
     const QString sequence = competition.setup.SAR[size_t(round - 1)];
     const ShootingOrder o = shootingOrder(run.tdm(), key, squad, sequence);
     Listing listing(
-        {QStringLiteral("place"), QStringLiteral("AUTOINCREASE"), QStringLiteral("shooter")},
-        {run.tr(QStringLiteral("Platz"), QStringLiteral("Place")), QStringLiteral("AUTOINCREASE"),
+        {QStringLiteral("place"), fields::entry::AUTOINCREASE, QStringLiteral("shooter")},
+        {run.tr(QStringLiteral("Platz"), QStringLiteral("Place")), fields::entry::AUTOINCREASE,
          run.tr(QStringLiteral("Schütze"), QStringLiteral("Shooter"))});
     for (int k = 0; k < 6; ++k) {
         const QString place = QString::number(k + 1);

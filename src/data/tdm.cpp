@@ -1,6 +1,7 @@
 #include "tdm.h"
 
 #include "errors.h"
+#include "field_names.h"
 
 namespace tallyvex {
 
@@ -27,7 +28,7 @@ TDM::TDM(std::unique_ptr<Database> db, QObject* parent) : QObject(parent), db_(s
     T_SQUADT().setIndexName(QStringLiteral("INOREF"));
     // The members of the team that is current on T_TEAMS.
     T_TEAM2().setIndexName(QStringLiteral("INOREF"));
-    T_TEAM2().setMasterLink(&T_TEAMS(), QStringLiteral("LFN"), QStringLiteral("INOREF"));
+    T_TEAM2().setMasterLink(&T_TEAMS(), fields::team::LFN, fields::member::INOREF);
 }
 
 TDM::~TDM() {
