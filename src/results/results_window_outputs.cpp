@@ -3,7 +3,6 @@
 #include "data/tdm.h"
 #include "final_sheets.h"
 #include "html_export.h"
-#include "reports/print_dialogs.h"
 #include "result_operations.h"
 #include "result_printout_entries.h"
 #include "results_window.h"
