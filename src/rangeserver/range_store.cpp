@@ -176,6 +176,10 @@ void ensureTables(Database& db) {
         "NOT NULL, STOREDVALUE TEXT, STOREDMARKS TEXT, STOREDDEVICE TEXT, MARKS TEXT NOT NULL, "
         "HITS INTEGER NOT NULL, DEVICE INTEGER, DEVICENAME TEXT, RECEIVED TEXT, STATE TEXT NOT "
         "NULL DEFAULT 'open', DECIDED TEXT);"
+        // Every line of a scorecard asks whether its round has a conflict open, and the window
+        // lists the open ones: without the index each look reads every conflict ever kept.
+        "CREATE INDEX IF NOT EXISTS RANGE_CONFLICTS_OPEN ON RANGE_CONFLICTS (COMPETITION, STATE, "
+        "ENTRY, ROUND);"
         "CREATE TABLE IF NOT EXISTS RANGE_LOCKS (COMPETITION INTEGER NOT NULL, SQUAD INTEGER NOT "
         "NULL, ROUND INTEGER NOT NULL, LOCKED TEXT, PRIMARY KEY (COMPETITION, SQUAD, ROUND));"));
 }
