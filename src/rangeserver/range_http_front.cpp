@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace tallyvex {
 
@@ -159,7 +160,8 @@ bool RangeHttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket
     r.remote = request.remoteAddress();
     for (const auto& [name, value] : request.headers())
         r.headers.insert(name.toLower(), value);
-    // Answered once the requests that are already in have been read too.
+    // Answered once the requests that are already in have been read too (the turn that
+    // answers the last ones waiting asks for the next turn itself).
     if (waiting_.isEmpty())
         QMetaObject::invokeMethod(this, &RangeHttpFront::answerWaiting, Qt::QueuedConnection);
     waiting_.append({socket, std::move(r)});
@@ -167,14 +169,26 @@ bool RangeHttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket
 }
 
 void RangeHttpFront::answerWaiting() {
-    const QVector<Waiting> batch = std::exchange(waiting_, {});
+    // A turn of the event loop stores a few requests, then lets the office's keys in before the
+    // next few: a commit that does not wait for the disk costs little, and one sync of the log
+    // file still serves every commit that came while the one before ran.
+    const qsizetype now = std::min<qsizetype>(waiting_.size(), kRequestsPerTurn);
+    const QVector<Waiting> batch(waiting_.cbegin(), waiting_.cbegin() + now);
+    waiting_.remove(0, now);
+    if (!waiting_.isEmpty())
+        QMetaObject::invokeMethod(this, &RangeHttpFront::answerWaiting, Qt::QueuedConnection);
     QVector<RangeRequest> requests;
-    for (const Waiting& w : batch)
+    QVector<QPointer<QTcpSocket>> sockets;
+    for (const Waiting& w : batch) {
         requests.append(w.request);
-    const QVector<RangeReply> replies = server_.answerTogether(std::move(requests));
-    for (qsizetype i = 0; i < batch.size(); ++i)
-        if (QTcpSocket* socket = batch[i].socket; socket && socket->isOpen())
-            socket->write(responseBytes(replies[i]));
+        sockets.append(w.socket);
+    }
+    server_.answerTogether(std::move(requests),
+                           [sockets = std::move(sockets)](const QVector<RangeReply>& replies) {
+                               for (qsizetype i = 0; i < sockets.size(); ++i)
+                                   if (QTcpSocket* socket = sockets[i]; socket && socket->isOpen())
+                                       socket->write(responseBytes(replies[i]));
+                           });
 }
 
 void RangeHttpFront::missingHandler(const QHttpServerRequest&, QTcpSocket*) {

@@ -29,9 +29,10 @@ private:
 
 /// The HTTP side of the range server: parses requests (Qt's HTTP server) and hands them to the
 /// server's route table. Requests that arrive together (many ranges confirming at once) are
-/// answered together, after one commit: the disk is synced once for all of them instead of
-/// once a scorecard, which is what a scorecard mostly costs. WebSocket upgrades arrive as
-/// newWebSocketConnection.
+/// stored a few at a time, one commit each, and answered once the disk holds them: the log
+/// file is synced on a thread of its own, once for every commit that came while the sync
+/// before ran, so that neither a scorecard pays a trip to the disk of its own nor the
+/// office's typing waits for the disk. WebSocket upgrades arrive as newWebSocketConnection.
 class RangeHttpFront final : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -47,6 +48,10 @@ private:
         RangeRequest request;
     };
     void answerWaiting();
+
+    /// Requests stored in one turn of the event loop: a scorecard takes one to a few
+    /// milliseconds, and the office's next key waits for the turn.
+    static constexpr qsizetype kRequestsPerTurn = 2;
 
     RangeServer& server_;
     QVector<Waiting> waiting_;

@@ -4,6 +4,7 @@
 #include "range_store.h"
 
 #include "data/database.h"
+#include "data/database_sync.h"
 #include "data/field_names.h"
 #include "data/tdm.h"
 #include "scoring/score_events.h"
@@ -101,6 +102,7 @@ QString rangeRefusal() {
 RangeServer::RangeServer(TDM& tdm, RangeSetting setting, QObject* parent)
     : QObject(parent), tdm_(tdm), setting_(std::move(setting)),
       clock_([] { return QDateTime::currentDateTimeUtc(); }),
+      logSync_(std::make_unique<LogSync>(tdm_.db().path())),
       front_(std::make_unique<RangeHttpFront>(*this)) {
     range_store::ensureTables(tdm_.db());
     addOwnRoutes();
@@ -133,13 +135,17 @@ bool RangeServer::start(const QHostAddress& address, quint16 port, QString* erro
 
 void RangeServer::stop() {
     const bool was = isServing();
+    // What is stored goes out to its devices before their connections end.
+    logSync_->finish();
     // Closing the listener ends its connections too: nothing answers while serving is off.
     for (QTcpServer* s : front_->servers()) {
         s->close();
         s->deleteLater();
         for (QObject* child : s->children())
-            if (auto* socket = qobject_cast<QTcpSocket*>(child))
+            if (auto* socket = qobject_cast<QTcpSocket*>(child)) {
+                socket->flush();
                 socket->abort();
+            }
     }
     port_ = 0;
     if (was)
@@ -214,7 +220,8 @@ RangeReply RangeServer::answer(RangeRequest request) {
     }
 }
 
-QVector<RangeReply> RangeServer::answerTogether(QVector<RangeRequest> requests) {
+void RangeServer::answerTogether(QVector<RangeRequest> requests,
+                                 std::function<void(QVector<RangeReply>)> answered) {
     QVector<RangeReply> replies;
     // Reading the page or a squad stores nothing and needs no commit.
     const bool writes = std::any_of(requests.cbegin(), requests.cend(),
@@ -222,23 +229,42 @@ QVector<RangeReply> RangeServer::answerTogether(QVector<RangeRequest> requests) 
     if (!writes) {
         for (RangeRequest& r : requests)
             replies.append(answer(std::move(r)));
-        return replies;
+        return answered(std::move(replies));
     }
+    const qsizetype count = requests.size();
+    const auto notStored = [count] {
+        return QVector<RangeReply>(count, RangeReply::error(500, QStringLiteral("not stored")));
+    };
+    Database& db = tdm_.db();
+    // Inside a transaction of the office's (a dialog waiting in the middle of one) the commit
+    // is the office's to make; what is answered then is as durable as before.
+    const bool syncLater = db.transactionDepth() == 0;
     together_ = true;
     try {
-        Transaction tx(tdm_.db());
+        std::optional<CommitsWithoutSync> withoutSync;
+        if (syncLater)
+            withoutSync.emplace(db);
+        Transaction tx(db);
         for (RangeRequest& r : requests)
             replies.append(answer(std::move(r)));
         tx.commit();
     } catch (const std::exception& e) {
-        qWarning("range server: %lld requests not stored: %s", qint64(requests.size()), e.what());
-        replies = QVector<RangeReply>(requests.size(),
-                                      RangeReply::error(500, QStringLiteral("not stored")));
+        qWarning("range server: %lld requests not stored: %s", qint64(count), e.what());
+        replies = notStored();
         notices_ = {};
     }
     together_ = false;
     tellWindows();
-    return replies;
+    if (!syncLater)
+        return answered(std::move(replies));
+    logSync_->afterSync([replies = std::move(replies), answered = std::move(answered), count,
+                         notStored](bool synced) {
+        if (!synced)
+            qWarning("range server: %lld requests not answered as stored: the disk did not "
+                     "take the log file",
+                     qint64(count));
+        answered(synced ? replies : notStored());
+    });
 }
 
 void RangeServer::tellWindows() {

@@ -19,6 +19,7 @@
 namespace tallyvex {
 
 class TDM;
+class LogSync;
 class RangeHttpFront;
 
 /// What the server needs to know of the open competition. Handed in whole, so that the server
@@ -94,6 +95,8 @@ public:
     /// Starts listening; false with a message naming the address and port when it cannot (a
     /// port in use, an address not of this machine).
     bool start(const QHostAddress& address, quint16 port, QString* error = nullptr);
+    /// Stops listening. Scorecards stored and waiting for the disk are answered first, so that
+    /// a device is told what became of them.
     void stop();
     bool isServing() const;
     quint16 port() const { return port_; }
@@ -123,11 +126,18 @@ public:
     /// and the limits on the body included). Used by the HTTP front and by tests.
     RangeReply answer(RangeRequest request);
     /// Answers requests that arrived together, in their order, in one transaction: each
-    /// scorecard is still stored or refused whole (a savepoint of its own), and all of them
-    /// reach the disk with one commit before any answer goes out. When that commit fails,
-    /// nothing of them is stored and every one of them is answered "not stored", so that the
-    /// devices send again. The windows hear of what was stored after the commit.
-    QVector<RangeReply> answerTogether(QVector<RangeRequest> requests);
+    /// scorecard is still stored or refused whole (a savepoint of its own), and all of them are
+    /// committed together. `answered` gets the replies once that commit is on the disk: the
+    /// commit does not wait for the disk, the log file is synced on a thread of its own while
+    /// the office types on, and the answers go out on a later turn of the event loop. A device
+    /// is never told "stored" before its scorecard is on the disk. When the commit or the sync
+    /// fails, every one of them is answered "not stored", so that the devices send again (a
+    /// scorecard sent again is stored once). The windows hear of what was stored after the
+    /// commit.
+    void answerTogether(QVector<RangeRequest> requests,
+                        std::function<void(QVector<RangeReply>)> answered);
+    /// The sync of the stored scorecards (tests make it fail or wait).
+    LogSync& logSync() { return *logSync_; }
 
 Q_SIGNALS:
     void pairingCodeChanged(const QString& code);
@@ -165,6 +175,7 @@ private:
     RangeSetting setting_;
     RangeLimits limits_;
     std::function<QDateTime()> clock_;
+    std::unique_ptr<LogSync> logSync_;
     std::unique_ptr<RangeHttpFront> front_;
     QVector<Route> routes_;
     QHostAddress address_;

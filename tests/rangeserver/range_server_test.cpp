@@ -1,4 +1,5 @@
 #include "data/cursor.h"
+#include "data/database_sync.h"
 #include "data/errors.h"
 #include "data/tdm.h"
 #include "rangeserver/range_server.h"
@@ -13,9 +14,13 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 #include <QTimer>
+#include <future>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 
 using namespace tallyvex;
 
@@ -113,6 +118,31 @@ protected:
         tdm->db().run(
             QStringLiteral("UPDATE C_COMPDATA SET R%1 = ? WHERE AUTOINCREASE = ?").arg(round),
             {value, entry});
+    }
+
+    static RangeRequest scorecardRequest(const QString& token, const QByteArray& body) {
+        RangeRequest r;
+        r.method = "POST";
+        r.path = QStringLiteral("/api/scorecard");
+        r.body = body;
+        r.headers.insert("content-type", "application/json");
+        r.headers.insert("authorization", "Bearer " + token.toLatin1());
+        return r;
+    }
+
+    /// Requests answered together, as the network hands them over: the replies once given.
+    QVector<RangeReply> together(QVector<RangeRequest> requests) {
+        std::optional<QVector<RangeReply>> replies;
+        QEventLoop loop;
+        server->answerTogether(std::move(requests), [&](QVector<RangeReply> r) {
+            replies = std::move(r);
+            loop.quit();
+        });
+        if (!replies) {
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return replies.value_or(QVector<RangeReply>{});
     }
 
     qint64 count(const char* table) {
@@ -246,16 +276,8 @@ TEST_F(RangeServerTest, ScorecardsArrivingTogetherShareOneCommitAndAreHeardAfter
     QObject::connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, &listener,
                      [&] { depthWhenHeard << tdm->db().transactionDepth(); });
     QSignalSpy devicesChanged(server.get(), &RangeServer::devicesChanged);
-    auto request = [](const QString& token, const QByteArray& body) {
-        RangeRequest r;
-        r.method = "POST";
-        r.path = QStringLiteral("/api/scorecard");
-        r.body = body;
-        r.headers.insert("content-type", "application/json");
-        r.headers.insert("authorization", "Bearer " + token.toLatin1());
-        return r;
-    };
-    const QVector<RangeReply> replies = server->answerTogether({
+    const auto request = &RangeServerTest::scorecardRequest;
+    const QVector<RangeReply> replies = together({
         request(one, card("card-0001", 1, 1, {{keys[0], marks(21)}, {keys[1], marks(22)}})),
         // Berger's line has a mark too many: this scorecard alone is refused.
         request(two, card("card-0002", 1, 2, {{keys[0], marks(20)}, {keys[2], marks(20, 26)}})),
@@ -271,6 +293,53 @@ TEST_F(RangeServerTest, ScorecardsArrivingTogetherShareOneCommitAndAreHeardAfter
     EXPECT_EQ(count("RANGE_CARDS"), 2);
     EXPECT_EQ(depthWhenHeard, (QVector<int>{0, 0, 0}));
     EXPECT_EQ(devicesChanged.size(), 1);
+}
+
+// The commit does not wait for the disk; the answer does. A device is told "stored" only once
+// its scorecard is on the disk, also when serving stops meanwhile; when the disk refuses the log
+// file, the device is told "not stored" and sends again, and no later sync is trusted.
+TEST_F(RangeServerTest, ADeviceIsToldStoredOnlyOnceTheDiskHoldsItsScorecard) {
+    const QString token = pair(QStringLiteral("Stand 1"));
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    server->logSync().setSyncStep([released] {
+        released.wait();
+        return true;
+    });
+    std::optional<QVector<RangeReply>> replies;
+    server->answerTogether(
+        {scorecardRequest(token, card("card-0001", 1, 1, {{keys[0], marks(21)}}))},
+        [&](QVector<RangeReply> r) { replies = std::move(r); });
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(replies) << "answered before the disk held the scorecard";
+    EXPECT_EQ(stored(keys[0], "R1").toInt(), 21) << "committed, for the office to see";
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.has_value(); }, 5000));
+    EXPECT_EQ(replies->at(0).status, 200);
+
+    // Serving stops (the program ends) while a sync is under way: the answer goes out first.
+    replies.reset();
+    server->logSync().setSyncStep([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return true;
+    });
+    server->answerTogether(
+        {scorecardRequest(token, card("card-0002", 1, 2, {{keys[0], marks(22)}}))},
+        [&](QVector<RangeReply> r) { replies = std::move(r); });
+    server->stop();
+    ASSERT_TRUE(replies);
+    EXPECT_EQ(replies->at(0).status, 200);
+
+    server->logSync().setSyncStep([] { return false; });
+    const QByteArray third = card("card-0003", 1, 3, {{keys[0], marks(23)}});
+    EXPECT_EQ(together({scorecardRequest(token, third)}).value(0).status, 500);
+    EXPECT_TRUE(server->logSync().failed());
+    // The device sends it again: the scorecard is not stored twice, and since the disk may
+    // have dropped what it refused, the device is still not told "stored".
+    server->logSync().setSyncStep([] { return true; });
+    EXPECT_EQ(together({scorecardRequest(token, third)}).value(0).status, 500);
+    EXPECT_EQ(count("RANGE_CARDS"), 3);
 }
 
 TEST_F(RangeServerTest, AMalformedOrInvalidScorecardChangesNothing) {
