@@ -366,6 +366,17 @@ QVector<Conflict> openConflicts(Database& db, CompetitionKey competition) {
     return list;
 }
 
+QVector<qint64> openConflictIds(Database& db, CompetitionKey competition) {
+    Statement& s = db.prepare(QStringLiteral(
+        "SELECT ID FROM RANGE_CONFLICTS WHERE COMPETITION = ? AND STATE = 'open' ORDER BY ID"));
+    s.bindAll({competition});
+    QVector<qint64> ids;
+    while (s.step())
+        ids.append(s.columnInt64(0));
+    s.reset();
+    return ids;
+}
+
 bool resolveConflict(TDM& tdm, CompetitionKey competition, qint64 conflictId, bool takeDevice,
                      const QDateTime& now, bool english, qint64* changedEntry) {
     Database& db = tdm.db();

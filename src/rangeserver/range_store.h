@@ -116,6 +116,8 @@ struct Conflict {
     QDateTime received;
 };
 QVector<Conflict> openConflicts(Database& db, CompetitionKey competition);
+/// The ids of the open conflicts in their order: whether the list changed, in one look.
+QVector<qint64> openConflictIds(Database& db, CompetitionKey competition);
 
 /// The office's decision on a conflict: keep what is stored, or take the device's version
 /// (stored through the totals rule like a typed value, and refused with RangeError like one

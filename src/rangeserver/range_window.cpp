@@ -314,32 +314,39 @@ void RangeScoringWindow::showStored() {
 
     // An open conflict stays as it came until the office decides it: decided ones leave, new
     // ones are added in their place, and the rest keep their rows and the office's selection.
-    const auto conflicts = range_store::openConflicts(db, competition);
     if (competition != conflictsCompetition_) {
         conflicts_->setRowCount(0);
         conflictsCompetition_ = competition;
     }
-    QSet<qint64> open;
-    for (const auto& c : conflicts)
-        open.insert(c.id);
-    for (int row = conflicts_->rowCount() - 1; row >= 0; --row)
-        if (!open.contains(keyOfRow(conflicts_, row)))
-            conflicts_->removeRow(row);
-    // The rows left are open conflicts in the order of their ids, as the list is.
-    int row = 0;
-    for (const auto& c : conflicts) {
-        if (row < conflicts_->rowCount() && keyOfRow(conflicts_, row) == c.id) {
-            ++row;
-            continue;
+    // Devices send all day and conflicts come seldom: their ids tell whether the list changed,
+    // and only then are the conflicts themselves read.
+    QVector<qint64> shownConflicts;
+    for (int row = 0; row < conflicts_->rowCount(); ++row)
+        shownConflicts << keyOfRow(conflicts_, row);
+    if (range_store::openConflictIds(db, competition) != shownConflicts) {
+        const auto conflicts = range_store::openConflicts(db, competition);
+        QSet<qint64> open;
+        for (const auto& c : conflicts)
+            open.insert(c.id);
+        for (int row = conflicts_->rowCount() - 1; row >= 0; --row)
+            if (!open.contains(keyOfRow(conflicts_, row)))
+                conflicts_->removeRow(row);
+        // The rows left are open conflicts in the order of their ids, as the list is.
+        int row = 0;
+        for (const auto& c : conflicts) {
+            if (row < conflicts_->rowCount() && keyOfRow(conflicts_, row) == c.id) {
+                ++row;
+                continue;
+            }
+            QString stored = c.storedValue.isEmpty() ? QStringLiteral("-") : c.storedValue;
+            stored += c.kind == range_store::Conflict::Kind::Device
+                          ? QStringLiteral(" (%1)").arg(c.storedDeviceName)
+                          : tr2(" (Büro)", " (office)");
+            conflicts_->insertRow(row);
+            setRow(conflicts_, row++, c.id,
+                   {shooterOf(db, c.entry), QString::number(c.round), stored, c.deviceName,
+                    QString::number(c.hits), local(c.received), c.marks});
         }
-        QString stored = c.storedValue.isEmpty() ? QStringLiteral("-") : c.storedValue;
-        stored += c.kind == range_store::Conflict::Kind::Device
-                      ? QStringLiteral(" (%1)").arg(c.storedDeviceName)
-                      : tr2(" (Büro)", " (office)");
-        conflicts_->insertRow(row);
-        setRow(conflicts_, row++, c.id,
-               {shooterOf(db, c.entry), QString::number(c.round), stored, c.deviceName,
-                QString::number(c.hits), local(c.received), c.marks});
     }
 
     // The rounds the server takes from devices as the setup stands now: a ROUNDS unset or
@@ -355,17 +362,31 @@ void RangeScoringWindow::showStored() {
     showNewAudit();
 }
 
+namespace {
+/// Everything an audit row says, in one text: empty when there is no row of that id.
+QString auditRowMark(Database& db, qint64 id) {
+    return db
+        .scalar(QStringLiteral("SELECT quote(TIME) || quote(DEVICE) || quote(DEVICENAME) || "
+                               "quote(ENTRY) || quote(ROUND) || quote(WHAT) || quote(OLDVALUE) || "
+                               "quote(NEWVALUE) FROM RANGE_AUDIT WHERE ID = ?"),
+                {id})
+        .toString();
+}
+} // namespace
+
 void RangeScoringWindow::showNewAudit() {
     Database& db = server_.tdm().db();
     const CompetitionKey competition = server_.setting().competition;
     // The audit only grows while a competition is open: what came since the last look is added
     // on top, and the rows shown (and the one the office selected) stay as they are. Another
-    // competition, or rows gone (a restored backup), are shown afresh.
-    if (competition != auditCompetition_ ||
-        db.scalar(QStringLiteral("SELECT max(ID) FROM RANGE_AUDIT")).toLongLong() < auditShown_) {
+    // competition is shown afresh, and so is an audit whose newest row shown is no longer
+    // stored as it was shown: a restored backup took the audit back, and devices may since
+    // have written new rows under the same ids.
+    if (competition != auditCompetition_ || auditRowMark(db, auditShown_) != auditShownMark_) {
         audit_->setRowCount(0);
         auditCompetition_ = competition;
         auditShown_ = 0;
+        auditShownMark_.clear();
     }
     // The newest first: the office looks for what just came in. The new rows go in on top
     // together: one row at a time would move every row below once for each.
@@ -382,6 +403,7 @@ void RangeScoringWindow::showNewAudit() {
                 a.what, a.oldValue, a.newValue});
     }
     auditShown_ = rows.last().id;
+    auditShownMark_ = auditRowMark(db, auditShown_);
 }
 
 void RangeScoringWindow::removeSelectedDevice() {

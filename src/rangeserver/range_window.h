@@ -76,6 +76,7 @@ private:
     CompetitionKey conflictsCompetition_; ///< the competition whose conflicts are shown
     CompetitionKey auditCompetition_;     ///< the competition whose audit is shown
     qint64 auditShown_ = 0;               ///< the id of the newest audit row shown
+    QString auditShownMark_;              ///< what that row said when it was shown
     /// Gathers what the devices change into one refresh, at most every kFollowMs.
     QTimer following_;
     static constexpr int kFollowMs = 250;

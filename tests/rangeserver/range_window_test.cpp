@@ -1,3 +1,4 @@
+#include "data/backups.h"
 #include "data/cursor.h"
 #include "data/tdm.h"
 #include "rangeserver/range_server.h"
@@ -51,6 +52,33 @@ protected:
                                        {{entry, QString(22, '1') + QStringLiteral("000")}}},
                                       QDateTime::currentDateTimeUtc(), true);
         window = std::make_unique<RangeScoringWindow>(*server, prompts, true);
+    }
+
+    /// The device's scorecard of a round for the one shooter.
+    void store(int round, int hits, const QString& id) {
+        const range_store::Device device = range_store::devices(tdm->db()).first();
+        range_store::receiveScorecard(
+            *tdm, {1, false}, device,
+            {id, 1, round, {{entry, QString(hits, '1') + QString(25 - hits, '0')}}},
+            QDateTime::currentDateTimeUtc(), true);
+    }
+    /// The same, and the window's next look.
+    void score(int round) {
+        store(round, 20, QStringLiteral("card-%1").arg(round, 4, 10, QLatin1Char('0')));
+        window->refresh();
+    }
+    /// The audit rows the window shows, newest first, by their ids.
+    QVector<qint64> shownAuditKeys() const {
+        QVector<qint64> keys;
+        for (int row = 0; row < window->auditTable()->rowCount(); ++row)
+            keys << window->auditTable()->item(row, 0)->data(Qt::UserRole).toLongLong();
+        return keys;
+    }
+    QVector<qint64> storedAuditKeys() const {
+        QVector<qint64> keys;
+        for (const auto& a : range_store::auditRows(tdm->db(), 1))
+            keys.prepend(a.id);
+        return keys;
     }
 
     QTemporaryDir dir;
@@ -118,29 +146,8 @@ TEST_F(RangeWindowTest, TheOfficeDecidesConflictsAndRemovesDevices) {
 // What devices change comes in on top of the audit, each row once, without a re-read that
 // would move the office's selection onto another row.
 TEST_F(RangeWindowTest, NewAuditRowsComeInOnTopAndTheSelectedRowStaysSelected) {
-    const range_store::Device device = range_store::devices(tdm->db()).first();
-    const auto score = [&](int round) {
-        range_store::receiveScorecard(
-            *tdm, {1, false}, device,
-            {QStringLiteral("card-%1").arg(round, 4, 10, QLatin1Char('0')),
-             1,
-             round,
-             {{entry, QString(20, '1') + QStringLiteral("00000")}}},
-            QDateTime::currentDateTimeUtc(), true);
-        window->refresh();
-    };
-    const auto shownKeys = [&] {
-        QVector<qint64> keys;
-        for (int row = 0; row < window->auditTable()->rowCount(); ++row)
-            keys << window->auditTable()->item(row, 0)->data(Qt::UserRole).toLongLong();
-        return keys;
-    };
-    const auto storedKeys = [&] {
-        QVector<qint64> keys;
-        for (const auto& a : range_store::auditRows(tdm->db(), 1))
-            keys.prepend(a.id);
-        return keys;
-    };
+    const auto shownKeys = [this] { return shownAuditKeys(); };
+    const auto storedKeys = [this] { return storedAuditKeys(); };
     QTableWidget* audit = window->auditTable();
     score(2);
     ASSERT_GT(audit->rowCount(), 0);
@@ -156,6 +163,21 @@ TEST_F(RangeWindowTest, NewAuditRowsComeInOnTopAndTheSelectedRowStaysSelected) {
     EXPECT_EQ(audit->item(rows.first().row(), 0)->data(Qt::UserRole).toLongLong(), selected);
     window->refresh(); // nothing new: nothing added
     EXPECT_EQ(shownKeys(), storedKeys());
+}
+
+// A restored backup takes the audit back; devices then write new rows under the ids of the
+// rows it dropped. The window shows the audit as stored, not the rows it showed before.
+TEST_F(RangeWindowTest, AfterARestoredBackupTheAuditShowsWhatIsStored) {
+    const QString backup = makeAutomaticBackup(tdm->db(), dir.path(), QStringLiteral("test"), 5);
+    score(2);
+    score(3);
+    ASSERT_EQ(window->auditTable()->rowCount(), 3);
+    restoreIntoOpenDatabase(tdm->db(), backup);
+    store(2, 18, QStringLiteral("card-0102"));
+    store(3, 17, QStringLiteral("card-0103"));
+    window->refresh();
+    EXPECT_EQ(shownAuditKeys(), storedAuditKeys());
+    EXPECT_EQ(window->auditTable()->item(0, 6)->text(), QStringLiteral("17"));
 }
 
 // The fixture's competition has no ROUNDS stored: the server takes all eight rounds from
