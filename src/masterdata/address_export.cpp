@@ -4,6 +4,7 @@
 #include "data/cursor.h"
 #include "data/cursor_guards.h"
 #include "data/errors.h"
+#include "data/field_names.h"
 #include "data/whole_file.h"
 
 #include <QDir>
@@ -17,10 +18,11 @@
 namespace tallyvex {
 
 const AddressFileDef& addressFileDef(AddressList list) {
+    namespace s = fields::shooter;
     static const AddressFileDef shooters{QStringLiteral("tallyvex_schuetzen_adressdaten.txt"),
-                                         {QStringLiteral("Nachname"), QStringLiteral("Vorname"),
-                                          QStringLiteral("Strasse"), QStringLiteral("Postleitzahl"),
-                                          QStringLiteral("Ort"), QStringLiteral("Land")}};
+                                         {s::Nachname, s::Vorname, QStringLiteral("Strasse"),
+                                          QStringLiteral("Postleitzahl"), s::Ort,
+                                          QStringLiteral("Land")}};
     static const AddressFileDef clubs{
         QStringLiteral("tallyvex_vereine_adressdaten.txt"),
         {QStringLiteral("Vereinsname"), QStringLiteral("Ansprechperson"), QStringLiteral("Strasse"),

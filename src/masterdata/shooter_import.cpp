@@ -148,7 +148,7 @@ ShooterImport importShooters(TDM& tdm, const QByteArray& bytes, bool strict, boo
         shooters.append();
         try {
             for (auto it = text.cbegin(); it != text.cend(); ++it)
-                shooters.setValue(it.key(), it.key() == QLatin1String("Geburtsdatum")
+                shooters.setValue(it.key(), it.key() == fields::shooter::Geburtsdatum
                                                 ? born
                                                 : QVariant(it.value().trimmed()));
         } catch (const Error& e) {
