@@ -90,7 +90,7 @@ BENCHMARK(BM_RegisterShooterOperations)->Arg(1000)->Arg(5000)->Unit(benchmark::k
 
 void BM_RegisterShooterWindow(benchmark::State& state) {
     Competition& c = competition(int(state.range(0)));
-    TF_I_LIST list(*c.session, c.entries(), nullptr);
+    TF_I_LIST list(*c.session, *c.session->openCompetition(), c.entries(), nullptr);
     size_t next = 0;
     qint64 shooter = 0;
     // The office's answers: the free shooter, the class the cursor stands on, yes to deleting.
@@ -189,7 +189,7 @@ BENCHMARK(BM_ReorganiseSecondDay)->Unit(benchmark::kMillisecond);
 /// The drawing and the squads of six through the entry list's command column, the grid shown.
 void BM_SquadCommandsWindow(benchmark::State& state) {
     Competition& c = competition();
-    TF_I_LIST list(*c.session, c.entries(), nullptr);
+    TF_I_LIST list(*c.session, *c.session->openCompetition(), c.entries(), nullptr);
     list.prepare();
     list.resize(1400, 900);
     list.show();

@@ -250,7 +250,8 @@ int main(int argc, char** argv) {
     QuietCheckpoints checkpoints([&session] { return &session.tdm().db(); });
 
     // The office's score grid, open on the competition, showing what the devices send.
-    TF_EDIT window(session, prepareScoreEntry(session.tdm(), demo.competitionKey), nullptr);
+    TF_EDIT window(session, *session.openCompetition(),
+                   prepareScoreEntry(session.tdm(), demo.competitionKey), nullptr);
     window.resize(1400, 900);
     window.show();
     std::unique_ptr<RangeScoringWindow> rangeScoring;

@@ -41,8 +41,8 @@ Competition& competition() {
 
 void BM_TypeRoundAndEnterWindow(benchmark::State& state) {
     Competition& c = competition();
-    TF_EDIT window(*c.session, prepareScoreEntry(c.session->tdm(), c.session->competitionKey()),
-                   nullptr);
+    TF_EDIT window(*c.session, *c.session->openCompetition(),
+                   prepareScoreEntry(c.session->tdm(), c.session->competitionKey()), nullptr);
     window.resize(1400, 900);
     window.show();
     QApplication::processEvents();

@@ -99,8 +99,8 @@ BENCHMARK(BM_TimetableWithShooters)->Unit(benchmark::kMillisecond);
 void BM_OpenTimetableAndSwitchDays(benchmark::State& state) {
     Competition& c = competition();
     for (auto _ : state) {
-        TF_SQUAD window(*c.session, prepareTimetable(c.session->tdm(), c.session->competitionKey()),
-                        nullptr);
+        TF_SQUAD window(*c.session, *c.session->openCompetition(),
+                        prepareTimetable(c.session->tdm(), c.session->competitionKey()), nullptr);
         window.resize(1400, 900);
         window.show();
         QApplication::processEvents();
@@ -115,8 +115,8 @@ BENCHMARK(BM_OpenTimetableAndSwitchDays)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchDay(benchmark::State& state) {
     Competition& c = competition();
-    TF_SQUAD window(*c.session, prepareTimetable(c.session->tdm(), c.session->competitionKey()),
-                    nullptr);
+    TF_SQUAD window(*c.session, *c.session->openCompetition(),
+                    prepareTimetable(c.session->tdm(), c.session->competitionKey()), nullptr);
     window.resize(1400, 900);
     window.show();
     QApplication::processEvents();

@@ -373,12 +373,16 @@ void TF_MAIN::applyCaptions() {
     english_->setChecked(en);
 }
 
-void TF_MAIN::showCompetition() {
+void TF_MAIN::showCompetition(const OpenCompetition& competition) {
+    name1_->setText(competition.name1);
+    name2_->setText(competition.name2);
+    mode_->setText(competition.mode);
+}
+
+OpenCompetition TF_MAIN::competitionToShow() const {
     if (!session_.hasCompetition())
-        return;
-    name1_->setText(session_.name1());
-    name2_->setText(session_.name2());
-    mode_->setText(session_.mode());
+        throw StorageError(QStringLiteral("No competition is open."));
+    return *session_.openCompetition();
 }
 
 void TF_MAIN::switchLanguage(const QString& language) {
@@ -457,8 +461,9 @@ void TF_MAIN::openEntryList() {
         // The entry cursor shows the current competition in last-name order; the wait window
         // goes once the list has numbered the entries.
         WaitGuard wait(session_.waitWindow(), session_.language());
-        auto list = std::make_unique<TF_I_LIST>(
-            session_, prepareEntryList(session_.tdm(), session_.competitionKey()), this);
+        OpenCompetition competition = competitionToShow();
+        Cursor& entries = prepareEntryList(session_.tdm(), competition.key);
+        auto list = std::make_unique<TF_I_LIST>(session_, std::move(competition), entries, this);
         list->setShooterDatabaseWindow([this](QWidget* opener) {
             TF_SHO window(session_, prepareShooterList(session_.tdm()), opener,
                           TF_SHO::Opening::NewShooter);
@@ -473,8 +478,10 @@ void TF_MAIN::openEntryList() {
 void TF_MAIN::openScoreEntry() {
     // The window's own cursor: the competition's entries in start-number order.
     openWindow([this]() -> MenuWindow {
-        return {std::make_unique<TF_EDIT>(
-            session_, prepareScoreEntry(session_.tdm(), session_.competitionKey()), this)};
+        OpenCompetition competition = competitionToShow();
+        auto scores = prepareScoreEntry(session_.tdm(), competition.key);
+        return {
+            std::make_unique<TF_EDIT>(session_, std::move(competition), std::move(scores), this)};
     });
 }
 
@@ -501,11 +508,11 @@ void TF_MAIN::openRangeScoring() {
 void TF_MAIN::openIndividualResults() {
     // The window's own cursor, ranked: tie-break key, totals cleaned, a pass in result order.
     openWindow([this]() -> MenuWindow {
-        return {std::make_unique<TF_ERG>(session_,
-                                         prepareIndividualResults(session_.tdm(),
-                                                                  session_.competitionKey(),
-                                                                  session_.competition().REDO),
-                                         this)};
+        OpenCompetition competition = competitionToShow();
+        auto ranking =
+            prepareIndividualResults(session_.tdm(), competition.key, competition.setup.REDO);
+        return {
+            std::make_unique<TF_ERG>(session_, std::move(competition), std::move(ranking), this)};
     });
 }
 
@@ -532,8 +539,10 @@ void TF_MAIN::openTeams() {
 
 void TF_MAIN::openTeamResults() {
     openWindow([this]() -> MenuWindow {
-        return {std::make_unique<TF_ERGT>(
-            session_, prepareTeamResults(session_.tdm(), session_.competitionKey()), this)};
+        OpenCompetition competition = competitionToShow();
+        auto ranking = prepareTeamResults(session_.tdm(), competition.key);
+        return {
+            std::make_unique<TF_ERGT>(session_, std::move(competition), std::move(ranking), this)};
     });
 }
 
@@ -552,12 +561,13 @@ void TF_MAIN::printNationStatistics() {
 void TF_MAIN::openTimetable() {
     openWindow([this]() -> MenuWindow {
         // Entries still without start numbers or squads give the days nothing to lay out.
+        OpenCompetition competition = competitionToShow();
         const TimetableOpening opening =
-            checkTimetableOpening(session_.tdm(), session_.competitionKey(), session_.english());
+            checkTimetableOpening(session_.tdm(), competition.key, session_.english());
         if (opening.outcome != TimetableOpening::Outcome::Ready)
             return {nullptr, opening.message};
-        return {std::make_unique<TF_SQUAD>(
-            session_, prepareTimetable(session_.tdm(), session_.competitionKey()), this)};
+        Cursor& slots = prepareTimetable(session_.tdm(), competition.key);
+        return {std::make_unique<TF_SQUAD>(session_, std::move(competition), slots, this)};
     });
 }
 

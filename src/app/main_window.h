@@ -17,6 +17,7 @@ class LiveBoardWindow;
 class LiveFeed;
 class LivePublisher;
 class RangeServer;
+struct OpenCompetition;
 class Session;
 
 /// The main menu of the competition office: the program's title bar and the column of
@@ -99,7 +100,9 @@ private:
     void setSelectionState();
     void setChosenState();
     void startPublishing();
-    void showCompetition();
+    void showCompetition(const OpenCompetition& competition);
+    /// The open competition as the window about to open shows it: its own copy, taken now.
+    OpenCompetition competitionToShow() const;
     void switchLanguage(const QString& language);
 
     Session& session_;

@@ -126,9 +126,12 @@ const QVector<GridColumn>& TF_I_LIST::entryColumns() {
     return columns;
 }
 
-TF_I_LIST::TF_I_LIST(Session& session, Cursor& entries, QWidget* mainWindow)
-    : FullSizeWindow(mainWindow, session), session_(session), entries_(entries) {
+TF_I_LIST::TF_I_LIST(Session& session, OpenCompetition competition, Cursor& entries,
+                     QWidget* mainWindow)
+    : FullSizeWindow(mainWindow, session), session_(session), competition_(std::move(competition)),
+      entries_(entries) {
     setObjectName(QStringLiteral("TF_I_LIST"));
+    followCompetition(session, this, competition_);
     build();
 }
 
@@ -374,7 +377,7 @@ void TF_I_LIST::registerShooter() {
         showCount(true);
         return;
     }
-    const CompetitionKey key = session_.competitionKey();
+    const CompetitionKey key = competition_.key;
     if (shooterIsRegistered(tdm.db(), key, shooterKey)) {
         shooters.close();
         prompts().inform(this, alreadyRegisteredMessage(session_.english()));
@@ -400,7 +403,7 @@ void TF_I_LIST::registerShooter() {
         // before the numbers moved, while the wait window comes up) it would cost the office a
         // second repaint of the whole list for nothing.
         ControlsHeld oneRepaint(cd);
-        const CompetitionCopy& comp = session_.competition();
+        const CompetitionCopy& comp = competition_.setup;
         RegisteredEntry done;
         {
             WaitGuard wait(session_.waitWindow(), session_.language());

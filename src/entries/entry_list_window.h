@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/open_competition.h"
 #include "widgets/cursor_table_model.h"
 #include "widgets/full_size_window.h"
 
@@ -26,14 +27,18 @@ class Session;
 /// entry command (drawing, squading, classes, fees, printouts) from its command column.
 ///
 /// It shows the entries prepareEntryList() gave it: the data module's entry cursor on the
-/// current competition, which the entry commands work on too. After opening and after every
-/// registration and deletion the visible entries are numbered 1..N in the current order and the
-/// session's entry count is N.
+/// competition it was opened for, which the entry commands work on too. After opening and after
+/// every registration and deletion the visible entries are numbered 1..N in the current order and
+/// the session's entry count is N.
 class TF_I_LIST : public FullSizeWindow {
     Q_OBJECT
 public:
-    TF_I_LIST(Session& session, Cursor& entries, QWidget* mainWindow);
+    TF_I_LIST(Session& session, OpenCompetition competition, Cursor& entries, QWidget* mainWindow);
     ~TF_I_LIST() override;
+
+    /// The competition whose entries the list shows; the entry commands register, charge and
+    /// split by its setup.
+    const OpenCompetition& competition() const { return competition_; }
 
     /// The opening steps: captions of the UI language, renumbering, first entry, status line.
     void prepare();
@@ -88,6 +93,7 @@ private:
     Cursor& entries() const { return entries_; }
 
     Session& session_;
+    OpenCompetition competition_;
     Cursor& entries_;
     DataGrid* grid_ = nullptr;
     DbNavigator* navigator_ = nullptr;

@@ -58,7 +58,8 @@ private:
     /// The printout made from the list's rows as they stand, then the grid shown again from
     /// the cursor the printout walked.
     void preview(const char* printout, PrintoutOptions choice, bool underWaitWindow) {
-        PrintoutRequest request = sessionPrintoutRequest(session_, std::move(choice));
+        PrintoutRequest request =
+            windowPrintoutRequest(session_, list_.competition(), std::move(choice));
         request.holdRows(entries());
         previewPrintout(&list_, session_, printoutNamed(entryPrintouts(), printout), request,
                         underWaitWindow);

@@ -64,7 +64,7 @@ void splitClasses(TF_I_LIST& list, Session& session) {
         }
         list.grid()->syncFromCursor();
     });
-    prepareClassSplit(session.tdm(), session.competitionKey(), session.competition().REDO);
+    prepareClassSplit(session.tdm(), list.competition().key, list.competition().setup.REDO);
     TF_CLASS dialog(session, entries, &list);
     prompts().runDialog(dialog);
     saved = dialog.saved();
@@ -97,7 +97,7 @@ public:
     void showTab() {
         page_->hideRows();
         const FeeAccount account = walk([this](Cursor& entries) {
-            return accountFees(entries, session_.competitionKey(), session_.competition());
+            return accountFees(entries, list_.competition().key, comp());
         });
         page_->show(feeSummaryTexts(account.summary, session_.english()), session_.language());
     }
@@ -105,7 +105,7 @@ public:
     /// In the preview like every printout: the office sees the account before it prints, and
     /// saving proposes the data folder's pdf/.
     void printAccount() {
-        PrintoutRequest request = sessionPrintoutRequest(session_, {});
+        PrintoutRequest request = windowPrintoutRequest(session_, list_.competition(), {});
         request.holdRows(page_->shown());
         preview("fee-account", request);
     }
@@ -142,7 +142,7 @@ public:
 
 private:
     Cursor& entries() const { return session_.tdm().T_CD(); }
-    const CompetitionCopy& comp() const { return session_.competition(); }
+    const CompetitionCopy& comp() const { return list_.competition().setup; }
 
     /// A fee walk with what is typed stored first, the wait window shown, and the class of the
     /// last entry taken as the class of the next registration.
@@ -161,7 +161,7 @@ private:
 
     /// A printout made from the list's rows as the fee walk and the order left them.
     PrintoutRequest rowsAsTheyStand() {
-        PrintoutRequest request = sessionPrintoutRequest(session_, {});
+        PrintoutRequest request = windowPrintoutRequest(session_, list_.competition(), {});
         request.holdRows(entries());
         return request;
     }

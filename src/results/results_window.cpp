@@ -60,11 +60,13 @@ QVector<GridColumn> gridColumns(const CompetitionCopy& competition) {
 
 } // namespace
 
-TF_ERG::TF_ERG(Session& session, std::unique_ptr<IndividualRanking> ranking, QWidget* parent)
+TF_ERG::TF_ERG(Session& session, OpenCompetition competition,
+               std::unique_ptr<IndividualRanking> ranking, QWidget* parent)
     : ListWindow(parent, session, ranking->entries(),
                  {QStringLiteral("TF_ERG"), resultsHeading(false), resultsHeading(true),
-                  gridColumns(session.competition()), commandBar}),
-      session_(session), ranking_(std::move(ranking)) {
+                  gridColumns(competition.setup), commandBar}),
+      session_(session), competition_(std::move(competition)), ranking_(std::move(ranking)) {
+    followCompetition(session, this, competition_);
     DataGrid* g = grid();
     g->setConfirmDelete({});
     g->setEditing(true);
@@ -256,7 +258,7 @@ void TF_ERG::printList(ResultList list) {
     PrintoutOptions choice;
     choice.set(QStringLiteral("class"), klasse);
     choice.set(QStringLiteral("nation"), nation_->text());
-    PrintoutRequest request = sessionPrintoutRequest(session_, choice);
+    PrintoutRequest request = windowPrintoutRequest(session_, competition_, choice);
     request.holdRows(*ranking_);
     RenderedReport report;
     // The all-classes pass ranks class by class: the wait window shows while it runs.
@@ -282,7 +284,7 @@ void TF_ERG::exportWorkbook() {
     QString path;
     {
         const BusyCursor busy;
-        path = exportResultsWorkbook(ranking_->entries(), session_.dataFolder(), session_.name1(),
+        path = exportResultsWorkbook(ranking_->entries(), session_.dataFolder(), competition_.name1,
                                      QDateTime::currentDateTime());
     }
     if (path.isEmpty()) {

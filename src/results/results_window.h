@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/open_competition.h"
 #include "result_lists.h"
 #include "widgets/list_window.h"
 
@@ -15,14 +16,15 @@ namespace tallyvex {
 class IndividualRanking;
 class Session;
 
-/// Individual results (`TF_ERG`): the entries of the current competition in rank order, with
+/// Individual results (`TF_ERG`): the entries of its competition in rank order, with
 /// the result filter by class, nation and state, the order option, the participant flags on a
 /// pop-up menu and the result lists. Every change of filter or order ends in a ranking pass.
 class TF_ERG : public ListWindow {
     Q_OBJECT
 public:
-    /// Takes the ranking prepared by prepareIndividualResults().
-    TF_ERG(Session& session, std::unique_ptr<IndividualRanking> ranking, QWidget* parent = nullptr);
+    /// Takes the competition and the ranking prepareIndividualResults() made for it.
+    TF_ERG(Session& session, OpenCompetition competition,
+           std::unique_ptr<IndividualRanking> ranking, QWidget* parent = nullptr);
     ~TF_ERG() override;
 
     IndividualRanking& ranking() const { return *ranking_; }
@@ -52,6 +54,7 @@ private:
     void buildFilterGroup();
 
     Session& session_;
+    OpenCompetition competition_;
     std::unique_ptr<IndividualRanking> ranking_;
     QComboBox* classChoice_ = nullptr;
     QLineEdit* nation_ = nullptr;

@@ -26,8 +26,7 @@ void TF_ERG::exportHtml(bool allClasses) {
         return;
     }
     closeGridEditor();
-    const OpenCompetition competition = session_.openCompetition().value_or(OpenCompetition());
-    ReportContext context = session_.reportContext();
+    ReportContext context = session_.reportContext(competition_);
     context.printedAt = QDateTime::currentDateTime();
     QString path;
     if (allClasses) {
@@ -37,7 +36,7 @@ void TF_ERG::exportHtml(bool allClasses) {
             const ResultFilterInput typed{{}, nation_->text(), state_->text()};
             rerank([&] {
                 ranking_->applyFilter(typed);
-                path = writeAllClassesHtml(*ranking_, competition, context, session_.dataFolder());
+                path = writeAllClassesHtml(*ranking_, competition_, context, session_.dataFolder());
             });
         }
         // The pass leaves the window on the last class; the class choice shows it.
@@ -46,7 +45,7 @@ void TF_ERG::exportHtml(bool allClasses) {
             qMax(0, classChoice_->findText(ranking_->filterInput().klasse)));
         filling_ = false;
     } else {
-        path = writeClassHtml(ranking_->entries(), klasse, competition, context,
+        path = writeClassHtml(ranking_->entries(), klasse, competition_, context,
                               session_.dataFolder());
     }
     prompts().inform(this, htmlWrittenMessage(session_.english(), allClasses, path));
@@ -58,7 +57,7 @@ void TF_ERG::printSheet(int sheet) {
     const FinalSheet which = FinalSheet(sheet);
     PrintoutOptions choice;
     const PrintoutEntry& entry = finalSheetPrintout(which, choice);
-    PrintoutRequest request = sessionPrintoutRequest(session_, choice);
+    PrintoutRequest request = windowPrintoutRequest(session_, competition_, choice);
     request.holdRows(*ranking_);
     previewPrintout(this, session_, entry, request);
     if (which != FinalSheet::Final)

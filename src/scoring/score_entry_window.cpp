@@ -49,17 +49,18 @@ bool isScore(const QString& field) {
     return changesTotals(field) || field == fields::entry::ABZUGWO;
 }
 
-/// The grid's columns for the session's competition: yellow titles sort, the totals the rule
+/// The grid's columns for the competition: yellow titles sort, the totals the rule
 /// writes are grey and take nothing typed, a score the competition cannot hold is refused
 /// when typed and shown in red when it was stored before (by an older version, or before the
 /// competition's rounds were changed).
-QVector<GridColumn> columnsFor(Session& session, const ScoreLimits& limits, Cursor& rows) {
+QVector<GridColumn> columnsFor(Session& session, const CompetitionCopy& setup,
+                               const ScoreLimits& limits, Cursor& rows) {
     QStringList classes;
     for (int i = 1; i <= 23; ++i)
         classes << QString::number(i);
     const TableDef& entries = tableDef(QStringLiteral("C_COMPDATA"));
     QVector<GridColumn> out =
-        gridColumnsOf(scoreEntryColumns(session.competition()),
+        gridColumnsOf(scoreEntryColumns(setup),
                       {.everyFieldEditable = true, .plainTitleColor = colors::silver()});
     for (GridColumn& g : out) {
         g.readOnly = g.field == fields::entry::NUMBER || isComputedTotal(g.field);
@@ -106,17 +107,21 @@ const QStringList& fieldsFromTheRange() {
     return changed;
 }
 
-ScoreLimits limitsOf(Session& session) {
-    return scoreLimitsOf(session.tdm().db(), session.competitionKey());
+ScoreLimits limitsOf(Session& session, CompetitionKey competition) {
+    return scoreLimitsOf(session.tdm().db(), competition);
 }
 
 } // namespace
 
-TF_EDIT::TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent)
+TF_EDIT::TF_EDIT(Session& session, OpenCompetition competition, std::unique_ptr<Cursor> t44,
+                 QWidget* parent)
     : ListWindow(parent, session, *t44,
                  {QStringLiteral("TF_EDIT"), scoreEntryHeading(false), scoreEntryHeading(true),
-                  columnsFor(session, limitsOf(session), *t44), bottomBar}),
-      session_(session), t44_(std::move(t44)), redo_(session.competition().REDO) {
+                  columnsFor(session, competition.setup, limitsOf(session, competition.key), *t44),
+                  bottomBar}),
+      session_(session), competition_(std::move(competition)), t44_(std::move(t44)),
+      redo_(competition_.setup.REDO) {
+    followCompetition(session, this, competition_);
     DataGrid* g = grid();
     // The running number, the name and the start number stay in sight beside the rounds, the
     // shoot-offs and the final far to the right.
@@ -170,7 +175,7 @@ void TF_EDIT::followEdits() {
                 QTimer::singleShot(0, this, [this] { showArrivals(); });
             if (t44_->database().generation() != generationAtEdit_ &&
                 t44_->database().transactionDepth() == 0)
-                ScoreEvents::announce(session_.competitionKey(), entry, ScoreSource::Office);
+                ScoreEvents::announce(competition_.key, entry, ScoreSource::Office);
         }
     });
 }
@@ -193,14 +198,13 @@ void TF_EDIT::followRange() {
                 return rangeNote(entry, round, v);
             };
     g->setColumns(columns);
-    for (const auto& m :
-         range_store::currentMarksOf(t44_->database(), session_.competitionKey().value()))
+    for (const auto& m : range_store::currentMarksOf(t44_->database(), competition_.key))
         rangeMarks_.insert({m.entry, m.round}, m);
     connect(&ScoreEvents::instance(), &ScoreEvents::scoreStored, this,
             [this](CompetitionKey competition, qint64 entry, ScoreSource source) {
                 // The scorecards the server commits together are announced together: they are
                 // shown in one go once the announcements are over.
-                if (source != ScoreSource::Range || competition != session_.competitionKey())
+                if (source != ScoreSource::Range || competition != competition_.key)
                     return;
                 arrived_.insert(entry);
                 if (!arrivals_.isActive())
@@ -244,8 +248,8 @@ void TF_EDIT::showArrivals() {
     for (qint64 entry : entries) {
         for (int round = 1; round <= 8; ++round)
             rangeMarks_.remove({entry, round});
-        for (const auto& m : range_store::currentMarksOfEntry(
-                 t44_->database(), session_.competitionKey().value(), entry))
+        for (const auto& m :
+             range_store::currentMarksOfEntry(t44_->database(), competition_.key, entry))
             rangeMarks_.insert({m.entry, m.round}, m);
     }
     const bool editorWasOpen = cellEditor() != nullptr;
@@ -386,7 +390,8 @@ void TF_EDIT::takeSeries() {
     QStringList texts;
     for (QLineEdit* e : seriesFields_)
         texts << e->text();
-    const SeriesInput in = readSeries(texts, limitsOf(session_), session_.english());
+    const SeriesInput in =
+        readSeries(texts, limitsOf(session_, competition_.key), session_.english());
     if (in.badField >= 0) {
         prompts().inform(this, in.refusal);
         seriesFields_[size_t(in.badField)]->setFocus();

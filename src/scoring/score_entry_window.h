@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/open_competition.h"
 #include "rangeserver/range_store.h"
 #include "widgets/list_window.h"
 
@@ -19,7 +20,7 @@ class Cursor;
 class Session;
 class TotalsOnChange;
 
-/// Score entry (`TF_EDIT`): the results of every entry of the current competition, typed into
+/// Score entry (`TF_EDIT`): the results of every entry of its competition, typed into
 /// the grid round by round. Every change of a round, the penalty, a shoot-off or the final
 /// recomputes the entry's totals at once; Enter stores the value and goes down to the next
 /// shooter's cell of the same round, Tab to the next column. Rows are neither added nor
@@ -31,8 +32,10 @@ class TotalsOnChange;
 class TF_EDIT : public ListWindow {
     Q_OBJECT
 public:
-    /// Takes the cursor prepared by prepareScoreEntry() and closes it when the window closes.
-    TF_EDIT(Session& session, std::unique_ptr<Cursor> t44, QWidget* parent = nullptr);
+    /// Takes the competition and the cursor prepareScoreEntry() made for it, and closes the
+    /// cursor when the window closes.
+    TF_EDIT(Session& session, OpenCompetition competition, std::unique_ptr<Cursor> t44,
+            QWidget* parent = nullptr);
     ~TF_EDIT() override;
 
     Cursor& scores() const { return *t44_; }
@@ -67,6 +70,7 @@ private:
     QString rangeNote(qint64 entry, int round, const QVariant& value) const;
 
     Session& session_;
+    OpenCompetition competition_;
     std::unique_ptr<Cursor> t44_;
     std::unique_ptr<TotalsOnChange> totals_;
     bool redo_ = false;

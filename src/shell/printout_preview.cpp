@@ -18,6 +18,14 @@ PrintoutRequest sessionPrintoutRequest(SessionState& session, PrintoutOptions op
     return request;
 }
 
+PrintoutRequest windowPrintoutRequest(SessionState& session, const OpenCompetition& shown,
+                                      PrintoutOptions options) {
+    PrintoutRequest request = sessionPrintoutRequest(session, std::move(options));
+    request.competition = &shown;
+    request.context = session.reportContext(shown);
+    return request;
+}
+
 std::optional<RenderedReport> makeWindowPrintout(QWidget* window, const PrintoutEntry& entry,
                                                  PrintoutRequest& request) {
     try {

@@ -15,6 +15,9 @@ class SessionState;
 /// its report context and the range address of its data folder; warnings are left to the
 /// caller. A window adds the rows it holds (holdRows) or its choice as options.
 PrintoutRequest sessionPrintoutRequest(SessionState& session, PrintoutOptions options);
+/// The same for a window that shows a competition: its printouts are made for that one.
+PrintoutRequest windowPrintoutRequest(SessionState& session, const OpenCompetition& shown,
+                                      PrintoutOptions options);
 
 /// Makes the printout of the entry from the window's request. A refusal is shown in a box over
 /// the window and gives no printout; warnings go where the request sends them.

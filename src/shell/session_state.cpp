@@ -102,7 +102,12 @@ void SessionState::setCurrency(const QString& currency) {
 }
 
 void SessionState::announceCompetition() {
-    Q_EMIT competitionChanged();
+    if (!open_)
+        return;
+    // Sent as a copy: a receiver that opens another competition must not change the value
+    // under the receivers after it.
+    const OpenCompetition competition = *open_;
+    Q_EMIT competitionChanged(competition);
 }
 
 void SessionState::setWebAddress(const QString& text) {
@@ -149,6 +154,18 @@ ReportContext SessionState::reportContext() const {
     c.nameLine2 = name2();
     c.webAddress = webAddress_;
     c.pdfFolder = dataFile(QStringLiteral("pdf"));
+    return c;
+}
+
+void followCompetition(SessionState& session, QObject* window, OpenCompetition& shown) {
+    QObject::connect(&session, &SessionState::competitionChanged, window,
+                     [&shown](const OpenCompetition& competition) { shown = competition; });
+}
+
+ReportContext SessionState::reportContext(const OpenCompetition& shown) const {
+    ReportContext c = reportContext();
+    c.nameLine1 = shown.name1;
+    c.nameLine2 = shown.name2;
     return c;
 }
 

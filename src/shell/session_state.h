@@ -69,7 +69,8 @@ public:
     const QString& name1() const;
     const QString& name2() const;
     const QString& mode() const;
-    /// Tells the views that the open competition changed.
+    /// Hands the open competition to the main window and to every window that shows it; nothing
+    /// while none is open.
     void announceCompetition();
 
     const QString& currency() const { return currency_; }
@@ -94,10 +95,13 @@ public:
     /// What a printout's head and foot take from the run: language, pictures, name lines and
     /// web address.
     ReportContext reportContext() const;
+    /// The same, with the name lines of the competition a window shows.
+    ReportContext reportContext(const OpenCompetition& shown) const;
 
 Q_SIGNALS:
     void languageChanged(const QString& language);
-    void competitionChanged();
+    /// A copy of the competition opened or read again; a window that shows it keeps its own.
+    void competitionChanged(const tallyvex::OpenCompetition& competition);
     void webAddressChanged(const QString& text);
 
 private:
@@ -110,5 +114,10 @@ private:
     QString webAddress_;
     QImage logo_, confirmation_, productBanner_;
 };
+
+/// Keeps a window's own copy of the open competition in step with the session: the selection
+/// and the setup window read the competition again when they close, and a window open then
+/// goes on with what they read. The copy is a member of the window.
+void followCompetition(SessionState& session, QObject* window, OpenCompetition& shown);
 
 } // namespace tallyvex

@@ -48,7 +48,8 @@ QVector<GridColumn> totalAtLeft(QVector<GridColumn> columns) {
 
 } // namespace
 
-TF_ERGT::TF_ERGT(Session& session, std::unique_ptr<TeamRanking> ranking, QWidget* parent)
+TF_ERGT::TF_ERGT(Session& session, OpenCompetition competition,
+                 std::unique_ptr<TeamRanking> ranking, QWidget* parent)
     : ListWindow(
           parent, session, ranking->teams(),
           {QStringLiteral("TF_ERGT"), QStringLiteral("Team-Ergebnisse:"),
@@ -56,7 +57,8 @@ TF_ERGT::TF_ERGT(Session& session, std::unique_ptr<TeamRanking> ranking, QWidget
            gridColumnsOf(teamResultColumns(), {.editable = {"Showplatz", "Hideplatz", "PLATZIERUNG",
                                                             "TEAMNAME", "Klasse", "LAND"}}),
            commandBar}),
-      session_(session), ranking_(std::move(ranking)) {
+      session_(session), competition_(std::move(competition)), ranking_(std::move(ranking)) {
+    followCompetition(session, this, competition_);
     grid()->setConfirmDelete({});
     grid()->setEditing(true);
     navigator()->setVisibleButtons(DbNavigator::Buttons(DbNavigator::moveButtons() |
@@ -194,7 +196,7 @@ void TF_ERGT::titleClicked(const QString& field) {
 void TF_ERGT::printList() {
     closeGridEditor();
     session_.loadPictures();
-    PrintoutRequest request = sessionPrintoutRequest(session_, {});
+    PrintoutRequest request = windowPrintoutRequest(session_, competition_, {});
     request.holdRows(*ranking_);
     RenderedReport report;
     rerank([&] { report = printoutNamed(teamResultPrintouts(), "team-results").render(request); });
@@ -204,11 +206,10 @@ void TF_ERGT::printList() {
 void TF_ERGT::exportHtml() {
     closeGridEditor();
     ranking_->teams().storePendingEdit();
-    const OpenCompetition competition = session_.openCompetition().value_or(OpenCompetition());
-    ReportContext context = session_.reportContext();
+    ReportContext context = session_.reportContext(competition_);
     context.printedAt = QDateTime::currentDateTime();
     QString path;
-    rerank([&] { path = writeTeamHtml(*ranking_, competition, context, session_.dataFolder()); });
+    rerank([&] { path = writeTeamHtml(*ranking_, competition_, context, session_.dataFolder()); });
     prompts().inform(this, htmlWrittenMessage(session_.english(), false, path));
 }
 
@@ -219,7 +220,7 @@ void TF_ERGT::exportWorkbook() {
     QString path;
     {
         const BusyCursor busy;
-        path = exportTeamWorkbook(*ranking_, session_.dataFolder(), session_.name1(),
+        path = exportTeamWorkbook(*ranking_, session_.dataFolder(), competition_.name1,
                                   QDateTime::currentDateTime());
     }
     if (path.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/open_competition.h"
 #include "widgets/list_window.h"
 
 #include <memory>
@@ -14,15 +15,16 @@ class DataGrid;
 class Session;
 class TeamRanking;
 
-/// Team results (`TF_ERGT`): the teams of the current competition with their members. Until
+/// Team results (`TF_ERGT`): the teams of its competition with their members. Until
 /// "Starte Auswertung" only the evaluation, help and close are offered; afterwards the list,
 /// the team page and the filter by country and class, each change of filter ending in a
 /// ranking pass.
 class TF_ERGT : public ListWindow {
     Q_OBJECT
 public:
-    /// Takes the cursors prepared by prepareTeamResults().
-    TF_ERGT(Session& session, std::unique_ptr<TeamRanking> ranking, QWidget* parent = nullptr);
+    /// Takes the competition and the cursors prepareTeamResults() made for it.
+    TF_ERGT(Session& session, OpenCompetition competition, std::unique_ptr<TeamRanking> ranking,
+            QWidget* parent = nullptr);
     ~TF_ERGT() override;
 
     TeamRanking& ranking() const { return *ranking_; }
@@ -51,6 +53,7 @@ private:
     void titleClicked(const QString& field);
 
     Session& session_;
+    OpenCompetition competition_;
     std::unique_ptr<TeamRanking> ranking_;
     DataGrid* members_ = nullptr;
     QWidget* filterGroup_ = nullptr;

@@ -69,8 +69,9 @@ QVector<GridColumn> slotColumns(const CompetitionCopy& copy,
 
 } // namespace
 
-Tf_SQUID::Tf_SQUID(Session& session, QDate day, QTime time, QWidget* parent)
-    : QDialog(parent), session_(session) {
+Tf_SQUID::Tf_SQUID(Session& session, const OpenCompetition& competition, QDate day, QTime time,
+                   QWidget* parent)
+    : QDialog(parent), session_(session), competition_(competition.key) {
     setObjectName(QStringLiteral("Tf_SQUID"));
     // Opened by a double click on a cell; its second click must not pick a squad here.
     ignoreTheOpeningClick(this);
@@ -92,7 +93,7 @@ Tf_SQUID::Tf_SQUID(Session& session, QDate day, QTime time, QWidget* parent)
         b->setObjectName(QStringLiteral("R%1").arg(r));
         connectCommand(b, this, [this, r] { chooseRound(r); });
         // Only the rounds the competition shoots can be placed.
-        b->setVisible(r <= competitionRounds(session.competition()));
+        b->setVisible(r <= competitionRounds(competition.setup));
         buttons->addWidget(b);
         roundButtons_[size_t(r - 1)] = b;
     }
@@ -121,7 +122,7 @@ void Tf_SQUID::chooseRound(int round) {
         b->hide();
     const bool en = session_.english();
     heading_->setText((en ? QStringLiteral("Round %1:") : QStringLiteral("Runde %1:")).arg(round));
-    offered_ = squadsOffered(session_.tdm(), session_.competitionKey(), round);
+    offered_ = squadsOffered(session_.tdm(), competition_, round);
     list_->clear();
     for (int squad : offered_)
         list_->addItem(squadItemText(squad, en));
@@ -179,17 +180,18 @@ PrintColumns TFSLOT::columns() const {
     return out;
 }
 
-TF_SQUAD::TF_SQUAD(Session& session, Cursor& slots, QWidget* parent)
+TF_SQUAD::TF_SQUAD(Session& session, OpenCompetition competition, Cursor& slots, QWidget* parent)
     : ListWindow(parent, session, slots,
                  {QStringLiteral("TF_SQUAD"),
                   QStringLiteral("Zeitplan und Rottenzuteilung erstellen"),
                   QStringLiteral("Timetable and printing of scoresheets:"),
-                  slotColumns(session.competition(),
+                  slotColumns(competition.setup,
                               [this](int range, const QString& typed) {
                                   return readTypedCell(range, typed);
                               }),
                   bottomBar}),
-      session_(session) {
+      session_(session), competition_(std::move(competition)) {
+    followCompetition(session, this, competition_);
     grid()->setObjectName(QStringLiteral("DBGrid1"));
     // The slots of a day come from its generation only: a row started in the grid would have
     // no competition, day or time, and what is typed into it would be lost.
@@ -275,7 +277,7 @@ TF_SQUAD::~TF_SQUAD() {
 void TF_SQUAD::showStep() {
     applyLanguage(session_.language());
     const bool en = session_.english();
-    const CompetitionCopy& copy = session_.competition();
+    const CompetitionCopy& copy = competition_.setup;
     for (const CompetitionDay& d : competitionDays(copy)) {
         QPushButton* b = dayButtons_[size_t(d.number - 1)];
         b->setText((en ? QStringLiteral("Day%1:%2") : QStringLiteral("Tag%1:%2"))
@@ -297,13 +299,13 @@ void TF_SQUAD::showStep() {
 }
 
 void TF_SQUAD::chooseDay(int day) {
-    for (const CompetitionDay& d : competitionDays(session_.competition())) {
+    for (const CompetitionDay& d : competitionDays(competition_.setup)) {
         if (d.number != day)
             continue;
         closeGridEditor();
         arrangeRows([&] {
-            prepareTimetableDay(session_.tdm(), session_.competitionKey(), d.date, d.start,
-                                session_.competition().Rundendauer);
+            prepareTimetableDay(session_.tdm(), competition_.key, d.date, d.start,
+                                competition_.setup.Rundendauer);
         });
         day_ = d.date;
         timetableWithShooters_->show();
@@ -342,9 +344,9 @@ QVariant TF_SQUAD::readTypedCell(int range, const QString& typed) {
     const Cursor& slots = session_.tdm().T_SQUADT();
     const CellPlace place{slots.asInt(QStringLiteral("LFN")), slots.asDate(QStringLiteral("DATUM")),
                           slots.asTime(QStringLiteral("BEGINN")), range};
-    const QString refusal = slotCellRefusal(session_.tdm(), session_.competitionKey(),
-                                            competitionRounds(session_.competition()), place, typed,
-                                            session_.english());
+    const QString refusal =
+        slotCellRefusal(session_.tdm(), competition_.key, competitionRounds(competition_.setup),
+                        place, typed, session_.english());
     if (!refusal.isEmpty())
         throw RangeError(refusal);
     return typed;
@@ -352,7 +354,7 @@ QVariant TF_SQUAD::readTypedCell(int range, const QString& typed) {
 
 PrintoutOptions TF_SQUAD::dayChoice() const {
     PrintoutOptions choice;
-    for (const CompetitionDay& day : competitionDays(session_.competition()))
+    for (const CompetitionDay& day : competitionDays(competition_.setup))
         if (day.date == day_)
             choice.set(QStringLiteral("day"), QString::number(day.number));
     return choice;
@@ -363,7 +365,7 @@ TF_SQUAD::SheetPrint TF_SQUAD::makeSheets(const char* printout, PrintoutOptions 
     choice.set(QStringLiteral("day"), dayChoice().value(QStringLiteral("day")));
     if (sporting)
         choice.set(QStringLiteral("compak"));
-    PrintoutRequest request = sessionPrintoutRequest(session_, std::move(choice));
+    PrintoutRequest request = windowPrintoutRequest(session_, competition_, std::move(choice));
     SheetPrint print;
     request.warn = [&print](const QString& warning) { print.warnings << warning; };
     print.report = makeWindowPrintout(this, printoutNamed(timetablePrintouts(), printout), request);
@@ -380,7 +382,7 @@ void TF_SQUAD::setCell() {
     const auto cell = currentCell();
     if (!cell)
         return;
-    Tf_SQUID dialog(session_, day_, cell->start, this);
+    Tf_SQUID dialog(session_, competition_, day_, cell->start, this);
     if (prompts().runDialog(dialog) != QDialog::Accepted || dialog.squad() == 0)
         return;
     setSlotCell(session_.tdm(), cell->slotKey, cell->range, dialog.squad(), dialog.round(),
@@ -437,7 +439,7 @@ void TF_SQUAD::printColourTimetable() {
     closeGridEditor();
     grid()->cursor()->post();
     previewPrintout(this, session_, printoutNamed(timetablePrintouts(), "colour-timetable"),
-                    dayChoice());
+                    windowPrintoutRequest(session_, competition_, dayChoice()));
 }
 
 void TF_SQUAD::printTimetableWithShooters() {
@@ -448,9 +450,9 @@ void TF_SQUAD::printTimetableWithShooters() {
     QStringList warnings;
     {
         WaitGuard wait(session_.waitWindow(), session_.language());
-        warnings = buildTimetableWithShooters(
-            session_.tdm(), session_.competitionKey(), session_.competition(),
-            daySlots(session_.tdm(), session_.competitionKey(), day_), session_.english());
+        warnings = buildTimetableWithShooters(session_.tdm(), competition_.key, competition_.setup,
+                                              daySlots(session_.tdm(), competition_.key, day_),
+                                              session_.english());
     }
     if (!warnings.isEmpty())
         prompts().inform(this, warnings.join(QLatin1Char('\n')));
@@ -458,7 +460,7 @@ void TF_SQUAD::printTimetableWithShooters() {
     prompts().runDialog(ranges);
     PrintoutOptions choice = dayChoice();
     choice.set(QStringLiteral("ranges"), printColumnsWord(ranges.columns()));
-    PrintoutRequest request = sessionPrintoutRequest(session_, choice);
+    PrintoutRequest request = windowPrintoutRequest(session_, competition_, choice);
     request.holdRows(session_.tdm().TSQT());
     previewPrintout(this, session_, printoutNamed(timetablePrintouts(), "timetable-shooters"),
                     request);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/open_competition.h"
 #include "reports/printout_entry.h"
 #include "timetable/timetable_printouts.h"
 #include "widgets/list_window.h"
@@ -27,7 +28,8 @@ struct SheetSetting;
 class Tf_SQUID final : public QDialog {
     Q_OBJECT
 public:
-    Tf_SQUID(Session& session, QDate day, QTime time, QWidget* parent = nullptr);
+    Tf_SQUID(Session& session, const OpenCompetition& competition, QDate day, QTime time,
+             QWidget* parent = nullptr);
 
     /// Round button r (1 … 8): the list of the squads still free in that round.
     void chooseRound(int round);
@@ -41,6 +43,7 @@ public:
 
 private:
     Session& session_;
+    CompetitionKey competition_;
     std::array<QPushButton*, 8> roundButtons_{};
     QLabel* heading_ = nullptr;
     QListWidget* list_ = nullptr;
@@ -71,8 +74,9 @@ class TF_SQUAD final : public ListWindow {
     Q_OBJECT
 public:
     /// Opened once the opening check found the entries ready, on the slots prepareTimetable()
-    /// gave it.
-    TF_SQUAD(Session& session, Cursor& slots, QWidget* parent = nullptr);
+    /// gave it for the competition.
+    TF_SQUAD(Session& session, OpenCompetition competition, Cursor& slots,
+             QWidget* parent = nullptr);
     ~TF_SQUAD() override;
 
     /// Day button d (1 … 4): shows the day's slots, generating them when it has none.
@@ -123,6 +127,7 @@ private:
     void tell(const QStringList& warnings);
 
     Session& session_;
+    OpenCompetition competition_;
     QDate day_;
     std::array<QPushButton*, 4> dayButtons_{};
     QPushButton* colourTimetable_ = nullptr;

@@ -158,7 +158,8 @@ TEST_F(EndedFromOutside, TheValueInAnOpenCellEditorIsStored) {
     session->setCompetitionKey(1);
     auto e = tdm().privateCursor(QStringLiteral("C_COMPDATA"), QStringLiteral("e"));
     add(*e, {{"INOREF", 1.0}, {"NACHNAME", "Albers"}, {"STARTNUMMER", 1}, {"R1", 20}});
-    TF_EDIT window(*session, prepareScoreEntry(tdm(), session->competitionKey()), nullptr);
+    TF_EDIT window(*session, *session->openCompetition(),
+                   prepareScoreEntry(tdm(), session->competitionKey()), nullptr);
     window.show();
     QApplication::processEvents();
     DataGrid* grid = window.grid();

@@ -32,7 +32,8 @@ namespace {
 class EntryListTest : public EntriesTest {
 protected:
     void openList() {
-        list = std::make_unique<TF_I_LIST>(*session, preparedEntries(), nullptr);
+        list = std::make_unique<TF_I_LIST>(*session, *session->openCompetition(), preparedEntries(),
+                                           nullptr);
         prompts.onDialog = [this](QDialog& dialog) {
             if (auto* reg = qobject_cast<TF_NEUERSCHUETZE*>(&dialog)) {
                 if (pickShooter < 0)

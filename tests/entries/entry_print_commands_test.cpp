@@ -23,7 +23,8 @@ protected:
             addEntry(competitionA, QString::fromUtf8(last), QStringLiteral("Graz"));
         addEntry(competitionB, QStringLiteral("Dorn"), QStringLiteral("Linz"));
         tdm().db().run(QStringLiteral("UPDATE C_COMPDATA SET STARTNUMMER = AUTOINCREASE"));
-        list = std::make_unique<TF_I_LIST>(*session, preparedEntries(), nullptr);
+        list = std::make_unique<TF_I_LIST>(*session, *session->openCompetition(), preparedEntries(),
+                                           nullptr);
         list->prepare();
         list->show();
     }

@@ -45,7 +45,8 @@ protected:
         return key;
     }
     void openList() {
-        list = std::make_unique<TF_I_LIST>(*session, preparedEntries(), nullptr);
+        list = std::make_unique<TF_I_LIST>(*session, *session->openCompetition(), preparedEntries(),
+                                           nullptr);
         list->prepare();
         list->show();
     }

@@ -51,8 +51,8 @@ protected:
                      {"TOTAL", r.total},
                      {"Klasse", r.klasse},
                      {"LLANDK", "GER"}});
-        window =
-            std::make_unique<TF_ERG>(*session, prepareIndividualResults(tdm(), 1, false), nullptr);
+        window = std::make_unique<TF_ERG>(*session, *session->openCompetition(),
+                                          prepareIndividualResults(tdm(), 1, false), nullptr);
         window->show();
         QApplication::processEvents();
     }
@@ -114,7 +114,8 @@ TEST_F(ResultsWindowTest, ChoosingAClassRanksItAndClearingEmptiesTheFilterGroup)
 TEST_F(ResultsWindowTest, TheClassChoiceOffersTheClassesOfTheEntriesToo) {
     tdm().db().run("UPDATE C_COMPDATA SET Klasse = 'Klasse A' WHERE NACHNAME IN ('Berger', "
                    "'Cramer')");
-    window = std::make_unique<TF_ERG>(*session, prepareIndividualResults(tdm(), 1, false), nullptr);
+    window = std::make_unique<TF_ERG>(*session, *session->openCompetition(),
+                                      prepareIndividualResults(tdm(), 1, false), nullptr);
     window->show();
     QComboBox* classes = window->classChoice();
     QStringList offered;
@@ -129,10 +130,26 @@ TEST_F(ResultsWindowTest, TheClassChoiceOffersTheClassesOfTheEntriesToo) {
     EXPECT_TRUE(prompts.notices.isEmpty());
 }
 
+// The window works on the competition the main window handed it, whatever the session's
+// blackboard says meanwhile.
+TEST_F(ResultsWindowTest, ExportsUnderTheNameOfTheCompetitionItWasOpenedFor) {
+    OpenCompetition handed = *session->openCompetition();
+    handed.name1 = QStringLiteral("Herbstcup");
+    window = std::make_unique<TF_ERG>(*session, handed, prepareIndividualResults(tdm(), 1, false),
+                                      nullptr);
+    window->show();
+    QApplication::processEvents();
+    window->panel(QStringLiteral("PExcel"))->click();
+    ASSERT_EQ(prompts.opened.size(), 1);
+    EXPECT_TRUE(QFileInfo(prompts.opened.first()).fileName().startsWith("Herbstcup 20"))
+        << prompts.opened.first().toStdString();
+}
+
 // Left on an empty class by the all-classes page, the window has nothing to export.
 TEST_F(ResultsWindowTest, AnEmptyListWritesNoWorkbook) {
     add(tdm().T_CLASSES(), {{"Klasse", "Junioren"}}); // nobody shoots in it
-    window = std::make_unique<TF_ERG>(*session, prepareIndividualResults(tdm(), 1, false), nullptr);
+    window = std::make_unique<TF_ERG>(*session, *session->openCompetition(),
+                                      prepareIndividualResults(tdm(), 1, false), nullptr);
     window->show();
     window->panel(QStringLiteral("PHtmlAlle"))->click();
     ASSERT_EQ(window->classChoice()->currentText(), QStringLiteral("Junioren"));

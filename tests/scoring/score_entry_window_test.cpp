@@ -50,8 +50,9 @@ protected:
         window.reset();
     }
     void open() {
-        window = std::make_unique<TF_EDIT>(
-            *session, prepareScoreEntry(tdm(), session->competitionKey()), nullptr);
+        window =
+            std::make_unique<TF_EDIT>(*session, *session->openCompetition(),
+                                      prepareScoreEntry(tdm(), session->competitionKey()), nullptr);
         window->show();
         QApplication::processEvents();
     }

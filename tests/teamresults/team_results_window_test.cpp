@@ -30,8 +30,8 @@ protected:
         member(team("Beta", "O'L"), entry("b", {21, 21, 21}));
         member(team("Gamma", "O'L"), entry("c", {19, 19, 19}));
         session->setCompetitionKey(competition);
-        window =
-            std::make_unique<TF_ERGT>(*session, prepareTeamResults(tdm(), competition), nullptr);
+        window = std::make_unique<TF_ERGT>(*session, *session->openCompetition(),
+                                           prepareTeamResults(tdm(), competition), nullptr);
         window->show();
         QApplication::processEvents();
     }
@@ -116,7 +116,8 @@ TEST_F(TeamResultsWindowTest, TheFilterRanksWithinItsTeamsAndTheOutputsFollowIt)
 // column must end where the grid ends, in English too, or "253" shows as "25".
 TEST_F(TeamResultsWindowTest, TheTotalsColumnEndsInsideTheGrid) {
     session->setLanguage(QStringLiteral("EN"));
-    window = std::make_unique<TF_ERGT>(*session, prepareTeamResults(tdm(), competition), nullptr);
+    window = std::make_unique<TF_ERGT>(*session, *session->openCompetition(),
+                                       prepareTeamResults(tdm(), competition), nullptr);
     window->show();
     QApplication::processEvents();
     window->panel("PStart")->click();

@@ -58,7 +58,8 @@ protected:
     void open() {
         const TimetableOpening opening = checkTimetableOpening(tdm(), 1, false);
         ASSERT_EQ(opening.highestSquad, 100);
-        window = std::make_unique<TF_SQUAD>(*session, prepareTimetable(tdm(), 1), nullptr);
+        window = std::make_unique<TF_SQUAD>(*session, *session->openCompetition(),
+                                            prepareTimetable(tdm(), 1), nullptr);
         window->show();
         QApplication::processEvents();
     }
